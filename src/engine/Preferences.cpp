@@ -1,0 +1,308 @@
+#include "engine/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <unordered_map>
+#include <variant>
+
+#include "engine/Log.h"
+
+namespace pellix {
+namespace {
+
+using Value = std::variant<int32_t, std::string>;
+
+// Every value lives in memory; the database only mirrors it. `dirty` names the keys changed
+// since the last successful save (present in `values`: upsert, absent: delete).
+struct Store {
+    std::unordered_map<std::string, Value> values;
+    std::set<std::string> dirty;
+    bool deleteAll = false;
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+};
+
+Store& S() {
+    static Store s;
+    return s;
+}
+
+std::string DbError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+void Finalize() {
+    Store& s = S();
+    sqlite3_finalize(s.upsert);
+    sqlite3_finalize(s.remove);
+    sqlite3_finalize(s.removeAll);
+    s.upsert = s.remove = s.removeAll = nullptr;
+    if (s.db) sqlite3_close_v2(s.db);
+    s.db = nullptr;
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Outcome of one attempt to open the file.
+enum class OpenResult { Ok, Damaged, Failed };
+
+bool IsDamageCode(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
+}
+
+OpenResult TryOpen(const std::string& path, std::unordered_map<std::string, Value>& out,
+                   std::string& error) {
+    Store& s = S();
+    int rc =
+        sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = DbError(s.db);
+        Finalize();
+        return OpenResult::Failed;
+    }
+    sqlite3_extended_result_codes(s.db, 1);
+    sqlite3_busy_timeout(s.db, 2000);
+    // WAL keeps the last committed state intact whatever moment the process dies at; FULL makes
+    // each commit reach the disk before Save() returns, so a power cut cannot undo a save either.
+    // Saves are rare (pause, quit, end of a game), so the fsync costs nothing noticeable.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    if (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(s.db);
+        error = DbError(s.db);
+        Finalize();
+        return IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+
+    // A file that opens can still hold damaged pages; they would fail a later save.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    const bool checkedOk =
+        rc == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    const bool damaged = rc == SQLITE_ROW || IsDamageCode(sqlite3_extended_errcode(s.db));
+    sqlite3_finalize(check);
+    if (!checkedOk) {
+        error = damaged ? "integrity check failed" : DbError(s.db);
+        Finalize();
+        return damaged ? OpenResult::Damaged : OpenResult::Failed;
+    }
+
+    sqlite3_stmt* read = nullptr;
+    rc = sqlite3_prepare_v2(s.db, "SELECT key, value FROM prefs", -1, &read, nullptr);
+    if (rc == SQLITE_OK) rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(read, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k),
+                        static_cast<size_t>(sqlite3_column_bytes(read, 0)));
+        switch (sqlite3_column_type(read, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(read, 1);
+                if (v < std::numeric_limits<int32_t>::min() ||
+                    v > std::numeric_limits<int32_t>::max()) {
+                    Log::Warning("Preferences: ignoring out-of-range int under '" + key + "'");
+                    continue;
+                }
+                out[std::move(key)] = static_cast<int32_t>(v);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* data = sqlite3_column_blob(read, 1);
+                const int n = sqlite3_column_bytes(read, 1);
+                out[std::move(key)] =
+                    std::string(data ? static_cast<const char*>(data) : "", static_cast<size_t>(n));
+                break;
+            }
+            default:
+                Log::Warning("Preferences: ignoring a value of unknown kind under '" + key + "'");
+                break;
+        }
+    }
+    sqlite3_finalize(read);
+    if (rc != SQLITE_DONE) {
+        rc = sqlite3_extended_errcode(s.db);
+        error = DbError(s.db);
+        Finalize();
+        return IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+
+    const bool prepared =
+        sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &s.remove, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(s.db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &s.removeAll,
+                           nullptr) == SQLITE_OK;
+    if (!prepared) {
+        error = DbError(s.db);
+        Finalize();
+        return OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+// Moves a damaged database (and its journal files) aside so the player starts fresh and the
+// damaged file is kept for inspection instead of being overwritten.
+void MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::rename(path, path + ".corrupt", ec);
+    if (ec) Log::Error("Preferences: cannot move damaged store aside: " + ec.message());
+    fs::rename(path + "-wal", path + ".corrupt-wal", ec);
+    fs::remove(path + "-shm", ec);
+}
+
+bool Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool WritePending() {
+    Store& s = S();
+    if (!Exec(s.db, "BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    if (s.deleteAll) ok = Step(s.removeAll);
+    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
+        const std::string& key = *it;
+        auto found = s.values.find(key);
+        if (found == s.values.end()) {
+            ok = sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()),
+                                   SQLITE_STATIC) == SQLITE_OK &&
+                 Step(s.remove);
+            continue;
+        }
+        ok = sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()),
+                               SQLITE_STATIC) == SQLITE_OK;
+        if (ok) {
+            if (const int32_t* i = std::get_if<int32_t>(&found->second)) {
+                ok = sqlite3_bind_int(s.upsert, 2, *i) == SQLITE_OK;
+            } else {
+                const std::string& v = std::get<std::string>(found->second);
+                ok = sqlite3_bind_text(s.upsert, 2, v.data(), static_cast<int>(v.size()),
+                                       SQLITE_STATIC) == SQLITE_OK;
+            }
+        }
+        ok = ok && Step(s.upsert);
+    }
+    if (ok && Exec(s.db, "COMMIT")) return true;
+    Exec(s.db, "ROLLBACK");
+    return false;
+}
+
+}  // namespace
+
+bool Preferences::Open(const std::string& databasePath) {
+    Store& s = S();
+    if (s.db) Close();
+    s.values.clear();
+    s.dirty.clear();
+    s.deleteAll = false;
+    s.path = databasePath;
+
+    std::unordered_map<std::string, Value> loaded;
+    std::string error;
+    OpenResult result = TryOpen(databasePath, loaded, error);
+    if (result == OpenResult::Damaged) {
+        Log::Error("Preferences: the store '" + databasePath + "' is damaged (" + error +
+                   "); it is moved aside to .corrupt and a fresh one is started");
+        MoveAside(databasePath);
+        loaded.clear();
+        result = TryOpen(databasePath, loaded, error);
+    }
+    if (result != OpenResult::Ok) {
+        Log::Error("Preferences: cannot open '" + databasePath + "' (" + error +
+                   "); preferences are kept in memory only");
+        return false;
+    }
+    s.values = std::move(loaded);
+    return true;
+}
+
+void Preferences::Close() {
+    Store& s = S();
+    if (s.db && !Save()) Log::Error("Preferences: the last changes could not be written");
+    Finalize();
+    s.values.clear();
+    s.dirty.clear();
+    s.deleteAll = false;
+}
+
+bool Preferences::IsOpen() {
+    return S().db != nullptr;
+}
+
+bool Preferences::HasKey(const std::string& key) {
+    return S().values.count(key) > 0;
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return defaultValue;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+int32_t Preferences::GetInt(const std::string& key, int32_t defaultValue) {
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return defaultValue;
+    const int32_t* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    S().values[key] = value;
+    S().dirty.insert(key);
+}
+
+void Preferences::SetInt(const std::string& key, int32_t value) {
+    S().values[key] = value;
+    S().dirty.insert(key);
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    // Memory holds every stored key, so a key absent here is absent from the file too.
+    if (S().values.erase(key) > 0) S().dirty.insert(key);
+}
+
+void Preferences::DeleteAll() {
+    Store& s = S();
+    s.values.clear();
+    s.dirty.clear();
+    s.deleteAll = true;
+}
+
+bool Preferences::Save() {
+    Store& s = S();
+    if (!s.db) return false;
+    if (s.dirty.empty() && !s.deleteAll) return true;
+    if (!WritePending()) {
+        Log::Error("Preferences: saving to '" + s.path + "' failed: " + DbError(s.db));
+        return false;
+    }
+    s.dirty.clear();
+    s.deleteAll = false;
+    return true;
+}
+
+bool Preferences::HasUnsavedChanges() {
+    return !S().dirty.empty() || S().deleteAll;
+}
+
+}  // namespace pellix

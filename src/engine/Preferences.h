@@ -1,0 +1,35 @@
+#pragma once
+// The engine's persistent preferences: strings and 32-bit ints by key, held in memory and
+// written to one SQLite database file (WAL journal) in a single transaction on Save(), which the
+// application also calls on pause and quit. A crash between saves loses only unsaved changes;
+// the file always opens and holds a whole save.
+#include <cstdint>
+#include <string>
+
+namespace pellix {
+
+class Preferences {
+public:
+    // File name of the store inside the player's data folder.
+    static constexpr const char* kFileName = "prefs.db";
+
+    // Opens (or creates) the store at `databasePath`; false when it cannot be opened (the
+    // store then works in memory only, and says so in the log).
+    static bool Open(const std::string& databasePath);
+    static void Close();  // saves first
+    static bool IsOpen();
+
+    static bool HasKey(const std::string& key);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    static void SetString(const std::string& key, const std::string& value);
+    static void SetInt(const std::string& key, int32_t value);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes every change since the last save in one transaction. False when writing failed
+    // (the changes stay pending for the next save).
+    static bool Save();
+    static bool HasUnsavedChanges();
+};
+
+}  // namespace pellix
