@@ -1,0 +1,226 @@
+#include "app/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/ScriptPlayer.h"
+#include "content/MainScene.h"
+#include "engine/Engine.h"
+#include "engine/ImageIO.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/RawInput.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/StateRegistry.h"
+#include "engine/Time.h"
+#include "platform/AudioDevices.h"
+#include "platform/DataFolders.h"
+#include "platform/DesktopServices.h"
+#include "platform/SdlDrawDevice.h"
+#include "platform/SdlPlatform.h"
+
+#ifndef PELLIX_DEFAULT_ASSET_DIR
+#define PELLIX_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace pellix {
+namespace {
+constexpr int kHeadlessDefaultFrames = 60;
+constexpr int kHeadlessWidth = 720, kHeadlessHeight = 1280;
+
+std::string FindAssetFolder() {
+    if (const char* env = std::getenv("PELLIX_ASSET_DIR"); env && *env) return env;
+    std::error_code ec;
+    if (std::filesystem::is_directory(PELLIX_DEFAULT_ASSET_DIR, ec)) return PELLIX_DEFAULT_ASSET_DIR;
+    // An installed or copied binary looks beside itself.
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = self.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    return PELLIX_DEFAULT_ASSET_DIR;
+}
+
+bool SaveScreenshot(DrawDevice& device, const std::string& file) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!device.ReadPixels(rgba, w, h) || !WritePng(file, rgba.data(), w, h)) {
+        Log::Error("Cannot write the screenshot " + file);
+        return false;
+    }
+    return true;
+}
+
+std::string TimestampedName(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return folder + "/pellix-" + stamp + ".png";
+}
+}  // namespace
+
+int RunApplication(const CommandLineOptions& o) {
+    if (o.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("pellix %s\n", PELLIX_VERSION);
+        return 0;
+    }
+    if (o.hasSeed) Random::Seed(o.seed);
+    else Random::SeedFromClock();
+
+    ScriptPlayer script;
+    if (!o.script.empty()) {
+        std::string error;
+        if (!script.Load(o.script, error)) {
+            std::fprintf(stderr, "pellix: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataFolder() : o.dataDir;
+    if (!EnsureFolder(dataDir)) {
+        std::fprintf(stderr, "pellix: cannot use the data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    const std::string serviceDir = o.serviceDir.empty() ? DefaultServiceFolder() : o.serviceDir;
+    Resources::SetAssetRoot(FindAssetFolder());
+
+    // The drawing back end: a window, or an offscreen surface.
+    std::unique_ptr<SdlPlatform> window;
+    std::unique_ptr<SdlDrawDevice> offscreen;
+    DrawDevice* device = nullptr;
+    std::unique_ptr<AudioDevice> audio;
+    if (o.headless) {
+        offscreen.reset(SdlDrawDevice::CreateOffscreen(o.width > 0 ? o.width : kHeadlessWidth,
+                                                       o.height > 0 ? o.height : kHeadlessHeight));
+        device = offscreen.get();
+        audio = std::make_unique<NullAudioDevice>();
+    } else {
+        window = std::make_unique<SdlPlatform>();
+        SdlPlatform::Options wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        wo.vsync = o.vsync;
+        if (window->Open(wo)) device = window->device();
+        if (device) {
+            audio.reset(SdlAudioDevice::Open());
+            if (!audio) audio = std::make_unique<NullAudioDevice>();
+        }
+    }
+    if (!device) {
+        std::fprintf(stderr, "pellix: cannot start %s (try --headless)\n", o.headless ? "drawing" : "the window");
+        return 1;
+    }
+    DesktopServices services(dataDir, device, o.dpi, o.headless);
+    if (window) services.SetWindowDpi(window->WindowDpi());
+    if (!o.lang.empty()) services.SetLocaleOverride(o.lang);
+    Platform::Install(&services);
+    RawInput::Get().SetWindowSize(device->OutputWidth(), device->OutputHeight());
+
+    Preferences::Open(dataDir + "/prefs.db");
+    Time::fixedStep = o.dt > 0 ? o.dt : (o.headless ? 1.0f / 60.0f : 0.0f);
+
+    MainSceneOptions sceneOptions;
+    sceneOptions.serviceFolder = serviceDir;
+    sceneOptions.gallery = o.gallery;
+    std::string sceneError;
+    if (!BuildMainScene(sceneOptions, sceneError)) {
+        std::fprintf(stderr, "pellix: %s\n", sceneError.c_str());
+        Platform::Install(nullptr);
+        return 2;
+    }
+
+    // How long the run lasts.
+    int lastFrame = -1;  // inclusive; -1: until quit
+    if (o.frames > 0) lastFrame = o.frames - 1;
+    else if (script.hasQuit()) lastFrame = script.quitFrame();
+    else if (!o.script.empty()) lastFrame = script.lastFrame() + 1;
+    else if (o.headless) lastFrame = kHeadlessDefaultFrames - 1;
+    if (script.hasQuit() && script.quitFrame() < lastFrame) lastFrame = script.quitFrame();
+
+    Renderer renderer;
+    std::vector<const ScriptLine*> queries;
+    int exitCode = 0;
+    bool paused = false;
+    auto previous = std::chrono::steady_clock::now();
+    for (int frame = 0;; ++frame) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        RawInput::Get().BeginFrame();
+        bool screenshotKey = false;
+        if (window) {
+            const auto ev = window->PumpEvents();
+            if (ev.quit) Engine::RequestQuit();
+            if (ev.pause != 0 && paused != (ev.pause > 0)) {
+                paused = ev.pause > 0;
+                Engine::Pause(paused);
+            }
+            if (ev.resized) services.SetWindowDpi(window->WindowDpi());
+            screenshotKey = ev.screenshot;
+        }
+        script.ApplyInput(frame);
+
+        const double real = std::chrono::duration<double>(frameStart - previous).count();
+        previous = frameStart;
+        Engine::RunFrame(frame == 0 ? 1.0 / 60.0 : real);
+        audio->Pump(Time::unscaledDeltaTime);
+
+        script.QueriesFor(frame, queries);
+        bool wantPicture = window != nullptr || screenshotKey;
+        for (const auto& s : o.screenshots)
+            if (s.frame == frame || (s.frame < 0 && frame == lastFrame)) wantPicture = true;
+        for (const ScriptLine* q : queries)
+            if (q->kind == ScriptLine::Kind::Screenshot) wantPicture = true;
+        if (wantPicture && !(window && paused)) {
+            renderer.Render(*device);
+            for (const auto& s : o.screenshots)
+                if ((s.frame == frame || (s.frame < 0 && frame == lastFrame)) && !SaveScreenshot(*device, s.file))
+                    exitCode = 1;
+            for (const ScriptLine* q : queries)
+                if (q->kind == ScriptLine::Kind::Screenshot && !SaveScreenshot(*device, q->text)) exitCode = 1;
+            if (screenshotKey) {
+                const std::string file = TimestampedName(dataDir);
+                if (SaveScreenshot(*device, file)) Log::Info("Screenshot saved to " + file);
+            }
+            device->Present();
+        }
+        for (const ScriptLine* q : queries) {
+            if (q->kind == ScriptLine::Kind::State) {
+                std::fputs((StateRegistry::Query(frame) + "\n").c_str(), stdout);
+                std::fflush(stdout);
+            }
+        }
+        if (Engine::quitRequested() || (lastFrame >= 0 && frame >= lastFrame)) break;
+
+        // The frame cap: vertical sync paces a window when it works; otherwise (or beyond it)
+        // never run faster than the target frame rate, so an idle game never spins a core.
+        if (window && Time::fixedStep <= 0 && Time::targetFrameRate > 0) {
+            const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(1.0 / Time::targetFrameRate));
+            if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            else std::this_thread::sleep_until(target - std::chrono::microseconds(200));
+        } else if (window && paused) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    Engine::Quit();
+    Scene::Get().Clear();  // disable and destroy hooks run while the back ends still exist
+    Preferences::Close();
+    Platform::Install(nullptr);
+    return exitCode;
+}
+
+}  // namespace pellix

@@ -1,0 +1,139 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pellix {
+namespace {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+bool ParseFloat(const std::string& s, float lo, float hi, float& out) {
+    try {
+        size_t used = 0;
+        float v = std::stof(s, &used);
+        if (used != s.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+std::string HelpText() {
+    return "Usage: pellix [options]\n"
+           "\n"
+           "Pellix: slide the cards, merge 1 and 2 into 3 and equal cards into their double.\n"
+           "\n"
+           "Window:\n"
+           "  --size WxH            window (or headless frame) size in pixels\n"
+           "  --fullscreen          start in full screen (F11 or Alt+Enter toggles it)\n"
+           "  --no-vsync            do not wait for the display; frames are capped instead\n"
+           "  --dpi N               dots per inch of the screen, instead of what the system says\n"
+           "  --lang CODE           language (en, ar, pt-BR, zh-CN, zh-TW, nl, fr, de, it, ja, ko,\n"
+           "                        ru, es, sv), instead of the system's\n"
+           "Data:\n"
+           "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/pellix)\n"
+           "  --service-dir DIR     local online service folder (default $XDG_DATA_HOME/pellix-service)\n"
+           "Automation (also without --headless):\n"
+           "  --headless            no window, no sound device: software drawing offscreen\n"
+           "  --frames N            run N frames, then quit\n"
+           "  --dt SECONDS          fixed frame step (headless default 1/60)\n"
+           "  --seed N              seed the random generator, for repeatable runs\n"
+           "  --screenshot FILE[@FRAME]\n"
+           "                        write a PNG of the frame (default: the last one); repeatable\n"
+           "  --script FILE         timed input and queries, see docs/SCRIPTING.md\n"
+           "  --gallery atlas NAME  show every picture of an atlas with its name\n"
+           "Other:\n"
+           "  --help                this text\n"
+           "  --version             the version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    auto& o = r.options;
+    auto need = [&](size_t& i, const std::string& opt) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            r.error = opt + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        long long n = 0;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--size") {
+            if (!(v = need(i, a))) break;
+            const size_t x = v->find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v->substr(0, x), 64, 16384, w) ||
+                !ParseInt(v->substr(x + 1), 64, 16384, h))
+                r.error = "--size wants WIDTHxHEIGHT, each 64 to 16384, such as 720x1280";
+            o.width = int(w);
+            o.height = int(h);
+        } else if (a == "--dpi") {
+            if (!(v = need(i, a))) break;
+            if (!ParseFloat(*v, 10, 2000, o.dpi)) r.error = "--dpi wants a number from 10 to 2000";
+        } else if (a == "--lang") {
+            if (!(v = need(i, a))) break;
+            if (v->empty() || v->size() > 16) r.error = "--lang wants a language code such as en or pt-BR";
+            o.lang = *v;
+        } else if (a == "--data-dir") {
+            if (!(v = need(i, a))) break;
+            o.dataDir = *v;
+        } else if (a == "--service-dir") {
+            if (!(v = need(i, a))) break;
+            o.serviceDir = *v;
+        } else if (a == "--frames") {
+            if (!(v = need(i, a))) break;
+            if (!ParseInt(*v, 1, 100000000, n)) r.error = "--frames wants a whole number of at least 1";
+            o.frames = int(n);
+        } else if (a == "--dt") {
+            if (!(v = need(i, a))) break;
+            if (!ParseFloat(*v, 0.0001f, 1.0f, o.dt)) r.error = "--dt wants seconds from 0.0001 to 1";
+        } else if (a == "--seed") {
+            if (!(v = need(i, a))) break;
+            if (!ParseInt(*v, 0, INT64_MAX, n)) r.error = "--seed wants a whole number of at least 0";
+            o.hasSeed = true;
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--screenshot") {
+            if (!(v = need(i, a))) break;
+            ScreenshotRequest s;
+            const size_t at = v->rfind('@');
+            s.file = *v;
+            if (at != std::string::npos) {
+                if (!ParseInt(v->substr(at + 1), 0, 100000000, n)) {
+                    r.error = "--screenshot wants FILE or FILE@FRAME with a frame number";
+                    break;
+                }
+                s.file = v->substr(0, at);
+                s.frame = int(n);
+            }
+            if (s.file.empty()) r.error = "--screenshot needs a file name";
+            o.screenshots.push_back(s);
+        } else if (a == "--script") {
+            if (!(v = need(i, a))) break;
+            o.script = *v;
+        } else if (a == "--gallery") {
+            if (!(v = need(i, a))) break;
+            o.gallery.push_back(*v);
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.gallery.push_back(args[++i]);
+        } else {
+            r.error = "unknown option '" + a + "' (see --help)";
+        }
+    }
+    return r;
+}
+
+}  // namespace pellix

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the game binary. Parsing never exits or throws: it returns the options or
+// an error message for the caller to print.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellix {
+
+struct ScreenshotRequest {
+    std::string file;
+    int frame = -1;  // -1: the last frame of the run
+};
+
+struct CommandLineOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool vsync = true;
+    int width = 0, height = 0;  // --size; 0: the default for the mode
+    float dpi = 0;              // --dpi; 0: ask the system
+    std::string lang;
+    std::string dataDir, serviceDir;
+    int frames = -1;            // --frames; -1: until quit (window) or the default (headless)
+    float dt = 0;               // --dt; 0: real time in a window, 1/60 headless
+    bool hasSeed = false;
+    unsigned long long seed = 0;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string script;
+    std::vector<std::string> gallery;  // --gallery KIND NAME...
+};
+
+struct ParseResult {
+    CommandLineOptions options;
+    std::string error;  // empty on success
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace pellix

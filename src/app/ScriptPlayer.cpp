@@ -1,0 +1,182 @@
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/RawInput.h"
+
+namespace pellix {
+namespace {
+bool ToInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool ToFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+std::string Rest(const std::vector<std::string>& w, size_t from) {
+    std::string s;
+    for (size_t i = from; i < w.size(); ++i) s += (i > from ? " " : "") + w[i];
+    return s;
+}
+}  // namespace
+
+bool ScriptPlayer::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std::string& error) {
+    lines_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& what) {
+        error = source + ":" + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        auto w = Split(raw);
+        if (w.empty()) continue;
+        if (w[0].size() < 2 || w[0][0] != '@') return fail("a line starts with @FRAME, such as @10");
+        long long frame = 0;
+        if (!ToInt(w[0].substr(1), frame) || frame < 0 || frame > 100000000)
+            return fail("'" + w[0] + "' is not a frame number");
+        if (w.size() < 2) return fail("nothing to do at " + w[0]);
+        ScriptLine l;
+        l.frame = int(frame);
+        l.lineNumber = lineNumber;
+        const std::string& verb = w[1];
+        const std::string sub = w.size() > 2 ? w[2] : "";
+        auto point = [&](size_t at, bool withId) -> bool {
+            const size_t need = at + (withId ? 3 : 2);
+            if (w.size() != need) return false;
+            long long id = 0;
+            if (withId && !ToInt(w[at], id)) return false;
+            const size_t px = at + (withId ? 1 : 0);
+            if (!ToFloat(w[px], l.x) || !ToFloat(w[px + 1], l.y)) return false;
+            l.id = id;
+            return true;
+        };
+        if (verb == "key" && (sub == "down" || sub == "up")) {
+            const std::string name = Rest(w, 3);
+            const Key k = KeyFromName(name);
+            if (k == Key::Unknown) return fail("unknown key '" + name + "'");
+            l.kind = sub == "down" ? ScriptLine::Kind::KeyDown : ScriptLine::Kind::KeyUp;
+            l.key = int(k);
+        } else if (verb == "touch" && (sub == "down" || sub == "move" || sub == "up")) {
+            if (!point(3, true)) return fail("touch " + sub + " wants ID X Y");
+            l.kind = sub == "down" ? ScriptLine::Kind::TouchDown
+                     : sub == "move" ? ScriptLine::Kind::TouchMove : ScriptLine::Kind::TouchUp;
+        } else if (verb == "mouse" && (sub == "down" || sub == "move" || sub == "up")) {
+            if (!point(3, false)) return fail("mouse " + sub + " wants X Y");
+            l.kind = sub == "down" ? ScriptLine::Kind::MouseDown
+                     : sub == "move" ? ScriptLine::Kind::MouseMove : ScriptLine::Kind::MouseUp;
+        } else if (verb == "pad" && sub == "connect") {
+            l.kind = ScriptLine::Kind::PadConnect;
+            l.text = w.size() > 3 ? Rest(w, 3) : "Scripted Gamepad";
+        } else if (verb == "pad" && sub == "button" && w.size() == 5 && (w[3] == "down" || w[3] == "up")) {
+            const PadButton b = PadButtonFromName(w[4]);
+            if (b == PadButton::Count) return fail("unknown pad button '" + w[4] + "'");
+            l.kind = w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
+            l.key = int(b);
+        } else if (verb == "pad" && sub == "axis" && w.size() == 5) {
+            const PadAxis a = PadAxisFromName(w[3]);
+            if (a == PadAxis::Count) return fail("unknown pad axis '" + w[3] + "'");
+            if (!ToFloat(w[4], l.x) || l.x < -1 || l.x > 1) return fail("pad axis wants a value from -1 to 1");
+            l.kind = ScriptLine::Kind::PadAxis;
+            l.key = int(a);
+        } else if (verb == "text" && w.size() > 2) {
+            l.kind = ScriptLine::Kind::Text;
+            l.text = Rest(w, 2);
+        } else if (verb == "state" && w.size() == 2) {
+            l.kind = ScriptLine::Kind::State;
+        } else if (verb == "screenshot" && w.size() == 3) {
+            l.kind = ScriptLine::Kind::Screenshot;
+            l.text = w[2];
+        } else if (verb == "quit" && w.size() == 2) {
+            l.kind = ScriptLine::Kind::Quit;
+            if (quitFrame_ < 0 || l.frame < quitFrame_) quitFrame_ = l.frame;
+        } else {
+            return fail("cannot read '" + Rest(w, 1) + "'");
+        }
+        lastFrame_ = std::max(lastFrame_, l.frame);
+        lines_.push_back(std::move(l));
+    }
+    std::stable_sort(lines_.begin(), lines_.end(),
+                     [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
+    next_ = 0;
+    return true;
+}
+
+void ScriptPlayer::EnsurePad(const std::string& name) {
+    if (padConnected_) return;
+    padConnected_ = true;
+    RawInput::Get().PadConnected(kScriptPadId, name);
+}
+
+void ScriptPlayer::ApplyInput(int frame) {
+    RawInput& in = RawInput::Get();
+    while (next_ < lines_.size() && lines_[next_].frame < frame) ++next_;
+    for (size_t i = next_; i < lines_.size() && lines_[i].frame == frame; ++i) {
+        const ScriptLine& l = lines_[i];
+        switch (l.kind) {
+            case ScriptLine::Kind::KeyDown: in.KeyDown(Key(l.key)); break;
+            case ScriptLine::Kind::KeyUp: in.KeyUp(Key(l.key)); break;
+            case ScriptLine::Kind::TouchDown: in.TouchDown(l.id, {l.x, l.y}); break;
+            case ScriptLine::Kind::TouchMove: in.TouchMove(l.id, {l.x, l.y}); break;
+            case ScriptLine::Kind::TouchUp: in.TouchUp(l.id, {l.x, l.y}); break;
+            case ScriptLine::Kind::MouseDown: in.MouseButton(0, true, {l.x, l.y}); break;
+            case ScriptLine::Kind::MouseMove: in.MouseMove({l.x, l.y}); break;
+            case ScriptLine::Kind::MouseUp: in.MouseButton(0, false, {l.x, l.y}); break;
+            case ScriptLine::Kind::PadConnect: EnsurePad(l.text); break;
+            case ScriptLine::Kind::PadButtonDown:
+            case ScriptLine::Kind::PadButtonUp:
+                EnsurePad("Scripted Gamepad");
+                in.PadButtonChange(kScriptPadId, PadButton(l.key), l.kind == ScriptLine::Kind::PadButtonDown);
+                break;
+            case ScriptLine::Kind::PadAxis:
+                EnsurePad("Scripted Gamepad");
+                in.PadAxisChange(kScriptPadId, PadAxis(l.key), l.x);
+                break;
+            case ScriptLine::Kind::Text: in.TextInput(l.text); break;
+            default: break;
+        }
+    }
+}
+
+void ScriptPlayer::QueriesFor(int frame, std::vector<const ScriptLine*>& out) const {
+    out.clear();
+    auto it = std::lower_bound(lines_.begin(), lines_.end(), frame,
+                               [](const ScriptLine& l, int f) { return l.frame < f; });
+    for (; it != lines_.end() && it->frame == frame; ++it)
+        if (it->kind == ScriptLine::Kind::State || it->kind == ScriptLine::Kind::Screenshot ||
+            it->kind == ScriptLine::Kind::Quit)
+            out.push_back(&*it);
+}
+
+}  // namespace pellix

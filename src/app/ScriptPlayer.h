@@ -1,0 +1,49 @@
+#pragma once
+// Plays a script of timed raw input and queries (see docs/SCRIPTING.md). Input lines feed the
+// same RawInput calls as real devices; queries run after the frame they name.
+#include <string>
+#include <vector>
+
+namespace pellix {
+
+struct ScriptLine {
+    enum class Kind {
+        KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, MouseDown, MouseMove, MouseUp,
+        PadConnect, PadButtonDown, PadButtonUp, PadAxis, Text, State, Screenshot, Quit
+    };
+    int frame = 0;
+    int lineNumber = 0;
+    Kind kind = Kind::State;
+    int key = 0;        // Key, PadButton or PadAxis value
+    long long id = 0;   // touch id
+    float x = 0, y = 0; // pixels, or the axis value in x
+    std::string text;   // file name, pad name or typed text
+};
+
+class ScriptPlayer {
+public:
+    // Parses the whole script; false with a message "FILE:LINE: what is wrong" on the first error.
+    bool Load(const std::string& path, std::string& error);
+    bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
+
+    // Feeds this frame's input lines into RawInput.
+    void ApplyInput(int frame);
+    // The query lines of this frame, in script order.
+    void QueriesFor(int frame, std::vector<const ScriptLine*>& out) const;
+    int lastFrame() const { return lastFrame_; }
+    bool hasQuit() const { return quitFrame_ >= 0; }
+    int quitFrame() const { return quitFrame_; }
+    const std::vector<ScriptLine>& lines() const { return lines_; }
+
+    static constexpr int kScriptPadId = 1000;
+
+private:
+    void EnsurePad(const std::string& name);
+    std::vector<ScriptLine> lines_;  // sorted by frame, stable
+    size_t next_ = 0;
+    int lastFrame_ = -1;
+    int quitFrame_ = -1;
+    bool padConnected_ = false;
+};
+
+}  // namespace pellix

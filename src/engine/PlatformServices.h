@@ -1,0 +1,50 @@
+#pragma once
+// What the game asks of the device it runs on. The application installs a back end at start-up;
+// until then (and in unit tests) a quiet default answers.
+#include <string>
+
+namespace pellix {
+
+enum class ScreenOrientation { Portrait, Landscape };
+
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+    virtual int ScreenWidth() const = 0;    // drawable pixels
+    virtual int ScreenHeight() const = 0;
+    virtual float Dpi() const = 0;          // 0 when unknown
+    virtual ScreenOrientation Orientation() const {
+        return ScreenWidth() > ScreenHeight() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    }
+    virtual std::string Locale() const = 0;       // e.g. "en-US"
+    virtual std::string DeviceId() const = 0;     // stable for this device
+    virtual std::string StorageFolder() const = 0;  // player data folder, existing, no trailing slash
+    virtual int StatusBarHeight() const { return 0; }
+    // Opens an http or https address in the browser; anything else is refused (returns false).
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual bool SharePicture(const std::string& /*path*/, const std::string& /*text*/) { return false; }
+    virtual void StartTextInput() {}
+    virtual void StopTextInput() {}
+    virtual bool IsOtherAudioPlaying() const { return false; }
+    virtual int MaxTextureSize() const { return 4096; }
+};
+
+class Platform {
+public:
+    static PlatformServices& Services();
+    static void Install(PlatformServices* services);  // not owned; nullptr restores the default
+
+    // Shorthands.
+    static int ScreenWidth() { return Services().ScreenWidth(); }
+    static int ScreenHeight() { return Services().ScreenHeight(); }
+    static float Dpi() { return Services().Dpi(); }
+    static std::string Locale() { return Services().Locale(); }
+    static std::string DeviceId() { return Services().DeviceId(); }
+    static std::string StorageFolder() { return Services().StorageFolder(); }
+};
+
+// True for addresses the game may open: http:// or https:// followed by a host, with no
+// whitespace or control characters.
+bool IsSafeWebAddress(const std::string& url);
+
+}  // namespace pellix

@@ -1,0 +1,59 @@
+#include "engine/Random.h"
+
+#include <chrono>
+
+namespace pellix {
+namespace {
+// xoshiro256** : small, fast and good enough for card deals.
+uint64_t g_s[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+struct ClockSeeder {
+    ClockSeeder() { Random::SeedFromClock(); }
+} g_clockSeeder;
+}  // namespace
+
+uint64_t Random::NextU64() {
+    const uint64_t result = Rotl(g_s[1] * 5, 7) * 9;
+    const uint64_t t = g_s[1] << 17;
+    g_s[2] ^= g_s[0];
+    g_s[3] ^= g_s[1];
+    g_s[1] ^= g_s[2];
+    g_s[0] ^= g_s[3];
+    g_s[2] ^= t;
+    g_s[3] = Rotl(g_s[3], 45);
+    return result;
+}
+
+void Random::Seed(uint64_t seed) {
+    for (auto& s : g_s) s = SplitMix(seed);
+}
+
+void Random::SeedFromClock() {
+    Seed(static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+int Random::Range(int a, int b) {
+    if (b <= a) return a;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+    // Rejection keeps the draw uniform for spans that do not divide 2^64.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = NextU64();
+    while (r >= limit);
+    return static_cast<int>(a + static_cast<int64_t>(r % span));
+}
+
+float Random::Value() {
+    // 24 random bits over 2^24 - 1 so both 0 and 1 can come out.
+    return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
+float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+
+}  // namespace pellix

@@ -1,0 +1,127 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+
+namespace pellix {
+namespace {
+std::vector<MeshRenderer*>& ActiveList() {
+    static std::vector<MeshRenderer*> list = [] {
+        std::vector<MeshRenderer*> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return list;
+}
+}  // namespace
+
+void MeshRenderer::OnEnable() { ActiveList().push_back(this); }
+void MeshRenderer::OnDisable() { std::erase(ActiveList(), this); }
+const std::vector<MeshRenderer*>& MeshRenderer::Active() { return ActiveList(); }
+
+void Renderer::Render(DrawDevice& device) {
+    device.drawCalls = 0;
+    device.trianglesDrawn = 0;
+    cameras_.clear();
+    Scene::Get().FindObjectsOfType(cameras_);
+    std::erase_if(cameras_, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras_.empty()) device.Clear(Color::Black());
+    for (const Camera* cam : cameras_) RenderCamera(*cam, device);
+}
+
+void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
+    const int W = device.OutputWidth(), H = device.OutputHeight();
+    if (camera.clearBackground) device.Clear(camera.backgroundColor);
+    if (W <= 0 || H <= 0) return;
+
+    items_.clear();
+    for (MeshRenderer* r : MeshRenderer::Active()) {
+        if (!r->mesh || r->mesh->vertices.empty() || r->mesh->triangles.empty()) continue;
+        if (!(camera.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
+        const float z = r->transform().position().z + r->depthOffset;
+        items_.push_back({r, z, r->sceneState().serial});
+    }
+    // Far to near; equal depths keep creation order so authored layering is stable.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.serial < b.serial;
+    });
+    order_.clear();
+    for (const Item& it : items_) order_.push_back(it.renderer);
+
+    const Vec3 c = camera.transform().position();
+    const float halfH = camera.orthographicSize;
+    const float halfW = halfH * camera.EffectiveAspect(W, H);
+    const float sx = W / (2 * halfW), sy = H / (2 * halfH);
+    const float left = c.x - halfW, top = c.y + halfH;
+
+    batches_ = 0;
+    vertices_.clear();
+    indices_.clear();
+    const Texture* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    bool batchClip = false;
+    Rect batchClipRect;
+    auto flush = [&] {
+        if (indices_.empty()) return;
+        device.DrawTriangles(batchTexture, batchBlend, vertices_.data(), int(vertices_.size()),
+                             indices_.data(), int(indices_.size()), batchClip ? &batchClipRect : nullptr);
+        ++batches_;
+        vertices_.clear();
+        indices_.clear();
+    };
+
+    for (const Item& it : items_) {
+        const MeshRenderer& r = *it.renderer;
+        const Material* mat = r.material;
+        const Texture* tex = mat ? mat->texture : nullptr;
+        const BlendMode blend = mat ? mat->blend : BlendMode::Alpha;
+        const Color tint = mat ? mat->tint : Color::White();
+        Rect clipPx;
+        if (r.clipEnabled) {
+            const float x0 = (r.clipRect.xMin() - left) * sx, x1 = (r.clipRect.xMax() - left) * sx;
+            const float y0 = (top - r.clipRect.yMax()) * sy, y1 = (top - r.clipRect.yMin()) * sy;
+            clipPx = {x0, y0, x1 - x0, y1 - y0};
+        }
+        const bool sameBatch = !indices_.empty() && tex == batchTexture && blend == batchBlend &&
+                               r.clipEnabled == batchClip && (!r.clipEnabled || clipPx == batchClipRect);
+        if (!sameBatch) {
+            flush();
+            batchTexture = tex;
+            batchBlend = blend;
+            batchClip = r.clipEnabled;
+            batchClipRect = clipPx;
+        }
+        const Mesh& m = *r.mesh;
+        const Affine M = r.transform().LocalToWorldMatrix();
+        const int base = int(vertices_.size());
+        const size_t n = m.vertices.size();
+        const bool hasUv = m.uv.size() == n, hasColor = m.colors.size() == n;
+        const bool plainTint = tint == Color::White();
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3 w = M.Apply(m.vertices[i]);
+            DrawVertex v;
+            v.position = {(w.x - left) * sx, (top - w.y) * sy};
+            Color32 col = hasColor ? m.colors[i] : Color32{};
+            if (!plainTint) col = Color32::From(col.ToColor() * tint);
+            v.color = col;
+            v.uv = hasUv ? Vec2{m.uv[i].x, 1.0f - m.uv[i].y} : Vec2{};
+            vertices_.push_back(v);
+        }
+        for (int idx : m.triangles)
+            if (idx >= 0 && size_t(idx) < n) indices_.push_back(base + idx);
+        // A malformed triangle list must not shift later triangles out of step.
+        while (indices_.size() % 3) indices_.pop_back();
+    }
+    flush();
+}
+
+}  // namespace pellix

@@ -1,0 +1,192 @@
+#include "engine/Resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "engine/AudioClip.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace pellix {
+namespace {
+struct BuilderEntry {
+    Resources::Builder builder;
+    int steps = 1;
+};
+struct Store {
+    std::string root = ".";
+    std::map<std::string, std::unique_ptr<Texture>> textures;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips;
+    std::map<std::string, bool> missing;  // paths already reported missing
+    std::map<std::string, BuilderEntry> builders;
+    struct Pending {
+        std::unique_ptr<AsyncLoad> load;
+        std::string path;
+        int step = 0, steps = 1;
+    };
+    std::vector<Pending> pending;
+    std::vector<std::unique_ptr<AsyncLoad>> finished;
+};
+Store& S() {
+    static Store s;
+    return s;
+}
+}  // namespace
+
+void Resources::SetAssetRoot(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    S().root = std::move(folder);
+}
+const std::string& Resources::AssetRoot() { return S().root; }
+
+bool Resources::IsSafeRelativePath(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    if (p.find('\0') != std::string::npos) return false;
+    std::stringstream ss(p);
+    std::string part;
+    while (std::getline(ss, part, '/'))
+        if (part == "..") return false;
+    return true;
+}
+
+std::string Resources::ResolvePath(const std::string& relativePath) {
+    if (!IsSafeRelativePath(relativePath)) return {};
+    return S().root + "/" + relativePath;
+}
+
+bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out) {
+    const std::string full = ResolvePath(path);
+    if (full.empty()) {
+        Log::Error("Refused resource path '" + path + "'");
+        return false;
+    }
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool Resources::LoadText(const std::string& path, std::string& out) {
+    std::vector<uint8_t> bytes;
+    if (!LoadBytes(path, bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool Resources::Exists(const std::string& path) {
+    const std::string full = ResolvePath(path);
+    if (full.empty()) return false;
+    std::ifstream in(full, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+Texture* Resources::LoadTexture(const std::string& path) {
+    auto& s = S();
+    if (auto it = s.textures.find(path); it != s.textures.end()) return it->second.get();
+    if (s.missing.count(path)) return nullptr;
+    std::vector<uint8_t> bytes;
+    auto tex = std::make_unique<Texture>();
+    if (!LoadBytes(path, bytes) || !tex->Decode(bytes.data(), bytes.size())) {
+        Log::Error("Cannot load texture '" + path + "'");
+        s.missing[path] = true;
+        return nullptr;
+    }
+    tex->name = path;
+    Texture* raw = tex.get();
+    s.textures[path] = std::move(tex);
+    return raw;
+}
+
+AudioClip* Resources::LoadAudioClip(const std::string& path) {
+    auto& s = S();
+    if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
+    if (s.missing.count(path)) return nullptr;
+    std::vector<uint8_t> bytes;
+    auto clip = std::make_unique<AudioClip>();
+    if (!LoadBytes(path, bytes) || !clip->Decode(bytes.data(), bytes.size())) {
+        Log::Error("Cannot load audio clip '" + path + "'");
+        s.missing[path] = true;
+        return nullptr;
+    }
+    clip->name = path;
+    AudioClip* raw = clip.get();
+    s.clips[path] = std::move(clip);
+    return raw;
+}
+
+void Resources::AddTexture(const std::string& path, std::unique_ptr<Texture> texture) {
+    S().missing.erase(path);
+    S().textures[path] = std::move(texture);
+}
+void Resources::AddAudioClip(const std::string& path, std::unique_ptr<AudioClip> clip) {
+    S().missing.erase(path);
+    S().clips[path] = std::move(clip);
+}
+
+void Resources::RegisterBuilder(const std::string& path, Builder builder, int steps) {
+    S().builders[path] = {std::move(builder), steps < 1 ? 1 : steps};
+}
+
+bool Resources::HasBuilder(const std::string& path) { return S().builders.count(path) > 0; }
+
+GameObject* Resources::Instantiate(const std::string& path, GameObject* parent) {
+    auto it = S().builders.find(path);
+    if (it == S().builders.end()) {
+        Log::Error("No prefab or scene registered at '" + path + "'");
+        return nullptr;
+    }
+    GameObject* root = it->second.builder();
+    if (root && parent) root->SetParent(parent);
+    return root;
+}
+
+AsyncLoad* Resources::LoadSceneAsync(const std::string& path) {
+    auto& s = S();
+    auto load = std::make_unique<AsyncLoad>();
+    AsyncLoad* raw = load.get();
+    auto it = s.builders.find(path);
+    if (it == s.builders.end()) {
+        Log::Error("No prefab or scene registered at '" + path + "'");
+        raw->isDone = true;
+        raw->progress = 1;
+        s.finished.push_back(std::move(load));
+        return raw;
+    }
+    s.pending.push_back({std::move(load), path, 0, it->second.steps});
+    return raw;
+}
+
+void Resources::StepBackgroundLoads() {
+    auto& s = S();
+    if (s.pending.empty()) return;
+    // One load at a time, one step per frame, so a long build spreads over frames.
+    auto& p = s.pending.front();
+    ++p.step;
+    if (p.step < p.steps) {
+        p.load->progress = 0.9f * p.step / p.steps;
+        return;
+    }
+    auto it = s.builders.find(p.path);
+    p.load->root = it != s.builders.end() ? it->second.builder() : nullptr;
+    if (p.load->root) p.load->root->sceneName = p.path;
+    p.load->progress = 1;
+    p.load->isDone = true;
+    auto done = std::move(p.load);
+    s.pending.erase(s.pending.begin());
+    if (done->completed) done->completed(*done);
+    s.finished.push_back(std::move(done));
+}
+
+void Resources::ClearCaches() {
+    auto& s = S();
+    s.textures.clear();
+    s.clips.clear();
+    s.missing.clear();
+    s.pending.clear();
+    s.finished.clear();
+}
+
+}  // namespace pellix

@@ -1,0 +1,57 @@
+#pragma once
+// Loading by path from the asset folder, cached for the run. Paths are relative ("Atlases/
+// PellixAtlas.png"); absolute paths and ".." are refused, so outside data cannot reach other
+// files. Prefabs and secondary scenes are builder functions registered under their path.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pellix {
+
+class AudioClip;
+class GameObject;
+class Texture;
+
+// A scene being built over several frames in the background.
+class AsyncLoad {
+public:
+    float progress = 0;  // 0..1
+    bool isDone = false;
+    GameObject* root = nullptr;  // the built scene's root, once done
+    std::function<void(AsyncLoad&)> completed;
+};
+
+class Resources {
+public:
+    static void SetAssetRoot(std::string folder);
+    static const std::string& AssetRoot();
+    // Full path of an asset, or empty when the relative path is not acceptable.
+    static std::string ResolvePath(const std::string& relativePath);
+    static bool IsSafeRelativePath(const std::string& relativePath);
+
+    static bool LoadBytes(const std::string& path, std::vector<uint8_t>& out);
+    static bool LoadText(const std::string& path, std::string& out);
+    static bool Exists(const std::string& path);
+    // Cached; null (and an error line) when missing or damaged.
+    static Texture* LoadTexture(const std::string& path);
+    static AudioClip* LoadAudioClip(const std::string& path);
+    // Cache an object made in code under a path, so later loads find it.
+    static void AddTexture(const std::string& path, std::unique_ptr<Texture> texture);
+    static void AddAudioClip(const std::string& path, std::unique_ptr<AudioClip> clip);
+
+    // A builder makes an object tree; for scenes it may do its work in `steps` slices.
+    using Builder = std::function<GameObject*()>;
+    static void RegisterBuilder(const std::string& path, Builder builder, int steps = 1);
+    static bool HasBuilder(const std::string& path);
+    static GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+    // Builds a registered scene additively over the coming frames; progress rises per frame.
+    static AsyncLoad* LoadSceneAsync(const std::string& path);
+    // Advances background loads; the engine calls it once per frame.
+    static void StepBackgroundLoads();
+
+    static void ClearCaches();  // tests
+};
+
+}  // namespace pellix

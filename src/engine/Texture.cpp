@@ -1,0 +1,36 @@
+#include "engine/Texture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/ImageIO.h"
+
+namespace pellix {
+
+Texture::Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+
+bool Texture::Decode(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!DecodeImage(data, size, rgba, w, h)) return false;
+    pixels = std::move(rgba);
+    width = w;
+    height = h;
+    MarkChanged();
+    return true;
+}
+
+bool Texture::LoadFile(const std::string& absolutePath) {
+    std::ifstream in(absolutePath, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Decode(bytes.data(), bytes.size());
+}
+
+uint32_t Texture::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace pellix

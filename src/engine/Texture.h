@@ -1,0 +1,32 @@
+#pragma once
+// A picture in memory (RGBA, 8 bits per channel, rows from the top). The draw device uploads it
+// on first use and again whenever `version` changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellix {
+
+enum class TextureFilter : uint8_t { Linear, Nearest };
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height);  // transparent black
+    // Decodes PNG (or any format stb_image reads) from bytes; false on damaged data.
+    bool Decode(const uint8_t* data, size_t size);
+    bool LoadFile(const std::string& absolutePath);
+
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4
+    TextureFilter filter = TextureFilter::Linear;
+    std::string name;
+    unsigned version = 1;            // bump after changing pixels
+    mutable void* deviceHandle = nullptr;  // owned by the draw device
+    mutable unsigned deviceVersion = 0;
+
+    void MarkChanged() { ++version; }
+    uint32_t Pixel(int x, int y) const;  // 0xRRGGBBAA
+};
+
+}  // namespace pellix

@@ -1,0 +1,96 @@
+#include "platform/DesktopServices.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <random>
+
+#include "engine/DrawDevice.h"
+#include "engine/Log.h"
+
+namespace pellix {
+
+DesktopServices::DesktopServices(std::string storageFolder, DrawDevice* device, float dpiOverride, bool headless)
+    : storage_(std::move(storageFolder)), device_(device), dpiOverride_(dpiOverride), headless_(headless) {
+    deviceId_ = LoadOrCreateDeviceId();
+}
+
+// The device identifier is made once per data folder and kept in it, so a folder is a device.
+std::string DesktopServices::LoadOrCreateDeviceId() {
+    const std::string path = storage_ + "/device-id";
+    {
+        std::ifstream in(path);
+        std::string id;
+        if (in && std::getline(in, id) && id.size() >= 16 && id.size() <= 64) {
+            bool ok = true;
+            for (char c : id) ok = ok && (std::isxdigit(static_cast<unsigned char>(c)) || c == '-');
+            if (ok) return id;
+        }
+    }
+    std::random_device rd;
+    std::mt19937_64 gen((uint64_t(rd()) << 32) ^ rd());
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
+    std::ofstream out(path, std::ios::trunc);
+    if (out) out << id << "\n";
+    else Log::Warning("Cannot store the device identifier in " + path);
+    return id;
+}
+
+int DesktopServices::ScreenWidth() const { return device_ ? device_->OutputWidth() : 720; }
+int DesktopServices::ScreenHeight() const { return device_ ? device_->OutputHeight() : 1280; }
+
+float DesktopServices::Dpi() const {
+    if (dpiOverride_ > 0) return dpiOverride_;
+    return headless_ ? 0 : windowDpi_;
+}
+
+std::string DesktopServices::Locale() const {
+    if (!localeOverride_.empty()) return localeOverride_;
+    if (!headless_) {
+        if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+            std::string result;
+            if (list[0].language) {
+                result = list[0].language;
+                if (list[0].country) result += std::string("-") + list[0].country;
+            }
+            SDL_free(list);
+            if (!result.empty()) return result;
+        }
+    }
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v || std::string(v) == "C" || std::string(v) == "POSIX") continue;
+        std::string s(v);
+        s = s.substr(0, s.find_first_of(".@"));
+        for (char& c : s)
+            if (c == '_') c = '-';
+        return s;
+    }
+    return "en-US";
+}
+
+bool DesktopServices::OpenUrl(const std::string& url) {
+    // Only web addresses, handed to the system as a whole argument, never through a shell.
+    if (!IsSafeWebAddress(url)) {
+        Log::Warning("Refused to open a web address that is not http or https");
+        return false;
+    }
+    if (headless_) {
+        Log::Info("Would open " + url);
+        return true;
+    }
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void DesktopServices::StartTextInput() {
+    if (!headless_) SDL_StartTextInput();
+}
+void DesktopServices::StopTextInput() {
+    if (!headless_) SDL_StopTextInput();
+}
+
+int DesktopServices::MaxTextureSize() const { return device_ ? device_->MaxTextureSize() : 4096; }
+
+}  // namespace pellix

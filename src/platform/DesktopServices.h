@@ -1,0 +1,41 @@
+#pragma once
+// Platform services of the desktop build (window or headless).
+#include <string>
+
+#include "engine/PlatformServices.h"
+
+namespace pellix {
+
+class DrawDevice;
+
+class DesktopServices : public PlatformServices {
+public:
+    DesktopServices(std::string storageFolder, DrawDevice* device, float dpiOverride, bool headless);
+    void SetDevice(DrawDevice* device) { device_ = device; }
+
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    float Dpi() const override;
+    std::string Locale() const override;
+    std::string DeviceId() const override { return deviceId_; }
+    std::string StorageFolder() const override { return storage_; }
+    bool OpenUrl(const std::string& url) override;
+    void StartTextInput() override;
+    void StopTextInput() override;
+    int MaxTextureSize() const override;
+
+    void SetLocaleOverride(std::string locale) { localeOverride_ = std::move(locale); }
+    void SetWindowDpi(float dpi) { windowDpi_ = dpi; }
+
+private:
+    std::string LoadOrCreateDeviceId();
+    std::string storage_;
+    DrawDevice* device_;
+    float dpiOverride_;
+    float windowDpi_ = 0;
+    bool headless_;
+    std::string deviceId_;
+    std::string localeOverride_;
+};
+
+}  // namespace pellix

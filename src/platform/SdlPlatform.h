@@ -1,0 +1,53 @@
+#pragma once
+// The desktop window on SDL2: window and renderer, the event pump that turns SDL events into
+// raw input, game controllers, full screen and the window's dots per inch.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/SdlDrawDevice.h"
+
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace pellix {
+
+class SdlPlatform {
+public:
+    struct Options {
+        int width = 0, height = 0;  // 0: portrait, fitted to the display's usable area
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "Pellix";
+    };
+    struct FrameEvents {
+        bool quit = false;
+        bool screenshot = false;  // F12
+        int pause = 0;            // +1 the window was minimised, -1 it was restored
+        bool resized = false;
+    };
+
+    SdlPlatform() = default;
+    ~SdlPlatform();
+    bool Open(const Options& options);
+    SdlDrawDevice* device() const { return device_.get(); }
+    SDL_Window* window() const { return window_; }
+
+    FrameEvents PumpEvents();
+    void ToggleFullscreen();
+    bool isFullscreen() const;
+    float WindowDpi() const;  // 0 when SDL cannot tell
+    bool vsyncActive() const { return vsync_; }
+
+private:
+    void OpenController(int deviceIndex);
+    Vec2 ToPixels(float windowX, float windowY) const;
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlDrawDevice> device_;
+    std::map<int, _SDL_GameController*> controllers_;
+    int indirectFingers_ = 0;
+    bool vsync_ = false;
+};
+
+}  // namespace pellix
