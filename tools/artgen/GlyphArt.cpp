@@ -1,0 +1,404 @@
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "Icons.h"
+#include "InterfaceArt.h"
+#include "Paint.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr int kSize = 80;  // every hint picture, double density
+
+using Draw = std::function<void(cairo_t*)>;
+
+void Pen(cairo_t* cr, Color c, double w) {
+    SetColor(cr, c);
+    cairo_set_line_width(cr, w);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+struct Family {
+    std::string prefix;  // "glyph_xbox_" …
+    Color body;          // button body
+    Color rim;           // lip under the body
+    Color ink;           // symbols
+};
+
+// A key cap: rounded square (or wide) with a lip; the symbol is drawn by `sym` in a 100 box
+// centred on the cap face.
+void KeyCap(cairo_t* cr, double w, const Draw& sym) {
+    const double x = (kSize - w) / 2;
+    RoundRectPath(cr, x, 6, w, 68, 14);
+    SetColor(cr, Hex(0xB9C4CE));
+    cairo_fill(cr);
+    RoundRectPath(cr, x, 6, w, 60, 14);
+    SetColor(cr, Hex(0xFFFFFF));
+    cairo_fill(cr);
+    RoundRectPath(cr, x + 1, 7, w - 2, 58, 13);
+    SetColor(cr, Hex(0xD5DEE6));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, kSize / 2.0 - 25, 36 - 25);
+    cairo_scale(cr, 0.5, 0.5);
+    sym(cr);
+    cairo_restore(cr);
+}
+
+void Round(cairo_t* cr, const Family& f, const Draw& sym) {
+    CirclePath(cr, 40, 42, 34);
+    SetColor(cr, f.rim);
+    cairo_fill(cr);
+    CirclePath(cr, 40, 38, 34);
+    SetColor(cr, f.body);
+    cairo_fill(cr);
+    TopSheen(cr, [](cairo_t* c) { CirclePath(c, 40, 38, 34); }, 4, 40, Color{1, 1, 1, 0.18});
+    cairo_save(cr);
+    cairo_translate(cr, 15, 13);
+    cairo_scale(cr, 0.5, 0.5);
+    sym(cr);
+    cairo_restore(cr);
+}
+
+void Letter(cairo_t* cr, const std::string& s, Color c) { DrawText(cr, s, 50, 50, 44, 70, 0.22, c); }
+
+Draw Arrow(double angle, Color c) {
+    return [angle, c](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 50, 50);
+        cairo_rotate(cr, angle);
+        Pen(cr, c, 11);
+        cairo_move_to(cr, 0, 26);
+        cairo_line_to(cr, 0, -22);
+        cairo_move_to(cr, -18, -6);
+        cairo_line_to(cr, 0, -26);
+        cairo_line_to(cr, 18, -6);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    };
+}
+
+// Direction pad with one arm (0 up, 1 right, 2 down, 3 left) lit, or none (-1).
+void DPad(cairo_t* cr, const Family& f, int lit, Color light) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const double dy = pass == 0 ? 4 : 0;
+        SetColor(cr, pass == 0 ? f.rim : f.body);
+        RoundRectPath(cr, 28, 8 + dy, 24, 64, 6);
+        cairo_fill(cr);
+        RoundRectPath(cr, 8, 28 + dy, 64, 24, 6);
+        cairo_fill(cr);
+    }
+    const double cx[4] = {40, 62, 40, 18}, cy[4] = {18, 40, 62, 40};
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, cx[i], cy[i]);
+        cairo_rotate(cr, i * M_PI / 2);
+        cairo_move_to(cr, 0, -6);
+        cairo_line_to(cr, 6, 3);
+        cairo_line_to(cr, -6, 3);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        SetColor(cr, i == lit ? light : WithAlpha(f.ink, 0.55));
+        cairo_fill(cr);
+    }
+}
+
+void Stick(cairo_t* cr, const Family& f, const std::string& letter) {
+    CirclePath(cr, 40, 40, 34);
+    SetColor(cr, f.rim);
+    cairo_fill(cr);
+    CirclePath(cr, 40, 38, 26);
+    SetColor(cr, f.body);
+    cairo_fill(cr);
+    Pen(cr, WithAlpha(f.ink, 0.35), 3);
+    CirclePath(cr, 40, 38, 19);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 25, 23);
+    cairo_scale(cr, 0.3, 0.3);
+    Letter(cr, letter, f.ink);
+    cairo_restore(cr);
+}
+
+void Shoulder(cairo_t* cr, const Family& f, const std::string& label, bool trigger) {
+    const double top = trigger ? 8 : 20;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double dy = pass == 0 ? 4 : 0;
+        cairo_new_path(cr);
+        if (trigger) {
+            RoundRectPath(cr, 16, top + dy, 48, 60, 18);
+        } else {
+            RoundRectPath(cr, 6, top + dy, 68, 40, 16);
+        }
+        SetColor(cr, pass == 0 ? f.rim : f.body);
+        cairo_fill(cr);
+    }
+    const double cy = trigger ? top + 30 : top + 20;
+    DrawText(cr, label, 40, cy, 20, trigger ? 40 : 58, 0.24, f.ink);
+}
+
+void Menu3(cairo_t* cr, Color c) {
+    Pen(cr, c, 8);
+    for (double y : {34.0, 50.0, 66.0}) {
+        cairo_move_to(cr, 32, y);
+        cairo_line_to(cr, 68, y);
+    }
+    cairo_stroke(cr);
+}
+
+void TwoSquares(cairo_t* cr, Color c) {
+    Pen(cr, c, 6);
+    RoundRectPath(cr, 28, 28, 30, 26, 5);
+    cairo_stroke(cr);
+    RoundRectPath(cr, 42, 44, 30, 26, 5);
+    SetColor(cr, c);
+    cairo_fill(cr);
+}
+
+void Pill(cairo_t* cr, const Family& f, const Draw& sym) {
+    RoundRectPath(cr, 8, 22, 64, 40, 20);
+    SetColor(cr, f.rim);
+    cairo_fill(cr);
+    RoundRectPath(cr, 8, 18, 64, 40, 20);
+    SetColor(cr, f.body);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 40 - 18, 38 - 18);
+    cairo_scale(cr, 0.36, 0.36);
+    sym(cr);
+    cairo_restore(cr);
+}
+
+void AddPad(AtlasBuilder& b, const Family& f, const std::string faces[4], const Draw sym[4],
+            const std::string& start, const std::string& select, const std::string shoulders[4],
+            const std::string shoulderLabels[4], Color light) {
+    for (int i = 0; i < 4; ++i) {
+        Draw s = sym[i];
+        b.Add(f.prefix + faces[i], kSize, kSize,
+              [f, s](cairo_t* cr, int, int) { Round(cr, f, s); });
+    }
+    b.Add(f.prefix + "dpad", kSize, kSize, [=](cairo_t* cr, int, int) { DPad(cr, f, -1, light); });
+    const char* dirs[4] = {"dpad_up", "dpad_right", "dpad_down", "dpad_left"};
+    for (int i = 0; i < 4; ++i) {
+        b.Add(f.prefix + dirs[i], kSize, kSize, [=](cairo_t* cr, int, int) { DPad(cr, f, i, light); });
+    }
+    b.Add(f.prefix + "lstick", kSize, kSize, [=](cairo_t* cr, int, int) { Stick(cr, f, "L"); });
+    b.Add(f.prefix + "rstick", kSize, kSize, [=](cairo_t* cr, int, int) { Stick(cr, f, "R"); });
+    b.Add(f.prefix + start, kSize, kSize, [=](cairo_t* cr, int, int) {
+        Pill(cr, f, [f](cairo_t* c) { Menu3(c, f.ink); });
+    });
+    b.Add(f.prefix + select, kSize, kSize, [=](cairo_t* cr, int, int) {
+        Pill(cr, f, [f](cairo_t* c) { TwoSquares(c, f.ink); });
+    });
+    for (int i = 0; i < 4; ++i) {
+        const std::string label = shoulderLabels[i];
+        const bool trigger = i >= 2;
+        b.Add(f.prefix + shoulders[i], kSize, kSize,
+              [=](cairo_t* cr, int, int) { Shoulder(cr, f, label, trigger); });
+    }
+}
+
+Draw LetterIn(const std::string& s, Color c) {
+    return [s, c](cairo_t* cr) { Letter(cr, s, c); };
+}
+
+}  // namespace
+
+void AddGlyphPictures(AtlasBuilder& b) {
+    // Keyboard.
+    const Color keyInk = Hex(0x3A4756);
+    const std::pair<const char*, double> arrows[4] = {
+        {"glyph_kb_up", 0}, {"glyph_kb_right", M_PI / 2}, {"glyph_kb_down", M_PI}, {"glyph_kb_left", -M_PI / 2}};
+    for (auto [name, angle] : arrows) {
+        Draw a = Arrow(angle, keyInk);
+        b.Add(name, kSize, kSize, [a](cairo_t* cr, int, int) { KeyCap(cr, 64, a); });
+    }
+    b.Add("glyph_kb_arrows", kSize * 2, kSize, [keyInk](cairo_t* cr, int, int) {
+        // Four small caps in the usual inverted-T.
+        const double pos[4][2] = {{52, 2}, {52, 40}, {14, 40}, {90, 40}};
+        const double ang[4] = {0, M_PI, -M_PI / 2, M_PI / 2};
+        for (int i = 0; i < 4; ++i) {
+            const double x = pos[i][0], y = pos[i][1];
+            RoundRectPath(cr, x, y, 56, 38, 8);
+            SetColor(cr, Hex(0xB9C4CE));
+            cairo_fill(cr);
+            RoundRectPath(cr, x, y, 56, 34, 8);
+            SetColor(cr, Hex(0xFFFFFF));
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, x + 28 - 15, y + 17 - 15);
+            cairo_scale(cr, 0.3, 0.3);
+            Arrow(ang[i], keyInk)(cr);
+            cairo_restore(cr);
+        }
+    });
+    b.Add("glyph_kb_enter", kSize, kSize, [keyInk](cairo_t* cr, int, int) {
+        KeyCap(cr, 64, [keyInk](cairo_t* c) {
+            Pen(c, keyInk, 10);
+            cairo_move_to(c, 76, 18);
+            cairo_line_to(c, 76, 60);
+            cairo_line_to(c, 28, 60);
+            cairo_move_to(c, 44, 42);
+            cairo_line_to(c, 26, 60);
+            cairo_line_to(c, 44, 78);
+            cairo_stroke(c);
+        });
+    });
+    b.Add("glyph_kb_escape", kSize, kSize, [keyInk](cairo_t* cr, int, int) {
+        KeyCap(cr, 64, [keyInk](cairo_t* c) {
+            Pen(c, keyInk, 9);
+            cairo_arc(c, 54, 54, 28, -0.1 * M_PI, 1.25 * M_PI);
+            cairo_stroke(c);
+            cairo_move_to(c, 20, 20);
+            cairo_line_to(c, 46, 46);
+            cairo_move_to(c, 20, 20);
+            cairo_line_to(c, 42, 20);
+            cairo_move_to(c, 20, 20);
+            cairo_line_to(c, 20, 42);
+            cairo_stroke(c);
+        });
+    });
+    b.Add("glyph_kb_space", kSize * 2, kSize, [keyInk](cairo_t* cr, int w, int) {
+        RoundRectPath(cr, 8, 6, w - 16, 68, 14);
+        SetColor(cr, Hex(0xB9C4CE));
+        cairo_fill(cr);
+        RoundRectPath(cr, 8, 6, w - 16, 60, 14);
+        SetColor(cr, Hex(0xFFFFFF));
+        cairo_fill(cr);
+        Pen(cr, keyInk, 5);
+        cairo_move_to(cr, 54, 30);
+        cairo_line_to(cr, 54, 44);
+        cairo_line_to(cr, w - 54, 44);
+        cairo_line_to(cr, w - 54, 30);
+        cairo_stroke(cr);
+    });
+    b.Add("glyph_kb_tab", kSize, kSize, [keyInk](cairo_t* cr, int, int) {
+        KeyCap(cr, 64, [keyInk](cairo_t* c) {
+            Pen(c, keyInk, 9);
+            cairo_move_to(c, 20, 50);
+            cairo_line_to(c, 72, 50);
+            cairo_move_to(c, 54, 32);
+            cairo_line_to(c, 72, 50);
+            cairo_line_to(c, 54, 68);
+            cairo_move_to(c, 82, 28);
+            cairo_line_to(c, 82, 72);
+            cairo_stroke(c);
+        });
+    });
+    b.Add("glyph_kb_backspace", kSize, kSize, [keyInk](cairo_t* cr, int, int) {
+        KeyCap(cr, 64, [keyInk](cairo_t* c) {
+            Pen(c, keyInk, 8);
+            cairo_move_to(c, 36, 26);
+            cairo_line_to(c, 84, 26);
+            cairo_line_to(c, 84, 74);
+            cairo_line_to(c, 36, 74);
+            cairo_line_to(c, 14, 50);
+            cairo_close_path(c);
+            cairo_stroke(c);
+            cairo_move_to(c, 48, 38);
+            cairo_line_to(c, 70, 62);
+            cairo_move_to(c, 70, 38);
+            cairo_line_to(c, 48, 62);
+            cairo_stroke(c);
+        });
+    });
+    b.Add("glyph_kb_shift", kSize, kSize, [keyInk](cairo_t* cr, int, int) {
+        KeyCap(cr, 64, [keyInk](cairo_t* c) {
+            Pen(c, keyInk, 8);
+            cairo_move_to(c, 50, 14);
+            cairo_line_to(c, 84, 50);
+            cairo_line_to(c, 66, 50);
+            cairo_line_to(c, 66, 84);
+            cairo_line_to(c, 34, 84);
+            cairo_line_to(c, 34, 50);
+            cairo_line_to(c, 16, 50);
+            cairo_close_path(c);
+            cairo_stroke(c);
+        });
+    });
+    for (const char* k : {"M", "P", "R", "S"}) {
+        const std::string letter = k;
+        b.Add("glyph_kb_" + letter, kSize, kSize, [letter, keyInk](cairo_t* cr, int, int) {
+            KeyCap(cr, 64, LetterIn(letter, keyInk));
+        });
+    }
+
+    // Pads.
+    const std::string shoulderNames[4] = {"lb", "rb", "lt", "rt"};
+    {
+        const Family f{"glyph_xbox_", Hex(0x3B414B), Hex(0x23272E), Hex(0xF2F4F6)};
+        const std::string faces[4] = {"a", "b", "x", "y"};
+        const Draw sym[4] = {LetterIn("A", Hex(0x7BD66B)), LetterIn("B", Hex(0xFF6F6F)),
+                             LetterIn("X", Hex(0x5FB2FF)), LetterIn("Y", Hex(0xFFD45E))};
+        const std::string labels[4] = {"LB", "RB", "L", "R"};
+        AddPad(b, f, faces, sym, "menu", "view", shoulderNames, labels, Hex(0x7BD66B));
+    }
+    {
+        const Family f{"glyph_ps_", Hex(0x2F3442), Hex(0x1B1F29), Hex(0xF2F4F6)};
+        const std::string faces[4] = {"cross", "circle", "square", "triangle"};
+        const Draw sym[4] = {
+            [](cairo_t* cr) {
+                Pen(cr, Hex(0x8EB8FF), 10);
+                cairo_move_to(cr, 30, 30);
+                cairo_line_to(cr, 70, 70);
+                cairo_move_to(cr, 70, 30);
+                cairo_line_to(cr, 30, 70);
+                cairo_stroke(cr);
+            },
+            [](cairo_t* cr) {
+                Pen(cr, Hex(0xFF7B8C), 10);
+                CirclePath(cr, 50, 50, 21);
+                cairo_stroke(cr);
+            },
+            [](cairo_t* cr) {
+                Pen(cr, Hex(0xF3A0D8), 10);
+                RoundRectPath(cr, 30, 30, 40, 40, 3);
+                cairo_stroke(cr);
+            },
+            [](cairo_t* cr) {
+                Pen(cr, Hex(0x6FE0C4), 10);
+                cairo_move_to(cr, 50, 26);
+                cairo_line_to(cr, 74, 68);
+                cairo_line_to(cr, 26, 68);
+                cairo_close_path(cr);
+                cairo_stroke(cr);
+            }};
+        const std::string names[4] = {"l1", "r1", "l2", "r2"};
+        const std::string labels[4] = {"L1", "R1", "L2", "R2"};
+        AddPad(b, f, faces, sym, "options", "create", names, labels, Hex(0x8EB8FF));
+    }
+    {
+        const Family f{"glyph_deck_", Hex(0x2B2E36), Hex(0x16181D), Hex(0xE9ECEF)};
+        const std::string faces[4] = {"a", "b", "x", "y"};
+        const Draw sym[4] = {LetterIn("A", Hex(0xE9ECEF)), LetterIn("B", Hex(0xE9ECEF)),
+                             LetterIn("X", Hex(0xE9ECEF)), LetterIn("Y", Hex(0xE9ECEF))};
+        const std::string names[4] = {"l1", "r1", "l2", "r2"};
+        const std::string labels[4] = {"L1", "R1", "L2", "R2"};
+        AddPad(b, f, faces, sym, "menu", "view", names, labels, Hex(0x5FB2FF));
+    }
+    {
+        // Any other pad: positions instead of letters (the lit dot marks the button).
+        const Family f{"glyph_pad_", Hex(0xE4E9EE), Hex(0xAEB9C3), Hex(0x3A4756)};
+        const std::string faces[4] = {"south", "east", "west", "north"};
+        auto dots = [](int lit) {
+            return [lit](cairo_t* cr) {
+                const double px[4] = {50, 74, 26, 50}, py[4] = {74, 50, 50, 26};
+                for (int i = 0; i < 4; ++i) {
+                    CirclePath(cr, px[i], py[i], i == lit ? 13 : 9);
+                    SetColor(cr, i == lit ? Hex(0x3FB3EA) : Hex(0x3A4756, 0.35));
+                    cairo_fill(cr);
+                }
+            };
+        };
+        const Draw sym[4] = {dots(0), dots(1), dots(2), dots(3)};
+        const std::string names[4] = {"lshoulder", "rshoulder", "ltrigger", "rtrigger"};
+        const std::string labels[4] = {"L", "R", "L", "R"};
+        AddPad(b, f, faces, sym, "start", "select", names, labels, Hex(0x3FB3EA));
+    }
+}
+
+}  // namespace artgen

@@ -1,0 +1,134 @@
+// artgen: draws every interface picture and writes the atlases the game loads.
+//
+//   artgen --out DIR [--atlas NAME]... [--contact DIR]
+//
+// --out writes DIR/Atlases/NAME{.png,_2x.png,.json}; --contact also writes, per atlas, a
+// double-density sheet on a checkerboard for looking at the art.
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ArtAtlas.h"
+#include "AtlasWriter.h"
+#include "InterfaceArt.h"
+
+#if defined(PELLIX_ARTGEN_HAVE_CARDS) && __has_include("cards/CardArt.h")
+#include "cards/CardArt.h"
+#define PELLIX_ARTGEN_CARDS 1
+#endif
+
+namespace {
+
+struct AtlasDef {
+    const char* name;
+    std::function<void(artgen::AtlasBuilder&)> add;
+};
+
+std::vector<AtlasDef> Atlases() {
+    std::vector<AtlasDef> list = {
+        {"PellixAtlas", [](artgen::AtlasBuilder& b) { artgen::AddInterfacePictures(b, false); }},
+        {"PellixAtlasNight",
+         [](artgen::AtlasBuilder& b) { artgen::AddInterfacePictures(b, true); }},
+        {"PellixAtlasPre", [](artgen::AtlasBuilder& b) { artgen::AddFinalePictures(b); }},
+        {"PellixGlyphs", [](artgen::AtlasBuilder& b) { artgen::AddGlyphPictures(b); }},
+    };
+#ifdef PELLIX_ARTGEN_CARDS
+    list.push_back({"pellixAtlasCards", [](artgen::AtlasBuilder& b) { AddCardPictures(b, false); }});
+    list.push_back(
+        {"pellixAtlasCardsNight", [](artgen::AtlasBuilder& b) { AddCardPictures(b, true); }});
+#endif
+    return list;
+}
+
+void WriteContactSheet(const artgen::PackedAtlas& atlas, const std::filesystem::path& dir,
+                       bool nightBackdrop) {
+    const artgen::Image& img = atlas.images[1];
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
+    cairo_t* cr = cairo_create(s);
+    for (int y = 0; y < img.height; y += 32) {
+        for (int x = 0; x < img.width; x += 32) {
+            const bool odd = ((x + y) / 32) % 2;
+            if (nightBackdrop)
+                cairo_set_source_rgb(cr, odd ? 0.11 : 0.14, odd ? 0.12 : 0.15, odd ? 0.24 : 0.28);
+            else
+                cairo_set_source_rgb(cr, odd ? 0.99 : 0.93, odd ? 0.96 : 0.91, odd ? 0.91 : 0.86);
+            cairo_rectangle(cr, x, y, 32, 32);
+            cairo_fill(cr);
+        }
+    }
+    cairo_surface_t* art = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
+    unsigned char* data = cairo_image_surface_get_data(art);
+    const int stride = cairo_image_surface_get_stride(art);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            const uint32_t px = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) |
+                                (uint32_t{p[1]} << 8) | p[2];
+            std::memcpy(data + y * stride + x * 4, &px, 4);
+        }
+    }
+    cairo_surface_mark_dirty(art);
+    cairo_set_source_surface(cr, art, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::filesystem::create_directories(dir);
+    cairo_surface_write_to_png(s, (dir / (atlas.name + "_contact.png")).string().c_str());
+    cairo_surface_destroy(art);
+    cairo_surface_destroy(s);
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: artgen --out DIR [--atlas NAME]... [--contact DIR] [--list]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out, contact;
+    std::vector<std::string> only;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (a == "--contact" && i + 1 < argc) {
+            contact = argv[++i];
+        } else if (a == "--atlas" && i + 1 < argc) {
+            only.push_back(argv[++i]);
+        } else if (a == "--list") {
+            list = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (out.empty() && contact.empty() && !list) return Usage();
+    try {
+        for (const AtlasDef& def : Atlases()) {
+            if (!only.empty() && std::find(only.begin(), only.end(), def.name) == only.end())
+                continue;
+            artgen::AtlasBuilder builder(def.name);
+            def.add(builder);
+            const artgen::PackedAtlas atlas = artgen::BuildAtlas(builder);
+            if (list) {
+                std::printf("%s %zu %dx%d %dx%d\n", def.name, atlas.names.size(),
+                            atlas.images[0].width, atlas.images[0].height, atlas.images[1].width,
+                            atlas.images[1].height);
+            }
+            if (!out.empty()) artgen::WriteAtlas(atlas, out);
+            if (!contact.empty()) {
+                const bool night = std::string(def.name).find("Night") != std::string::npos;
+                WriteContactSheet(atlas, contact, night);
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
