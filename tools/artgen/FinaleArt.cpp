@@ -44,7 +44,7 @@ void BigCard(cairo_t* cr, int w, int h, const std::string& number, bool golden) 
     const Color ink = golden ? Hex(0x7A4A10) : l.textDark;
     const double numH = number.size() <= 2 ? 110 : (number.size() == 3 ? 96 : 84);
     DrawText(cr, number, w / 2.0, 150, numH, cw - 56, 0.2, ink);
-    DrawHappyFace(cr, w / 2.0, 300, 170, ink, golden ? Hex(0xFF8E5A, 0.55) : Hex(0xFF8FA3, 0.45),
+    DrawHappyFace(cr, w / 2.0, 296, 200, ink, golden ? Hex(0xFF8E5A, 0.55) : Hex(0xFF8FA3, 0.45),
                   golden);
     if (golden) {
         SetColor(cr, Hex(0xFFFFFF, 0.95));

@@ -334,7 +334,7 @@ void AddGlyphPictures(AtlasBuilder& b) {
         const std::string faces[4] = {"a", "b", "x", "y"};
         const Draw sym[4] = {LetterIn("A", Hex(0x7BD66B)), LetterIn("B", Hex(0xFF6F6F)),
                              LetterIn("X", Hex(0x5FB2FF)), LetterIn("Y", Hex(0xFFD45E))};
-        const std::string labels[4] = {"LB", "RB", "L", "R"};
+        const std::string labels[4] = {"LB", "RB", "LT", "RT"};
         AddPad(b, f, faces, sym, "menu", "view", shoulderNames, labels, Hex(0x7BD66B));
     }
     {

@@ -305,16 +305,18 @@ void IconPower(cairo_t* cr, const Ink& ink) {
 }
 
 void IconRetry(cairo_t* cr, const Ink& ink) {
+    const double a0 = -0.25 * M_PI, a1 = 1.3 * M_PI, r = 26, cx = 50, cy = 53;
     Pen(cr, ink.main, kLine + 1);
-    cairo_arc(cr, 50, 52, 26, -0.35 * M_PI, 1.35 * M_PI);
+    cairo_arc(cr, cx, cy, r, a0, a1);
     cairo_stroke(cr);
-    // Arrow head at the open end, pointing along the turn.
-    const double a = -0.35 * M_PI;
-    const double ex = 50 + 26 * std::cos(a), ey = 52 + 26 * std::sin(a);
+    // Arrow head at the end of the turn, pointing along it.
+    const double px = cx + r * std::cos(a1), py = cy + r * std::sin(a1);
+    const double tx = -std::sin(a1), ty = std::cos(a1);  // clockwise tangent
+    const double nx = -ty, ny = tx;
     SetColor(cr, ink.main);
-    cairo_move_to(cr, ex + 14, ey - 14);
-    cairo_line_to(cr, ex + 4, ey + 14);
-    cairo_line_to(cr, ex - 16, ey - 6);
+    cairo_move_to(cr, px + tx * 16, py + ty * 16);
+    cairo_line_to(cr, px - tx * 4 + nx * 14, py - ty * 4 + ny * 14);
+    cairo_line_to(cr, px - tx * 4 - nx * 14, py - ty * 4 - ny * 14);
     cairo_close_path(cr);
     cairo_set_line_width(cr, 5);
     cairo_fill_preserve(cr);

@@ -270,7 +270,7 @@ void Board(Ctx& c) {
                 SetColor(cr, rim);
                 cairo_stroke(cr);
                 RoundRectPath(cr, 12, 12, w - 24, h - 24, 16);
-                SetColor(cr, WithAlpha(rim, 0.25));
+                SetColor(cr, WithAlpha(rim, c.night ? 0.1 : 0.22));
                 cairo_fill(cr);
             }
             if (dead) {
@@ -291,7 +291,8 @@ void Board(Ctx& c) {
     };
     slot("pellix_bg_slot", l.slot, l.slot, false, false);
     slot("pellix_bg_slot_dead", l.slotDead, c.night ? Hex(0x11132A) : Hex(0x8B939B), false, true);
-    slot("pellix_bg_slot_highlighted", Mix(l.slot, l.highlight, 0.35), l.highlight, true, false);
+    slot("pellix_bg_slot_highlighted", Mix(l.slot, c.night ? Hex(0x8A93D6) : Hex(0xFFFFFF), 0.4),
+         l.highlight, true, false);
 
     // Walls: the board's rim. Stretchable along their length; corners are drawn top-left.
     auto wallBand = [](cairo_t* cr, double x, double y, double w, double h, bool horizontal,

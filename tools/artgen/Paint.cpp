@@ -109,6 +109,7 @@ double GlyphWidth(char c) {
         case 'M': return 7.2;
         case 'X': case 'Y': case 'A': return 6.4;
         case 'L': return 5.2;
+        case 'T': return 6.2;
         default: return 6.0;
     }
 }
@@ -203,6 +204,9 @@ void GlyphPath(cairo_t* cr, char c) {
             mv(1.0, 9.0); ln(1.0, 1.0); ln(3.1, 1.0);
             Arc(cr, 3.1, 3.1, 2.1, -0.5, 0.5);
             ln(1.0, 5.2); mv(3.0, 5.2); ln(5.2, 9.0);
+            break;
+        case 'T':
+            mv(0.6, 1.0); ln(5.6, 1.0); mv(3.1, 1.0); ln(3.1, 9.0);
             break;
         case 'M':
             mv(0.9, 9.0); ln(0.9, 1.0); ln(3.6, 6.0); ln(6.3, 1.0); ln(6.3, 9.0);

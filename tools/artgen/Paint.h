@@ -25,7 +25,7 @@ void SoftShadow(cairo_t* cr, int width, int height, const PathFn& path, double d
 void TopSheen(cairo_t* cr, const PathFn& path, double y0, double y1, Color light);
 
 // Rounded stroke lettering: digits, '+', and the few capitals the button hints use
-// (A B X Y L R M S P). Height is the cap height of the strokes' centre lines.
+// (A B X Y L R T M S P). Height is the cap height of the strokes' centre lines.
 double TextAdvance(const std::string& text, double height);
 void TextPath(cairo_t* cr, const std::string& text, double x, double top, double height);
 // Draws text centred on (cx, cy), sized to fit maxWidth, as a stroke of the given weight

@@ -330,7 +330,7 @@ void Marks(AtlasBuilder& b, const Look& l, bool night) {
     }
     b.Add("pellix_bg_option_highlight", 560, 100, [=](cairo_t* cr, int w, int h) {
         RoundRectPath(cr, 4, 4, w - 8, h - 8, (h - 8) / 2.0);
-        SetColor(cr, WithAlpha(l.highlight, night ? 0.28 : 0.35));
+        SetColor(cr, night ? WithAlpha(Hex(0x8A93D6), 0.22) : WithAlpha(l.highlight, 0.35));
         cairo_fill_preserve(cr);
         SetColor(cr, WithAlpha(l.highlight, 0.85));
         cairo_set_line_width(cr, 5);

@@ -1,11 +1,13 @@
 // artgen: draws every interface picture and writes the atlases the game loads.
 //
-//   artgen --out DIR [--atlas NAME]... [--contact DIR]
+//   artgen --out DIR [--atlas NAME]... [--contact DIR [--match TEXT]] [--list]
 //
 // --out writes DIR/Atlases/NAME{.png,_2x.png,.json}; --contact also writes, per atlas, a
-// double-density sheet on a checkerboard for looking at the art.
+// double-density sheet on a checkerboard for looking at the art; --match limits the sheet to
+// pictures whose names contain TEXT.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +94,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::filesystem::path out, contact;
     std::vector<std::string> only;
+    std::string match;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
             contact = argv[++i];
         } else if (a == "--atlas" && i + 1 < argc) {
             only.push_back(argv[++i]);
+        } else if (a == "--match" && i + 1 < argc) {
+            match = argv[++i];
         } else if (a == "--list") {
             list = true;
         } else {
@@ -108,12 +113,22 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() && contact.empty() && !list) return Usage();
+    if (!match.empty() && (!out.empty() || contact.empty())) return Usage();
     try {
         for (const AtlasDef& def : Atlases()) {
             if (!only.empty() && std::find(only.begin(), only.end(), def.name) == only.end())
                 continue;
             artgen::AtlasBuilder builder(def.name);
             def.add(builder);
+            if (!match.empty()) {
+                artgen::AtlasBuilder subset(def.name);
+                for (const artgen::Picture& p : builder.pictures()) {
+                    if (p.name.find(match) != std::string::npos)
+                        subset.Add(p.name, p.width2x, p.height2x, p.draw);
+                }
+                if (subset.pictures().empty()) continue;
+                builder = subset;
+            }
             const artgen::PackedAtlas atlas = artgen::BuildAtlas(builder);
             if (list) {
                 std::printf("%s %zu %dx%d %dx%d\n", def.name, atlas.names.size(),
