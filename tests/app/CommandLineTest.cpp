@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+#include "engine/RawInput.h"
+
+namespace pellix {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto r = ParseCommandLine({"--headless", "--size", "640x960", "--frames", "12", "--dt", "0.02",
+                                     "--seed", "99", "--screenshot", "a.png@5", "--screenshot", "b.png",
+                                     "--script", "s.txt", "--data-dir", "/tmp/x", "--lang", "pt-BR",
+                                     "--dpi", "160", "--fullscreen", "--service-dir", "/tmp/s"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 960);
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 99u);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].file, "a.png");
+    EXPECT_EQ(o.screenshots[0].frame, 5);
+    EXPECT_EQ(o.screenshots[1].frame, -1);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.lang, "pt-BR");
+    EXPECT_FLOAT_EQ(o.dpi, 160);
+    EXPECT_EQ(o.serviceDir, "/tmp/s");
+}
+
+TEST(CommandLine, RefusesBadInputWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},         {"--size", "100"},      {"--size", "10x10"}, {"--frames", "0"},
+        {"--frames", "abc"}, {"--dt", "-1"},         {"--seed"},          {"--screenshot", "x.png@z"},
+        {"--dpi", "nan"},    {"--screenshot", "@3"},
+    };
+    for (const auto& args : bad) {
+        const auto r = ParseCommandLine(args);
+        EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOption) {
+    const std::string help = HelpText();
+    for (const char* opt : {"--help", "--version", "--size", "--fullscreen", "--dpi", "--lang", "--data-dir",
+                            "--service-dir", "--headless", "--frames", "--dt", "--seed", "--screenshot",
+                            "--script", "--gallery"})
+        EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
+
+TEST(Script, ParsesEveryLineKindInFrameOrder) {
+    ScriptPlayer p;
+    std::string err;
+    ASSERT_TRUE(p.Parse("# a comment\n"
+                        "@3 key down Left Shift\n"
+                        "@1 touch down 7 10.5 20\n"
+                        "@2 mouse move 5 6   # trailing comment\n"
+                        "@4 pad button down dpleft\n"
+                        "@4 pad axis leftx -0.75\n"
+                        "@5 state\n"
+                        "@5 screenshot out.png\n"
+                        "@9 quit\n",
+                        "s", err))
+        << err;
+    const auto& lines = p.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].kind, ScriptLine::Kind::TouchDown);
+    EXPECT_EQ(lines[0].id, 7);
+    EXPECT_FLOAT_EQ(lines[0].x, 10.5f);
+    EXPECT_EQ(lines[2].kind, ScriptLine::Kind::KeyDown);
+    EXPECT_EQ(Key(lines[2].key), Key::LeftShift);
+    EXPECT_EQ(lines[4].kind, ScriptLine::Kind::PadAxis);
+    EXPECT_FLOAT_EQ(lines[4].x, -0.75f);
+    EXPECT_EQ(p.quitFrame(), 9);
+    std::vector<const ScriptLine*> q;
+    p.QueriesFor(5, q);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1]->text, "out.png");
+}
+
+TEST(Script, ReportsTheLineOfTheFirstError) {
+    struct Case {
+        const char* text;
+        const char* mustContain;
+    };
+    const Case cases[] = {
+        {"@1 state\nkey down Left\n", "s:2:"},
+        {"@x state\n", "not a frame"},
+        {"@1 key down Hyperspace\n", "unknown key"},
+        {"@1 touch down 1 2\n", "ID X Y"},
+        {"@1 pad button down zz\n", "unknown pad button"},
+        {"@1 pad axis leftx 3\n", "-1 to 1"},
+        {"@1 dance\n", "cannot read"},
+        {"@-4 state\n", "not a frame"},
+    };
+    for (const Case& c : cases) {
+        ScriptPlayer p;
+        std::string err;
+        EXPECT_FALSE(p.Parse(c.text, "s", err)) << c.text;
+        EXPECT_NE(err.find(c.mustContain), std::string::npos) << err;
+    }
+}
+
+TEST(Script, FeedsInputThroughRawInput) {
+    RawInput::Get().Reset();
+    ScriptPlayer p;
+    std::string err;
+    ASSERT_TRUE(p.Parse("@0 key down Space\n@0 pad button down a\n@1 key up Space\n", "s", err));
+    RawInput::Get().BeginFrame();
+    p.ApplyInput(0);
+    EXPECT_TRUE(RawInput::Get().GetKeyDown(Key::Space));
+    ASSERT_EQ(RawInput::Get().pads().size(), 1u);
+    EXPECT_TRUE(RawInput::Get().pads()[0].buttons[size_t(PadButton::A)]);
+    RawInput::Get().BeginFrame();
+    p.ApplyInput(1);
+    EXPECT_TRUE(RawInput::Get().GetKeyUp(Key::Space));
+    EXPECT_FALSE(RawInput::Get().GetKey(Key::Space));
+    RawInput::Get().Reset();
+}
+
+}  // namespace
+}  // namespace pellix
