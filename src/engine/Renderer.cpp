@@ -31,8 +31,10 @@ void Renderer::Render(DrawDevice& device) {
     cameras_.clear();
     Scene::Get().FindObjectsOfType(cameras_);
     std::erase_if(cameras_, [](Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Few cameras: a plain insertion sort keeps equal depths in scene order and never allocates.
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
+            std::swap(cameras_[j - 1], cameras_[j]);
     if (cameras_.empty()) device.Clear(Color::Black());
     for (const Camera* cam : cameras_) RenderCamera(*cam, device);
 }
