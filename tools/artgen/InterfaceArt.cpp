@@ -291,7 +291,8 @@ void Board(Ctx& c) {
     };
     slot("pellix_bg_slot", l.slot, l.slot, false, false);
     slot("pellix_bg_slot_dead", l.slotDead, c.night ? Hex(0x11132A) : Hex(0x8B939B), false, true);
-    slot("pellix_bg_slot_highlighted", Mix(l.slot, c.night ? Hex(0x8A93D6) : Hex(0xFFFFFF), 0.4),
+    slot("pellix_bg_slot_highlighted",
+         c.night ? Mix(l.slot, Hex(0x8A93D6), 0.4) : Mix(Hex(0xFFFFFF), l.highlight, 0.3),
          l.highlight, true, false);
 
     // Walls: the board's rim. Stretchable along their length; corners are drawn top-left.

@@ -188,7 +188,7 @@ void Previews(AtlasBuilder& b, const Look& l, bool night) {
         cairo_paint(cr);
         cairo_restore(cr);
     };
-    b.Add("pellix_bg_preview", 168, 212, [=](cairo_t* cr, int w, int h) { well(cr, w, h, 26); });
+    b.Add("pellix_bg_preview", 152, 196, [=](cairo_t* cr, int w, int h) { well(cr, w, h, 26); });
     if (!night) {
         b.Add("pellix_bg_previewBIG", 232, 300,
               [=](cairo_t* cr, int w, int h) { well(cr, w, h, 32); });
@@ -217,9 +217,9 @@ void Previews(AtlasBuilder& b, const Look& l, bool night) {
         SetColor(cr, face);
         cairo_fill(cr);
     };
-    b.Add("pellix_bg_next", 240, 200,
+    b.Add("pellix_bg_next", 280, 260,
           [=](cairo_t* cr, int w, int h) { tab(cr, w, h, l.board, l.wall); });
-    b.Add("pellix_bg_nextStatusBar", 240, 260,
+    b.Add("pellix_bg_nextStatusBar", 280, 320,
           [=](cairo_t* cr, int w, int h) { tab(cr, w, h, l.board, l.wall); });
     if (night) {
         // Night adds a soft glow behind the tab and the well, and a larger tab.
@@ -227,9 +227,9 @@ void Previews(AtlasBuilder& b, const Look& l, bool night) {
             auto shape = [=](cairo_t* c) { RoundRectPath(c, 14, 14, w - 28, h - 28, 40); };
             SoftShadow(cr, w, h, shape, 0, 0, 12, WithAlpha(l.accent, 0.35));
         };
-        b.Add("pellix_bg_nextBG", 256, 216, glow);
-        b.Add("pellix_bg_previewBG", 184, 228, glow);
-        b.Add("pellix_bg_nextBIG", 300, 260,
+        b.Add("pellix_bg_nextBG", 296, 276, glow);
+        b.Add("pellix_bg_previewBG", 168, 212, glow);
+        b.Add("pellix_bg_nextBIG", 340, 320,
               [=](cairo_t* cr, int w, int h) { tab(cr, w, h, l.board, l.wall); });
     }
 }

@@ -118,7 +118,7 @@ void SunPath(cairo_t* cr, double cx, double cy, double r) {
 }  // namespace
 
 void DrawRankEmblem(cairo_t* cr, int rank, double cx, double cy, double r) {
-    const double e = r * 0.5;  // emblem size
+    const double e = r * 0.6;  // emblem size
     auto emblem = [&](cairo_t* c) {
         switch (rank) {
             case 1: CirclePath(c, cx, cy, e * 0.45); break;
@@ -153,7 +153,7 @@ void DrawRankEmblem(cairo_t* cr, int rank, double cx, double cy, double r) {
     cairo_fill(cr);
     emblem(cr);
     SetColor(cr, contour);
-    cairo_set_line_width(cr, r * 0.1);
+    cairo_set_line_width(cr, r * 0.13);
     cairo_stroke_preserve(cr);
     SetColor(cr, Color{1, 1, 1, 1});
     cairo_fill(cr);
