@@ -13,39 +13,123 @@ namespace {
 
 std::set<std::string> DayInterfaceNames() {
     std::set<std::string> n;
-    for (const char* s :
-         {"audio_off", "audio_on", "circle", "dialogBL", "dialogMT", "dialogTL",
-          "dialog_highlightBL", "dialog_highlightMT", "dialog_highlightTL", "freeBorderCap",
-          "freeBorderCorner", "freeBorderMid", "glyphs", "newcard_corner", "next", "nextStatusBar",
-          "option_highlight", "preview", "previewBIG", "score", "score_back", "score_back_bottom",
-          "score_back_fill", "score_gray", "slot", "slot_dead", "slot_highlighted",
-          "snapColorOffDN", "snapColorOn", "snapColorOnDN", "walls_corner", "walls_horizontal",
-          "walls_vertical"})
+    for (const char* s : {"audio_off",
+                          "audio_on",
+                          "circle",
+                          "dialogBL",
+                          "dialogMT",
+                          "dialogTL",
+                          "dialog_highlightBL",
+                          "dialog_highlightMT",
+                          "dialog_highlightTL",
+                          "freeBorderCap",
+                          "freeBorderCorner",
+                          "freeBorderMid",
+                          "glyphs",
+                          "newcard_corner",
+                          "next",
+                          "nextStatusBar",
+                          "option_highlight",
+                          "preview",
+                          "previewBIG",
+                          "score",
+                          "score_back",
+                          "score_back_bottom",
+                          "score_back_fill",
+                          "score_gray",
+                          "slot",
+                          "slot_dead",
+                          "slot_highlighted",
+                          "snapColorOffDN",
+                          "snapColorOn",
+                          "snapColorOnDN",
+                          "walls_corner",
+                          "walls_horizontal",
+                          "walls_vertical"})
         n.insert(std::string("pellix_bg_") + s);
-    for (const char* s :
-         {"audio_musicOff", "audio_musicOffDN", "audio_musicOn", "audio_musicOnDN", "audio_sfxOff",
-          "audio_sfxOffDN", "audio_sfxOn", "audio_sfxOnDN", "back", "backDN", "backOn", "backOnDN",
-          "batteryOff", "batteryOffDN", "batteryOn", "batteryOnDN", "bigblue", "bigblueDN",
-          "bigorange", "bigorangeDN", "bigred", "bigredDN", "boostArrow", "boostOff", "boostOffDN",
-          "boostOn", "boostOnDN", "challenges", "challengesDN", "gamecenter", "gamecenterDN",
-          "gamecircle", "gamecircleDN", "googleplayservices", "googleplayservicesDN", "googleplus",
-          "googleplusDN", "icon_appstore", "icon_googleachievements", "menu", "menuDN", "music",
-          "nightOff", "nightOffDN", "nightOn", "nightOnDN", "quit", "quitDN", "retry", "retryDN",
-          "savescore", "savescoreDN", "savescoreOn", "savescoreOnDN", "share", "shareDN",
-          "snapColorOff", "snapColorOffDN", "snapColorOn", "snapColorOnDN", "stats", "statsDN",
-          "statusBarOff", "statusBarOffDN", "statusBarOn", "statusBarOnDN", "tut", "tutDN",
-          "twitter", "twitterDN", "website", "websiteDN"})
+    for (const char* s : {"audio_musicOff",
+                          "audio_musicOffDN",
+                          "audio_musicOn",
+                          "audio_musicOnDN",
+                          "audio_sfxOff",
+                          "audio_sfxOffDN",
+                          "audio_sfxOn",
+                          "audio_sfxOnDN",
+                          "back",
+                          "backDN",
+                          "backOn",
+                          "backOnDN",
+                          "batteryOff",
+                          "batteryOffDN",
+                          "batteryOn",
+                          "batteryOnDN",
+                          "bigblue",
+                          "bigblueDN",
+                          "bigorange",
+                          "bigorangeDN",
+                          "bigred",
+                          "bigredDN",
+                          "boostArrow",
+                          "boostOff",
+                          "boostOffDN",
+                          "boostOn",
+                          "boostOnDN",
+                          "challenges",
+                          "challengesDN",
+                          "gamecenter",
+                          "gamecenterDN",
+                          "gamecircle",
+                          "gamecircleDN",
+                          "googleplayservices",
+                          "googleplayservicesDN",
+                          "googleplus",
+                          "googleplusDN",
+                          "icon_appstore",
+                          "icon_googleachievements",
+                          "menu",
+                          "menuDN",
+                          "music",
+                          "nightOff",
+                          "nightOffDN",
+                          "nightOn",
+                          "nightOnDN",
+                          "quit",
+                          "quitDN",
+                          "retry",
+                          "retryDN",
+                          "savescore",
+                          "savescoreDN",
+                          "savescoreOn",
+                          "savescoreOnDN",
+                          "share",
+                          "shareDN",
+                          "snapColorOff",
+                          "snapColorOffDN",
+                          "snapColorOn",
+                          "snapColorOnDN",
+                          "stats",
+                          "statsDN",
+                          "statusBarOff",
+                          "statusBarOffDN",
+                          "statusBarOn",
+                          "statusBarOnDN",
+                          "tut",
+                          "tutDN",
+                          "twitter",
+                          "twitterDN",
+                          "website",
+                          "websiteDN"})
         n.insert(std::string("pellix_btn_") + s);
-    for (const char* s : {"1", "1BIG", "2", "2BIG", "3", "3BIG"}) n.insert(std::string("pellix_pre_") + s);
+    for (const char* s : {"1", "1BIG", "2", "2BIG", "3", "3BIG"})
+        n.insert(std::string("pellix_pre_") + s);
     for (const char* s : {"rankA", "rankB", "rankC", "triSymbol"})
         n.insert(std::string("pellix_score_") + s);
     for (int r = 1; r <= 13; ++r) n.insert("pellix_scorenum_rank" + std::to_string(r));
-    for (const char* s :
-         {"pellix_glimmerjar_icon", "pellix_soundtrack_icon", "pellix_statDot",
-          "pellix_stats_endcap", "pellix_token_circle", "pellix_token_circle_small",
-          "pellix_wall_raising_corner", "pellix_wall_raising_corner_white",
-          "pellix_wall_raising_horizontal_white", "pellix_wall_raising_vertical_white",
-          "pellix_white"})
+    for (const char* s : {"pellix_glimmerjar_icon", "pellix_soundtrack_icon", "pellix_statDot",
+                          "pellix_stats_endcap", "pellix_token_circle", "pellix_token_circle_small",
+                          "pellix_wall_raising_corner", "pellix_wall_raising_corner_white",
+                          "pellix_wall_raising_horizontal_white",
+                          "pellix_wall_raising_vertical_white", "pellix_white"})
         n.insert(s);
     return n;
 }
@@ -58,8 +142,8 @@ std::set<std::string> NightInterfaceNames() {
           "pellix_btn_challengesDN", "pellix_score_triSymbol", "pellix_statDot",
           "pellix_stats_endcap", "pellix_token_circle", "pellix_token_circle_small"})
         n.erase(s);
-    for (const char* s : {"pellix_bg_nextBG", "pellix_bg_nextBIG", "pellix_bg_previewBG",
-                          "pellix_scorenum_13"})
+    for (const char* s :
+         {"pellix_bg_nextBG", "pellix_bg_nextBIG", "pellix_bg_previewBG", "pellix_scorenum_13"})
         n.insert(s);
     return n;
 }

@@ -19,35 +19,37 @@ constexpr Color Mix(Color a, Color b, double t) {
                  a.a + (b.a - a.a) * t};
 }
 
-constexpr Color WithAlpha(Color c, double alpha) { return Color{c.r, c.g, c.b, alpha}; }
+constexpr Color WithAlpha(Color c, double alpha) {
+    return Color{c.r, c.g, c.b, alpha};
+}
 
 // One look of the interface.
 struct Look {
-    Color background;   // behind everything (COLOR_BG)
-    Color board;        // the board's body (COLOR_BOARD)
-    Color slot;         // an empty cell
-    Color slotDead;     // a cell that takes no card
-    Color wall;         // the board's walls
-    Color one;          // the 1 card (COLOR_ONE)
+    Color background;  // behind everything (COLOR_BG)
+    Color board;       // the board's body (COLOR_BOARD)
+    Color slot;        // an empty cell
+    Color slotDead;    // a cell that takes no card
+    Color wall;        // the board's walls
+    Color one;         // the 1 card (COLOR_ONE)
     Color oneEdge;
-    Color two;          // the 2 card (COLOR_TWO)
+    Color two;  // the 2 card (COLOR_TWO)
     Color twoEdge;
-    Color white;        // the 3-and-up card face
-    Color whiteEdge;    // its thickness
-    Color gold;         // COLOR_GOLD
-    Color highlight;    // COLOR_HIGHLIGHT
-    Color textDark;     // TEXT_DARK
-    Color textLight;    // TEXT_LIGHT
-    Color panel;        // dialog and plaque bodies
-    Color panelEdge;    // their lip and outline
+    Color white;      // the 3-and-up card face
+    Color whiteEdge;  // its thickness
+    Color gold;       // COLOR_GOLD
+    Color highlight;  // COLOR_HIGHLIGHT
+    Color textDark;   // TEXT_DARK
+    Color textLight;  // TEXT_LIGHT
+    Color panel;      // dialog and plaque bodies
+    Color panelEdge;  // their lip and outline
     Color panelHighlight;
-    Color button;       // icon button body
-    Color buttonEdge;   // its lip
-    Color icon;         // icon ink on a button
-    Color iconOff;      // icon ink when the option is off
-    Color accent;       // "on" and positive
-    Color warn;         // "off" slash, quit
-    Color shadow;       // drop shadows (alpha included)
+    Color button;      // icon button body
+    Color buttonEdge;  // its lip
+    Color icon;        // icon ink on a button
+    Color iconOff;     // icon ink when the option is off
+    Color accent;      // "on" and positive
+    Color warn;        // "off" slash, quit
+    Color shadow;      // drop shadows (alpha included)
 };
 
 inline Look DayLook() {

@@ -66,7 +66,8 @@ Image Downsample2x(const Image& src) {
             const uint8_t* d = c + 4;
             uint8_t* o = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
             // Premultiplied values average linearly; rounding to nearest keeps colour <= alpha.
-            for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
         }
     }
     return out;
@@ -138,7 +139,11 @@ std::vector<Rect> PackRects(const std::vector<Rect>& sizes, int maxSize, int& wi
         // Once the image is wider than tall, wider bins only waste space.
         if (usedW > usedH * 2 && bestArea >= 0) break;
     }
-    if (bestArea < 0) throw std::runtime_error("pictures do not fit into the largest atlas");
+    if (bestArea < 0) {
+        throw std::runtime_error("pictures (" + std::to_string(area) +
+                                 " px with padding) do not fit into " + std::to_string(maxSize) +
+                                 " x " + std::to_string(maxSize));
+    }
     return best;
 }
 
@@ -165,7 +170,11 @@ PackedAtlas BuildAtlas(const AtlasBuilder& builder) {
         std::vector<Rect> sizes;
         for (const Image& img : pictures[d]) sizes.push_back({0, 0, img.width, img.height});
         int w = 0, h = 0;
-        atlas.rects[d] = PackRects(sizes, d == 0 ? kMaxAtlasSize / 2 : kMaxAtlasSize, w, h);
+        try {
+            atlas.rects[d] = PackRects(sizes, d == 0 ? kMaxAtlasSize / 2 : kMaxAtlasSize, w, h);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(atlas.name + (d ? " (double density): " : ": ") + e.what());
+        }
         Image& dst = atlas.images[d];
         dst.width = w;
         dst.height = h;
@@ -189,8 +198,8 @@ std::string AtlasJson(const PackedAtlas& atlas) {
     for (size_t i = 0; i < atlas.names.size(); ++i) {
         out << (i ? ", " : "") << '"' << atlas.names[i] << '"';
     }
-    out << "],\n \"sizes\": [[" << atlas.images[0].width << ", " << atlas.images[0].height
-        << "], [" << atlas.images[1].width << ", " << atlas.images[1].height << "]],\n \"rects\": [";
+    out << "],\n \"sizes\": [[" << atlas.images[0].width << ", " << atlas.images[0].height << "], ["
+        << atlas.images[1].width << ", " << atlas.images[1].height << "]],\n \"rects\": [";
     for (int d = 0; d < 2; ++d) {
         out << (d ? ",\n  [" : "\n  [");
         for (size_t i = 0; i < atlas.rects[d].size(); ++i) {
@@ -208,9 +217,10 @@ std::vector<uint8_t> Unpremultiply(const Image& image) {
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
         const unsigned a = image.rgba[i + 3];
         for (int k = 0; k < 3; ++k) {
-            out[i + k] = a == 0 ? 0
-                                : static_cast<uint8_t>(
-                                      std::min(255u, (image.rgba[i + k] * 255u + a / 2) / a));
+            out[i + k] =
+                a == 0
+                    ? 0
+                    : static_cast<uint8_t>(std::min(255u, (image.rgba[i + k] * 255u + a / 2) / a));
         }
         out[i + 3] = static_cast<uint8_t>(a);
     }
@@ -246,8 +256,8 @@ void WriteFileAtomically(const std::filesystem::path& path, const void* data, si
 void WritePng(const std::filesystem::path& path, const Image& image) {
     const std::vector<uint8_t> straight = Unpremultiply(image);
     int len = 0;
-    unsigned char* png = stbi_write_png_to_mem(straight.data(), image.width * 4, image.width,
-                                               image.height, 4, &len);
+    unsigned char* png =
+        stbi_write_png_to_mem(straight.data(), image.width * 4, image.width, image.height, 4, &len);
     if (!png) throw std::runtime_error("cannot encode " + path.string());
     WriteFileAtomically(path, png, static_cast<size_t>(len));
     STBIW_FREE(png);

@@ -56,7 +56,8 @@ void Round(cairo_t* cr, const Family& f, const Draw& sym) {
     CirclePath(cr, 40, 38, 34);
     SetColor(cr, f.body);
     cairo_fill(cr);
-    TopSheen(cr, [](cairo_t* c) { CirclePath(c, 40, 38, 34); }, 4, 40, Color{1, 1, 1, 0.18});
+    TopSheen(
+        cr, [](cairo_t* c) { CirclePath(c, 40, 38, 34); }, 4, 40, Color{1, 1, 1, 0.18});
     cairo_save(cr);
     cairo_translate(cr, 15, 13);
     cairo_scale(cr, 0.5, 0.5);
@@ -64,7 +65,9 @@ void Round(cairo_t* cr, const Family& f, const Draw& sym) {
     cairo_restore(cr);
 }
 
-void Letter(cairo_t* cr, const std::string& s, Color c) { DrawText(cr, s, 50, 50, 44, 70, 0.22, c); }
+void Letter(cairo_t* cr, const std::string& s, Color c) {
+    DrawText(cr, s, 50, 50, 44, 70, 0.22, c);
+}
 
 Draw Arrow(double angle, Color c) {
     return [angle, c](cairo_t* cr) {
@@ -184,16 +187,15 @@ void AddPad(AtlasBuilder& b, const Family& f, const std::string faces[4], const 
     b.Add(f.prefix + "dpad", kSize, kSize, [=](cairo_t* cr, int, int) { DPad(cr, f, -1, light); });
     const char* dirs[4] = {"dpad_up", "dpad_right", "dpad_down", "dpad_left"};
     for (int i = 0; i < 4; ++i) {
-        b.Add(f.prefix + dirs[i], kSize, kSize, [=](cairo_t* cr, int, int) { DPad(cr, f, i, light); });
+        b.Add(f.prefix + dirs[i], kSize, kSize,
+              [=](cairo_t* cr, int, int) { DPad(cr, f, i, light); });
     }
     b.Add(f.prefix + "lstick", kSize, kSize, [=](cairo_t* cr, int, int) { Stick(cr, f, "L"); });
     b.Add(f.prefix + "rstick", kSize, kSize, [=](cairo_t* cr, int, int) { Stick(cr, f, "R"); });
-    b.Add(f.prefix + start, kSize, kSize, [=](cairo_t* cr, int, int) {
-        Pill(cr, f, [f](cairo_t* c) { Menu3(c, f.ink); });
-    });
-    b.Add(f.prefix + select, kSize, kSize, [=](cairo_t* cr, int, int) {
-        Pill(cr, f, [f](cairo_t* c) { TwoSquares(c, f.ink); });
-    });
+    b.Add(f.prefix + start, kSize, kSize,
+          [=](cairo_t* cr, int, int) { Pill(cr, f, [f](cairo_t* c) { Menu3(c, f.ink); }); });
+    b.Add(f.prefix + select, kSize, kSize,
+          [=](cairo_t* cr, int, int) { Pill(cr, f, [f](cairo_t* c) { TwoSquares(c, f.ink); }); });
     for (int i = 0; i < 4; ++i) {
         const std::string label = shoulderLabels[i];
         const bool trigger = i >= 2;
@@ -211,8 +213,10 @@ Draw LetterIn(const std::string& s, Color c) {
 void AddGlyphPictures(AtlasBuilder& b) {
     // Keyboard.
     const Color keyInk = Hex(0x3A4756);
-    const std::pair<const char*, double> arrows[4] = {
-        {"glyph_kb_up", 0}, {"glyph_kb_right", M_PI / 2}, {"glyph_kb_down", M_PI}, {"glyph_kb_left", -M_PI / 2}};
+    const std::pair<const char*, double> arrows[4] = {{"glyph_kb_up", 0},
+                                                      {"glyph_kb_right", M_PI / 2},
+                                                      {"glyph_kb_down", M_PI},
+                                                      {"glyph_kb_left", -M_PI / 2}};
     for (auto [name, angle] : arrows) {
         Draw a = Arrow(angle, keyInk);
         b.Add(name, kSize, kSize, [a](cairo_t* cr, int, int) { KeyCap(cr, 64, a); });
@@ -340,33 +344,32 @@ void AddGlyphPictures(AtlasBuilder& b) {
     {
         const Family f{"glyph_ps_", Hex(0x2F3442), Hex(0x1B1F29), Hex(0xF2F4F6)};
         const std::string faces[4] = {"cross", "circle", "square", "triangle"};
-        const Draw sym[4] = {
-            [](cairo_t* cr) {
-                Pen(cr, Hex(0x8EB8FF), 10);
-                cairo_move_to(cr, 30, 30);
-                cairo_line_to(cr, 70, 70);
-                cairo_move_to(cr, 70, 30);
-                cairo_line_to(cr, 30, 70);
-                cairo_stroke(cr);
-            },
-            [](cairo_t* cr) {
-                Pen(cr, Hex(0xFF7B8C), 10);
-                CirclePath(cr, 50, 50, 21);
-                cairo_stroke(cr);
-            },
-            [](cairo_t* cr) {
-                Pen(cr, Hex(0xF3A0D8), 10);
-                RoundRectPath(cr, 30, 30, 40, 40, 3);
-                cairo_stroke(cr);
-            },
-            [](cairo_t* cr) {
-                Pen(cr, Hex(0x6FE0C4), 10);
-                cairo_move_to(cr, 50, 26);
-                cairo_line_to(cr, 74, 68);
-                cairo_line_to(cr, 26, 68);
-                cairo_close_path(cr);
-                cairo_stroke(cr);
-            }};
+        const Draw sym[4] = {[](cairo_t* cr) {
+                                 Pen(cr, Hex(0x8EB8FF), 10);
+                                 cairo_move_to(cr, 30, 30);
+                                 cairo_line_to(cr, 70, 70);
+                                 cairo_move_to(cr, 70, 30);
+                                 cairo_line_to(cr, 30, 70);
+                                 cairo_stroke(cr);
+                             },
+                             [](cairo_t* cr) {
+                                 Pen(cr, Hex(0xFF7B8C), 10);
+                                 CirclePath(cr, 50, 50, 21);
+                                 cairo_stroke(cr);
+                             },
+                             [](cairo_t* cr) {
+                                 Pen(cr, Hex(0xF3A0D8), 10);
+                                 RoundRectPath(cr, 30, 30, 40, 40, 3);
+                                 cairo_stroke(cr);
+                             },
+                             [](cairo_t* cr) {
+                                 Pen(cr, Hex(0x6FE0C4), 10);
+                                 cairo_move_to(cr, 50, 26);
+                                 cairo_line_to(cr, 74, 68);
+                                 cairo_line_to(cr, 26, 68);
+                                 cairo_close_path(cr);
+                                 cairo_stroke(cr);
+                             }};
         const std::string names[4] = {"l1", "r1", "l2", "r2"};
         const std::string labels[4] = {"L1", "R1", "L2", "R2"};
         AddPad(b, f, faces, sym, "options", "create", names, labels, Hex(0x8EB8FF));

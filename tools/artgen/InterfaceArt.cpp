@@ -6,8 +6,8 @@
 #include "ArtPalette.h"
 #include "Icons.h"
 #include "Paint.h"
-#include "Pieces.h"
 #include "PanelArt.h"
+#include "Pieces.h"
 
 namespace artgen {
 
@@ -120,14 +120,21 @@ void Buttons(Ctx& c) {
     const Ink on = InkFor(l, true);
     const BodyStyle body = ButtonBody(l);
 
-    Toggle(c, "audio_music", [](cairo_t* cr, const Ink& i, bool) { IconNote(cr, i); }, true);
-    Toggle(c, "audio_sfx", [](cairo_t* cr, const Ink& i, bool o) { IconSpeaker(cr, i, o); }, false);
-    Toggle(c, "battery", [](cairo_t* cr, const Ink& i, bool o) { IconBattery(cr, i, o); }, false);
-    Toggle(c, "boost", [](cairo_t* cr, const Ink& i, bool) { IconBoost(cr, i); }, true);
-    Toggle(c, "snapColor", [](cairo_t* cr, const Ink& i, bool) { IconPalette(cr, i); }, true);
-    Toggle(c, "statusBar", [](cairo_t* cr, const Ink& i, bool o) { IconPhoneBar(cr, i, o); }, false);
+    Toggle(
+        c, "audio_music", [](cairo_t* cr, const Ink& i, bool) { IconNote(cr, i); }, true);
+    Toggle(
+        c, "audio_sfx", [](cairo_t* cr, const Ink& i, bool o) { IconSpeaker(cr, i, o); }, false);
+    Toggle(
+        c, "battery", [](cairo_t* cr, const Ink& i, bool o) { IconBattery(cr, i, o); }, false);
+    Toggle(
+        c, "boost", [](cairo_t* cr, const Ink& i, bool) { IconBoost(cr, i); }, true);
+    Toggle(
+        c, "snapColor", [](cairo_t* cr, const Ink& i, bool) { IconPalette(cr, i); }, true);
+    Toggle(
+        c, "statusBar", [](cairo_t* cr, const Ink& i, bool o) { IconPhoneBar(cr, i, o); }, false);
     // The save-score toggle's off state carries the plain name.
-    Toggle(c, "savescore", [](cairo_t* cr, const Ink& i, bool) { IconMedal(cr, i); }, false, "");
+    Toggle(
+        c, "savescore", [](cairo_t* cr, const Ink& i, bool) { IconMedal(cr, i); }, false, "");
 
     // Night mode: the "On" picture shows the moon on a night-blue body, "Off" the sun.
     {
@@ -225,21 +232,23 @@ void Buttons(Ctx& c) {
         });
     };
     {
-        badge("pellix_btn_icon_appstore",
-              [](cairo_t* cr, const Ink& i) {
-                  Ink j = i;
-                  j.accent = Hex(0xFFFFFF, 0.95);
-                  j.main = Hex(0xFFFFFF);
-                  IconBag(cr, j);
-              },
-              c.night ? Hex(0x5A6AB8) : Hex(0x5B8DEF));
-        badge("pellix_btn_icon_googleachievements",
-              [](cairo_t* cr, const Ink& i) {
-                  Ink j = i;
-                  j.gold = Hex(0xFFFFFF);
-                  IconTrophy(cr, j);
-              },
-              c.night ? Hex(0x3C9C8E) : Hex(0x43C08A));
+        badge(
+            "pellix_btn_icon_appstore",
+            [](cairo_t* cr, const Ink& i) {
+                Ink j = i;
+                j.accent = Hex(0xFFFFFF, 0.95);
+                j.main = Hex(0xFFFFFF);
+                IconBag(cr, j);
+            },
+            c.night ? Hex(0x5A6AB8) : Hex(0x5B8DEF));
+        badge(
+            "pellix_btn_icon_googleachievements",
+            [](cairo_t* cr, const Ink& i) {
+                Ink j = i;
+                j.gold = Hex(0xFFFFFF);
+                IconTrophy(cr, j);
+            },
+            c.night ? Hex(0x3C9C8E) : Hex(0x43C08A));
     }
 }
 

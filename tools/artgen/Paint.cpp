@@ -7,7 +7,9 @@
 
 namespace artgen {
 
-void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -52,7 +54,8 @@ void BoxBlur(std::vector<uint8_t>& a, int w, int h, int stride, int radius) {
         }
         for (int x = 0; x < w; ++x) {
             int sum = 0;
-            for (int i = -radius; i <= radius; ++i) sum += tmp[std::clamp(i, 0, h - 1) * stride + x];
+            for (int i = -radius; i <= radius; ++i)
+                sum += tmp[std::clamp(i, 0, h - 1) * stride + x];
             for (int y = 0; y < h; ++y) {
                 a[y * stride + x] = static_cast<uint8_t>((sum + n / 2) / n);
                 sum += tmp[std::min(y + radius + 1, h - 1) * stride + x];
@@ -104,13 +107,22 @@ namespace {
 
 double GlyphWidth(char c) {
     switch (c) {
-        case '1': return 4.4;
-        case '+': return 5.6;
-        case 'M': return 7.2;
-        case 'X': case 'Y': case 'A': return 6.4;
-        case 'L': return 5.2;
-        case 'T': return 6.2;
-        default: return 6.0;
+        case '1':
+            return 4.4;
+        case '+':
+            return 5.6;
+        case 'M':
+            return 7.2;
+        case 'X':
+        case 'Y':
+        case 'A':
+            return 6.4;
+        case 'L':
+            return 5.2;
+        case 'T':
+            return 6.2;
+        default:
+            return 6.0;
     }
 }
 
@@ -132,7 +144,9 @@ void GlyphPath(cairo_t* cr, char c) {
             cairo_restore(cr);
             break;
         case '1':
-            mv(0.9, 2.4); ln(2.9, 1.0); ln(2.9, 9.0);
+            mv(0.9, 2.4);
+            ln(2.9, 1.0);
+            ln(2.9, 9.0);
             break;
         case '2':
             cairo_new_sub_path(cr);
@@ -147,10 +161,15 @@ void GlyphPath(cairo_t* cr, char c) {
             Arc(cr, 3.0, 6.95, 2.05, -0.5, 0.9);
             break;
         case '4':
-            mv(4.2, 9.0); ln(4.2, 1.0); ln(0.9, 6.6); ln(5.4, 6.6);
+            mv(4.2, 9.0);
+            ln(4.2, 1.0);
+            ln(0.9, 6.6);
+            ln(5.4, 6.6);
             break;
         case '5':
-            mv(5.0, 1.0); ln(1.5, 1.0); ln(1.2, 4.6);
+            mv(5.0, 1.0);
+            ln(1.5, 1.0);
+            ln(1.2, 4.6);
             Arc(cr, 3.0, 6.6, 2.3, -0.68, 0.85);
             break;
         case '6':
@@ -161,7 +180,9 @@ void GlyphPath(cairo_t* cr, char c) {
             cairo_close_path(cr);
             break;
         case '7':
-            mv(1.0, 1.0); ln(5.2, 1.0); ln(2.5, 9.0);
+            mv(1.0, 1.0);
+            ln(5.2, 1.0);
+            ln(2.5, 9.0);
             break;
         case '8':
             cairo_new_sub_path(cr);
@@ -179,37 +200,68 @@ void GlyphPath(cairo_t* cr, char c) {
             cairo_curve_to(cr, 5.05, 6.0, 3.8, 8.5, 1.3, 8.8);
             break;
         case '+':
-            mv(2.8, 2.6); ln(2.8, 7.4); mv(0.4, 5.0); ln(5.2, 5.0);
+            mv(2.8, 2.6);
+            ln(2.8, 7.4);
+            mv(0.4, 5.0);
+            ln(5.2, 5.0);
             break;
         case 'A':
-            mv(0.8, 9.0); ln(3.2, 1.0); ln(5.6, 9.0); mv(1.7, 6.2); ln(4.7, 6.2);
+            mv(0.8, 9.0);
+            ln(3.2, 1.0);
+            ln(5.6, 9.0);
+            mv(1.7, 6.2);
+            ln(4.7, 6.2);
             break;
         case 'B':
-            mv(1.0, 9.0); ln(1.0, 1.0); ln(3.2, 1.0);
+            mv(1.0, 9.0);
+            ln(1.0, 1.0);
+            ln(3.2, 1.0);
             Arc(cr, 3.2, 2.9, 1.9, -0.5, 0.5);
-            ln(1.0, 4.8); mv(3.2, 4.8); ln(3.3, 4.8);
+            ln(1.0, 4.8);
+            mv(3.2, 4.8);
+            ln(3.3, 4.8);
             Arc(cr, 3.3, 6.9, 2.1, -0.5, 0.5);
             ln(1.0, 9.0);
             break;
         case 'X':
-            mv(0.9, 1.0); ln(5.5, 9.0); mv(5.5, 1.0); ln(0.9, 9.0);
+            mv(0.9, 1.0);
+            ln(5.5, 9.0);
+            mv(5.5, 1.0);
+            ln(0.9, 9.0);
             break;
         case 'Y':
-            mv(0.9, 1.0); ln(3.2, 5.0); ln(5.5, 1.0); mv(3.2, 5.0); ln(3.2, 9.0);
+            mv(0.9, 1.0);
+            ln(3.2, 5.0);
+            ln(5.5, 1.0);
+            mv(3.2, 5.0);
+            ln(3.2, 9.0);
             break;
         case 'L':
-            mv(1.0, 1.0); ln(1.0, 9.0); ln(4.8, 9.0);
+            mv(1.0, 1.0);
+            ln(1.0, 9.0);
+            ln(4.8, 9.0);
             break;
         case 'R':
-            mv(1.0, 9.0); ln(1.0, 1.0); ln(3.1, 1.0);
+            mv(1.0, 9.0);
+            ln(1.0, 1.0);
+            ln(3.1, 1.0);
             Arc(cr, 3.1, 3.1, 2.1, -0.5, 0.5);
-            ln(1.0, 5.2); mv(3.0, 5.2); ln(5.2, 9.0);
+            ln(1.0, 5.2);
+            mv(3.0, 5.2);
+            ln(5.2, 9.0);
             break;
         case 'T':
-            mv(0.6, 1.0); ln(5.6, 1.0); mv(3.1, 1.0); ln(3.1, 9.0);
+            mv(0.6, 1.0);
+            ln(5.6, 1.0);
+            mv(3.1, 1.0);
+            ln(3.1, 9.0);
             break;
         case 'M':
-            mv(0.9, 9.0); ln(0.9, 1.0); ln(3.6, 6.0); ln(6.3, 1.0); ln(6.3, 9.0);
+            mv(0.9, 9.0);
+            ln(0.9, 1.0);
+            ln(3.6, 6.0);
+            ln(6.3, 1.0);
+            ln(6.3, 9.0);
             break;
         case 'S':
             mv(5.0, 2.0);
@@ -218,7 +270,9 @@ void GlyphPath(cairo_t* cr, char c) {
             cairo_curve_to(cr, 5.2, 9.4, 1.8, 9.6, 0.8, 7.9);
             break;
         case 'P':
-            mv(1.0, 9.0); ln(1.0, 1.0); ln(3.0, 1.0);
+            mv(1.0, 9.0);
+            ln(1.0, 1.0);
+            ln(3.0, 1.0);
             Arc(cr, 3.0, 3.1, 2.1, -0.5, 0.5);
             ln(1.0, 5.2);
             break;

@@ -42,8 +42,8 @@ struct BodyStyle {
     Color lip;
     Color shadow;
     double radius = 40;
-    double lip_height = 10;   // unpressed lip, double-density pixels
-    double press_depth = 6;   // how far the face sinks when pressed
+    double lip_height = 10;  // unpressed lip, double-density pixels
+    double press_depth = 6;  // how far the face sinks when pressed
     bool circle = false;
 };
 void DrawBody(cairo_t* cr, int width, int height, const BodyStyle& style, bool pressed,

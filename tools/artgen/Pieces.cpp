@@ -121,22 +121,46 @@ void DrawRankEmblem(cairo_t* cr, int rank, double cx, double cy, double r) {
     const double e = r * 0.6;  // emblem size
     auto emblem = [&](cairo_t* c) {
         switch (rank) {
-            case 1: CirclePath(c, cx, cy, e * 0.45); break;
+            case 1:
+                CirclePath(c, cx, cy, e * 0.45);
+                break;
             case 2:
                 CirclePath(c, cx - e * 0.5, cy, e * 0.36);
                 CirclePath(c, cx + e * 0.5, cy, e * 0.36);
                 break;
-            case 3: PolygonPath(c, cx, cy + e * 0.12, e * 0.85, 3, 0); break;
-            case 4: PolygonPath(c, cx, cy, e * 0.85, 4, 0); break;
-            case 5: PolygonPath(c, cx, cy, e * 0.82, 5, 0); break;
-            case 6: PolygonPath(c, cx, cy, e * 0.8, 6, M_PI / 6); break;
-            case 7: HeartPath(c, cx, cy + e * 0.05, e * 0.85); break;
-            case 8: StarPath(c, cx, cy + e * 0.06, e * 0.92, e * 0.42, 5, 0); break;
-            case 9: StarPath(c, cx, cy, e * 0.95, e * 0.34, 4, 0); break;
-            case 10: FlowerPath(c, cx, cy, e * 0.95); break;
-            case 11: CrownPath(c, cx, cy + e * 0.08, e * 0.9); break;
-            case 12: SunPath(c, cx, cy, e * 0.95); break;
-            default: StarPath(c, cx, cy, e * 1.0, e * 0.62, 8, 0); break;
+            case 3:
+                PolygonPath(c, cx, cy + e * 0.12, e * 0.85, 3, 0);
+                break;
+            case 4:
+                PolygonPath(c, cx, cy, e * 0.85, 4, 0);
+                break;
+            case 5:
+                PolygonPath(c, cx, cy, e * 0.82, 5, 0);
+                break;
+            case 6:
+                PolygonPath(c, cx, cy, e * 0.8, 6, M_PI / 6);
+                break;
+            case 7:
+                HeartPath(c, cx, cy + e * 0.05, e * 0.85);
+                break;
+            case 8:
+                StarPath(c, cx, cy + e * 0.06, e * 0.92, e * 0.42, 5, 0);
+                break;
+            case 9:
+                StarPath(c, cx, cy, e * 0.95, e * 0.34, 4, 0);
+                break;
+            case 10:
+                FlowerPath(c, cx, cy, e * 0.95);
+                break;
+            case 11:
+                CrownPath(c, cx, cy + e * 0.08, e * 0.9);
+                break;
+            case 12:
+                SunPath(c, cx, cy, e * 0.95);
+                break;
+            default:
+                StarPath(c, cx, cy, e * 1.0, e * 0.62, 8, 0);
+                break;
         }
     };
     const Color contour = Hex(0x6E6E6E);

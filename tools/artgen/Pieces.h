@@ -10,7 +10,7 @@ namespace artgen {
 
 struct CardStyle {
     Color face;
-    Color edge;        // the card's thickness below the face
+    Color edge;  // the card's thickness below the face
     Color shadow;
     double radius = 20;
     double thickness = 10;

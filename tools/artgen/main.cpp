@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ArtAtlas.h"
-#include "AtlasWriter.h"
 #include "ArtPalette.h"
+#include "AtlasWriter.h"
 #include "InterfaceArt.h"
 
 #if defined(PELLIX_ARTGEN_HAVE_CARDS) && __has_include("cards/CardArt.h")
@@ -41,7 +41,8 @@ std::vector<AtlasDef> Atlases() {
         {"PellixGlyphs", [](artgen::AtlasBuilder& b) { artgen::AddGlyphPictures(b); }},
     };
 #ifdef PELLIX_ARTGEN_CARDS
-    list.push_back({"pellixAtlasCards", [](artgen::AtlasBuilder& b) { AddCardPictures(b, false); }});
+    list.push_back(
+        {"pellixAtlasCards", [](artgen::AtlasBuilder& b) { AddCardPictures(b, false); }});
     list.push_back(
         {"pellixAtlasCardsNight", [](artgen::AtlasBuilder& b) { AddCardPictures(b, true); }});
 #endif
@@ -70,8 +71,8 @@ void WriteContactSheet(const artgen::PackedAtlas& atlas, const std::filesystem::
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            const uint32_t px = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) |
-                                (uint32_t{p[1]} << 8) | p[2];
+            const uint32_t px =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
             std::memcpy(data + y * stride + x * 4, &px, 4);
         }
     }
@@ -85,7 +86,6 @@ void WriteContactSheet(const artgen::PackedAtlas& atlas, const std::filesystem::
     cairo_surface_destroy(s);
 }
 
-
 // A rough screen made of the pictures, to judge them together (not used by the game).
 void WriteMock(const artgen::PackedAtlas& atlas, const std::filesystem::path& dir, bool night) {
     const artgen::Look look = night ? artgen::NightLook() : artgen::DayLook();
@@ -96,8 +96,8 @@ void WriteMock(const artgen::PackedAtlas& atlas, const std::filesystem::path& di
     for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) {
             const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            const uint32_t px = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) |
-                                (uint32_t{p[1]} << 8) | p[2];
+            const uint32_t px =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
             std::memcpy(data + y * stride + x * 4, &px, 4);
         }
     }
@@ -129,8 +129,9 @@ void WriteMock(const artgen::PackedAtlas& atlas, const std::filesystem::path& di
     put("pellix_bg_walls_corner", W / 2.0 - 344 - 16, 1000 - 488 - 16);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            const char* slot = (x == 2 && y == 1) ? "pellix_bg_slot_highlighted"
-                               : (x == 3 && y == 3) ? "pellix_bg_slot_dead" : "pellix_bg_slot";
+            const char* slot = (x == 2 && y == 1)   ? "pellix_bg_slot_highlighted"
+                               : (x == 3 && y == 3) ? "pellix_bg_slot_dead"
+                                                    : "pellix_bg_slot";
             put(slot, W / 2.0 - 252 + 168 * x, 1000 - 360 + 240 * y);
         }
     }
