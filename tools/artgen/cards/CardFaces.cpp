@@ -37,11 +37,11 @@ void HeadShape(cairo_t* cr, const Character& c, double cx, double cy) {
             break;
         case Head::Cloud:
             Ellipse(cr, cx, cy + 5, w / 2, h / 2 - 5);
-            Ellipse(cr, cx - 20, cy - h / 2 + 14, 17, 14);
-            Ellipse(cr, cx + 1, cy - h / 2 + 10, 19, 14);
-            Ellipse(cr, cx + 22, cy - h / 2 + 15, 16, 13);
-            Ellipse(cr, cx - w / 2 + 9, cy + 2, 12, 14);
-            Ellipse(cr, cx + w / 2 - 9, cy + 3, 12, 14);
+            Ellipse(cr, cx - w * 0.23, cy - h / 2 + 15, w * 0.2, 15);
+            Ellipse(cr, cx + w * 0.01, cy - h / 2 + 11, w * 0.22, 15);
+            Ellipse(cr, cx + w * 0.25, cy - h / 2 + 16, w * 0.18, 14);
+            Ellipse(cr, cx - w / 2 + 10, cy + 2, 13, 15);
+            Ellipse(cr, cx + w / 2 - 10, cy + 3, 13, 15);
             break;
         case Head::Egg:
         case Head::Tall: {
@@ -173,7 +173,7 @@ void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& p
     switch (c.extra) {
         case Extra::Sprout: {
             const double tipX = hx + 2 + pose.sway * 4;
-            const double tipY = top - 11 + pose.droop * 4;
+            const double tipY = top - 9 + pose.droop * 4;
             cairo_move_to(cr, hx, top + 4);
             cairo_curve_to(cr, hx, top - 4, tipX - 1, tipY + 4, tipX, tipY);
             Source(cr, Darken(k.leaf, 0.25));
@@ -206,7 +206,7 @@ void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& p
                 const double bx = hx + s * 10;
                 const double flop = Clamp01(pose.droop);
                 const double tx = hx + s * (19 + 9 * flop) + pose.sway * 3;
-                const double ty = top - 15 + pose.droop * 13 + pose.dy * 0.6;
+                const double ty = top - 12 + pose.droop * 12 + pose.dy * 0.6;
                 cairo_move_to(cr, bx, top + 6);
                 cairo_curve_to(cr, bx + s * 2, top - 6, tx - s * 4, ty + 2, tx, ty);
                 Source(cr, k.outline);
@@ -306,10 +306,13 @@ void Brows(cairo_t* cr, const Palette& p, const Character& c, const Ink& k, cons
     if (!c.brows) return;
     const bool wise = c.extra == Extra::WiseBrows;
     const double tilt = dead ? -1.0 : c.browTilt;
+    // brows clear the pupil, whatever its size
+    const std::string type = c.pupil;
+    const double lift = type == "large" ? 14 : type == "tiny" ? 9.5 : 11.5;
     for (int s = -1; s <= 1; s += 2) {
         const double inner = s * (c.eyeX - 5) + pose.dx * 0.8;
         const double outer = s * (c.eyeX + 6) + pose.dx * 0.8;
-        const double base = c.eyeY - 10 - pose.brow * 3 + pose.dy;
+        const double base = c.eyeY - lift - pose.brow * 3 + pose.dy;
         const double iy = base + tilt * 2.4;
         const double oy = base - tilt * 0.6 + (wise ? 2.5 : 0);
         cairo_move_to(cr, inner, iy);
@@ -497,8 +500,8 @@ FacePose AnimationPose(const Character& c, const std::string& animation, int fra
     } else if (animation == "nextV") {
         const double glance = std::sin(M_PI * Clamp01(t / 0.6));
         const double settle = Smooth(t);
-        pose.dy = -3.5 * glance - 1.5 * settle;
-        pose.brow = 0.8 * Smooth(t / 0.5);
+        pose.dy = -5.0 * glance - 1.5 * settle;
+        pose.brow = 1.0 * Smooth(t / 0.5) + 0.4 * glance;
         pose.open = 0.25 * Smooth((t - 0.4) / 0.6);
         pose.round = 1;
         pose.smile = Lerp(rest.smile, 0.25, settle);
@@ -515,9 +518,9 @@ FacePose AnimationPose(const Character& c, const std::string& animation, int fra
     } else if (animation == "dead") {
         const double w = Bell(t);
         pose = DeadPose(c);
-        pose.open = 0.35 * w;
+        pose.open = 0.5 * w;
         pose.round = 1;
-        pose.dy += 1.2 * w;
+        pose.dy += 2.0 * w;
         pose.droop += 0.6 * w;
         pose.brow -= 0.3 * w;
     }
@@ -530,10 +533,10 @@ void AddFaces(AtlasBuilder& builder, const Palette& p) {
         const FrameCounts& n = FramesOf(rank);
         const std::string prefix = "ani_rank" + std::to_string(rank) + "_";
         AddLocal(builder, prefix + "idle", kFaceW, kFaceH,
-                 [p, &c](cairo_t* cr) { DrawFace(cr, p, c, RestPose(c), false); });
+                 [p, &c](cairo_t* cr) { DrawFace(cr, p, c, RestPose(c), false); }, kFaceStore);
         if (n.deadSingle) {
             AddLocal(builder, prefix + "dead", kFaceW, kFaceH,
-                     [p, &c](cairo_t* cr) { DrawFace(cr, p, c, DeadPose(c), true); });
+                     [p, &c](cairo_t* cr) { DrawFace(cr, p, c, DeadPose(c), true); }, kFaceStore);
         }
         const struct {
             const char* name;
@@ -548,7 +551,8 @@ void AddFaces(AtlasBuilder& builder, const Palette& p) {
                 std::snprintf(number, sizeof number, "%04d", f + 1);
                 const FacePose pose = AnimationPose(c, animation, f, a.count);
                 AddLocal(builder, prefix + animation + number, kFaceW, kFaceH,
-                         [p, &c, pose, dead](cairo_t* cr) { DrawFace(cr, p, c, pose, dead); });
+                         [p, &c, pose, dead](cairo_t* cr) { DrawFace(cr, p, c, pose, dead); },
+                         kFaceStore);
             }
         }
     }

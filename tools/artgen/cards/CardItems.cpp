@@ -33,7 +33,7 @@ void Glasses(cairo_t* cr, const Palette& p, bool dead) {
         cairo_stroke(cr);
         // the arms run to the card's sides
         cairo_move_to(cr, s * (ex + 11.5), -2);
-        cairo_line_to(cr, s * (ex + 22), -4);
+        cairo_line_to(cr, s * (ex + 25), -4);
         Source(cr, frame);
         cairo_set_line_width(cr, 2.6);
         cairo_stroke(cr);
@@ -297,17 +297,17 @@ void Cape(cairo_t* cr, const Palette& p, bool dead) {
 const std::vector<ItemArt>& ItemsList() {
     // Positions are the centres on the card in Cairo units (y down from the card centre).
     static const std::vector<ItemArt> kItems = {
-        {"pellix_rank7_item", 7, 84, 28, 0, -23, -3, Glasses},
-        {"pellix_rank8_item_a", 8, 34, 34, -36, -46, -3,
+        {"pellix_rank7_item", 7, 92, 28, 0, -23, -3, Glasses},
+        {"pellix_rank8_item_a", 8, 34, 34, -37, -49, -3,
          [](cairo_t* cr, const Palette& p, bool d) { Bun(cr, p, d, -1); }},
-        {"pellix_rank8_item_b", 8, 34, 34, 36, -46, -3,
+        {"pellix_rank8_item_b", 8, 34, 34, 37, -49, -3,
          [](cairo_t* cr, const Palette& p, bool d) { Bun(cr, p, d, 1); }},
-        {"pellix_rank9_item_a", 9, 48, 40, 9, -52, -3, TopHat},
-        {"pellix_rank9_item_b", 9, 32, 16, 0, 16, -3, BowTie},
-        {"pellix_rank10_item", 10, 32, 32, 27, -46, -3, Flower},
-        {"pellix_rank11_item_a", 11, 70, 48, 0, -58, -3, WizardHat},
-        {"pellix_rank11_item_b", 11, 48, 36, 0, 5, -3, Beard},
-        {"pellix_rank12_item_a", 12, 50, 32, 0, -54, -3, Crown},
+        {"pellix_rank9_item_a", 9, 48, 40, 10, -55, -3, TopHat},
+        {"pellix_rank9_item_b", 9, 32, 16, 0, 19, -3, BowTie},
+        {"pellix_rank10_item", 10, 32, 32, 31, -49, -3, Flower},
+        {"pellix_rank11_item_a", 11, 70, 48, 0, -61, -3, WizardHat},
+        {"pellix_rank11_item_b", 11, 48, 36, 0, 8, -3, Beard},
+        {"pellix_rank12_item_a", 12, 50, 32, 0, -57, -3, Crown},
         {"pellix_rank12_item_b", 12, 100, 38, 0, 2, 0.5, Cape},
     };
     return kItems;

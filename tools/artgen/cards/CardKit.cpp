@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace artgen::cards {
 
@@ -9,32 +10,32 @@ namespace {
 
 // Face coordinates: origin at the face centre, which sits kFaceCy above the card centre.
 const Character kCast[kRankCount] = {
-    // rank value pupil   day head          night head        shape            w   h   hy
+    // rank value pupil   day head       night head     shape           w   h  headY
     //   eyeX eyeY mouthY mouthW mouth brows tilt extra
-    {1, 3, "medium", Hex(0xFFD25A), Hex(0xF2B33D), Head::Round, 74, 62, 7,
-     14, 0, 14, 16, Mouth::Smile, false, 0, Extra::Sprout},
-    {2, 6, "large", Hex(0x7ED9A0), Hex(0x3FB58A), Head::Bean, 84, 58, 8,
-     18, 1, 15, 18, Mouth::Smile, false, 0, Extra::Freckles},
-    {3, 12, "tiny", Hex(0x6CC8F4), Hex(0x3E9FE0), Head::Squircle, 78, 60, 8,
-     14, 1, 15, 12, Mouth::Smile, true, 1.0, Extra::Tuft},
-    {4, 24, "half", Hex(0xBFA2F2), Hex(0x9274E0), Head::Cloud, 84, 56, 9,
-     15, 3, 15, 12, Mouth::Smile, false, 0, Extra::Sleepy},
-    {5, 48, "spider", Hex(0xFF8C78), Hex(0xEE6A5E), Head::Egg, 72, 62, 8,
-     15, 0, 16, 14, Mouth::Smile, false, 0, Extra::Antennae},
-    {6, 96, "large", Hex(0xFFA04D), Hex(0xF07E2E), Head::Cat, 80, 58, 10,
-     19, 3, 16, 14, Mouth::Cat, false, 0, Extra::Whiskers},
-    {7, 192, "medium", Hex(0x6E86F2), Hex(0x4F63D9), Head::Squircle, 82, 60, 7,
-     16, 1, 15, 16, Mouth::Smile, false, 0, Extra::Swoop},
-    {8, 384, "semi", Hex(0xFF88C0), Hex(0xE9609F), Head::Round, 78, 62, 7,
-     15, 1, 15, 16, Mouth::Smile, false, 0, Extra::Bangs},
-    {9, 768, "tiny", Hex(0xD7A06A), Hex(0xB97D48), Head::Egg, 74, 64, 7,
-     13, -1, 17, 14, Mouth::Smile, true, 0.4, Extra::Mustache},
-    {10, 1536, "half", Hex(0xF25A6E), Hex(0xD63B58), Head::Round, 78, 62, 7,
-     15, 1, 15, 16, Mouth::Smile, false, 0, Extra::Smirk},
-    {11, 3072, "medium", Hex(0x3DB8B0), Hex(0x21958F), Head::Tall, 70, 66, 7,
-     13, -3, 12, 12, Mouth::Smile, true, -0.6, Extra::WiseBrows},
-    {12, 6144, "large", Hex(0xFFC53A), Hex(0xFFB020), Head::Round, 82, 64, 6,
-     16, -1, 15, 18, Mouth::Smile, true, -0.2, Extra::Royal},
+    {1, 3, "medium", Hex(0xFFD25A), Hex(0xF2B33D), Head::Round, 88, 70, 7,
+     17, 0, 15, 18, Mouth::Smile, false, 0, Extra::Sprout},
+    {2, 6, "large", Hex(0x7ED9A0), Hex(0x3FB58A), Head::Bean, 94, 64, 8,
+     21, 1, 16, 20, Mouth::Smile, false, 0, Extra::Freckles},
+    {3, 12, "tiny", Hex(0x6CC8F4), Hex(0x3E9FE0), Head::Squircle, 90, 68, 8,
+     16, 1, 16, 13, Mouth::Smile, true, 1.0, Extra::Tuft},
+    {4, 24, "half", Hex(0xBFA2F2), Hex(0x9274E0), Head::Cloud, 94, 64, 9,
+     17, 3, 16, 13, Mouth::Smile, false, 0, Extra::Sleepy},
+    {5, 48, "spider", Hex(0xFF8C78), Hex(0xEE6A5E), Head::Egg, 84, 70, 8,
+     17, 0, 17, 15, Mouth::Smile, false, 0, Extra::Antennae},
+    {6, 96, "large", Hex(0xFFA04D), Hex(0xF07E2E), Head::Cat, 92, 64, 10,
+     21, 3, 17, 15, Mouth::Cat, false, 0, Extra::Whiskers},
+    {7, 192, "medium", Hex(0x6E86F2), Hex(0x4F63D9), Head::Squircle, 92, 66, 7,
+     18, 1, 16, 17, Mouth::Smile, false, 0, Extra::Swoop},
+    {8, 384, "semi", Hex(0xFF88C0), Hex(0xE9609F), Head::Round, 90, 70, 7,
+     17, 1, 16, 17, Mouth::Smile, false, 0, Extra::Bangs},
+    {9, 768, "tiny", Hex(0xD7A06A), Hex(0xB97D48), Head::Egg, 84, 72, 6,
+     15, -2, 18, 15, Mouth::Smile, true, 0.4, Extra::Mustache},
+    {10, 1536, "half", Hex(0xF25A6E), Hex(0xD63B58), Head::Round, 90, 70, 7,
+     17, 1, 16, 17, Mouth::Smile, false, 0, Extra::Smirk},
+    {11, 3072, "medium", Hex(0x3DB8B0), Hex(0x21958F), Head::Tall, 80, 74, 6,
+     15, 0, 14, 13, Mouth::Smile, true, -0.6, Extra::WiseBrows},
+    {12, 6144, "large", Hex(0xFFC53A), Hex(0xFFB020), Head::Round, 94, 72, 5,
+     18, -1, 16, 19, Mouth::Smile, true, -0.2, Extra::Royal},
 };
 
 const FrameCounts kFrames[kRankCount] = {
@@ -48,7 +49,11 @@ const FrameCounts kFrames[kRankCount] = {
 
 const Character& CharacterOf(int rank) { return kCast[std::clamp(rank, 1, kRankCount) - 1]; }
 const FrameCounts& FramesOf(int rank) { return kFrames[std::clamp(rank, 1, kRankCount) - 1]; }
-double NumberCy(int rank) { return rank == 11 ? 42 : kNumCy; }
+double NumberCy(int rank) {
+    if (rank == 11) return 42;
+    if (rank == 9) return 40;
+    return kNumCy;
+}
 
 Palette MakePalette(bool night) {
     Palette p;
@@ -164,8 +169,11 @@ double Smooth(double t) {
 double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 double Bell(double t) { return 0.5 - 0.5 * std::cos(2 * M_PI * Clamp01(t)); }
 
-void AddLocal(AtlasBuilder& builder, std::string name, int w, int h, LocalDraw draw) {
-    builder.Add(std::move(name), 2 * w, 2 * h,
+void AddLocal(AtlasBuilder& builder, std::string name, int w, int h, LocalDraw draw,
+              double store) {
+    const int w2 = 2 * static_cast<int>(std::lround(w * store));
+    const int h2 = 2 * static_cast<int>(std::lround(h * store));
+    builder.Add(std::move(name), w2, h2,
                 [w, h, draw = std::move(draw)](cairo_t* cr, int width2x, int height2x) {
                     cairo_save(cr);
                     cairo_scale(cr, static_cast<double>(width2x) / w,

@@ -21,17 +21,20 @@ constexpr int kCardH = 140;
 constexpr double kCardRadius = 14;
 constexpr double kBandH = 9;
 
-// Face frames are 96 x 84 units, centred 24 units above the card's centre.
-constexpr int kFaceW = 96;
-constexpr int kFaceH = 84;
+// Face frames cover 100 x 90 units, centred 24 units above the card's centre. There are hundreds
+// of them, so they are stored at 0.8 of the card's density to fit one atlas image; the face
+// layout scales the face sprite by 1.25 to bring them back to card size.
+constexpr int kFaceW = 100;
+constexpr int kFaceH = 90;
+constexpr double kFaceStore = 0.8;
 constexpr double kFaceCy = -24;  // Cairo y of the face centre on the card
 
-// The number sits on the lower part of the card (a little lower under the wizard's beard).
+// The number sits on the lower part of the card (a little lower under a bow tie or a beard).
 constexpr double kNumCy = 37;
 double NumberCy(int rank);
 
 // Pupil pictures share one square box so that every pupil centres on its layout point.
-constexpr int kPupilBox = 24;
+constexpr int kPupilBox = 28;
 
 constexpr int kRankCount = 12;
 
@@ -111,8 +114,11 @@ double Lerp(double a, double b, double t);
 double Bell(double t);                   // 0 -> 1 -> 0 with zero speed at both ends
 
 // Registers a picture of w x h card units, drawn at double density with the origin at its centre.
+// With `store` < 1 the picture is kept smaller (w * store by h * store units, which must be whole)
+// and the game scales its sprite by 1 / store.
 using LocalDraw = std::function<void(cairo_t* cr)>;
-void AddLocal(AtlasBuilder& builder, std::string name, int w, int h, LocalDraw draw);
+void AddLocal(AtlasBuilder& builder, std::string name, int w, int h, LocalDraw draw,
+              double store = 1.0);
 
 // Draws a row of rounded digits, centred on (cx, cy), digits `height` tall.
 void DrawDigits(cairo_t* cr, const std::string& digits, double cx, double cy, double height,

@@ -16,12 +16,12 @@ struct Dot {
 
 // "spider" eyes are a little cluster of three; the others are one dot each.
 std::vector<Dot> DotsOf(const std::string& type) {
-    if (type == "tiny") return {{0, 0, 3.8, 3.8}};
-    if (type == "medium") return {{0, 0, 5.4, 5.4}};
-    if (type == "large") return {{0, 0, 7.6, 7.6}};
-    if (type == "half") return {{0, 0.8, 6.2, 6.2}};
-    if (type == "semi") return {{0, 0, 4.6, 6.6}};
-    return {{-4.6, 2.4, 2.8, 2.8}, {4.6, 2.4, 2.8, 2.8}, {0, -4.2, 3.0, 3.0}};
+    if (type == "tiny") return {{0, 0, 4.2, 4.2}};
+    if (type == "medium") return {{0, 0, 6.0, 6.0}};
+    if (type == "large") return {{0, 0, 8.4, 8.4}};
+    if (type == "half") return {{0, 0.8, 6.8, 6.8}};
+    if (type == "semi") return {{0, 0, 5.0, 7.2}};
+    return {{-5.0, 2.6, 3.0, 3.0}, {5.0, 2.6, 3.0, 3.0}, {0, -4.4, 3.3, 3.3}};
 }
 
 // "half" eyes have the upper lid low: a calm, half-closed look.
@@ -102,7 +102,7 @@ void DrawPupil(cairo_t* cr, const Palette& p, const std::string& type, const std
     }
     if (state == "gold") {
         const double r = DotsOf(type)[0].rx;
-        const double sx = std::min(8.5, r + 3.5), sy = -std::min(8.5, r + 3.0);
+        const double sx = std::min(10.0, r + 3.5), sy = -std::min(10.0, r + 3.0);
         Star(cr, sx, sy, 3.2, 0.9, 4, 0);
         Source(cr, Color{1, 1, 1, 0.95});
         cairo_fill_preserve(cr);

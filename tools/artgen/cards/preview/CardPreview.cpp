@@ -114,7 +114,11 @@ void DrawCard(cairo_t* cr, Gallery& g, const CardState& s, bool night) {
         }
     };
     items(true);
-    g.Paint(cr, s.face, 0, kFaceCy, 1, s.faceFlip ? -1 : 1);
+    cairo_save(cr);
+    cairo_translate(cr, 0, kFaceCy);
+    cairo_scale(cr, 1 / kFaceStore, 1 / kFaceStore);
+    g.Paint(cr, s.face, 0, 0, 1, s.faceFlip ? -1 : 1);
+    cairo_restore(cr);
     const Color black{0, 0, 0, 1};
     const Color gold = pal.goldDeep;
     g.Paint(cr, "pellix_rank" + std::to_string(s.rank) + "_num", 0, NumberCy(s.rank), 1, 1,
@@ -301,9 +305,10 @@ int main(int argc, char** argv) {
                     g.builder().pictures().size(), names.size(), oddSize ? " ODD SIZE" : "");
         const std::string tag = night ? "night" : "day";
         Contact(g, night != 0, out + "/contact_" + tag + ".png");
-        Ranks(g, night != 0, out + "/ranks_" + tag + "_a.png", 1, 4);
-        Ranks(g, night != 0, out + "/ranks_" + tag + "_b.png", 5, 8);
-        Ranks(g, night != 0, out + "/ranks_" + tag + "_c.png", 9, 12);
+        for (int rank = 1; rank <= kRankCount; ++rank) {
+            Ranks(g, night != 0, out + "/rank" + std::to_string(rank) + "_" + tag + ".png", rank,
+                  rank);
+        }
         Board(g, night != 0, out + "/board_" + tag + ".png", 0.6);
     }
     return 0;
