@@ -165,6 +165,7 @@ int RunApplication(const CommandLineOptions& o) {
             if (ev.quit) Engine::RequestQuit();
             if (ev.pause != 0 && paused != (ev.pause > 0)) {
                 paused = ev.pause > 0;
+                Log::Info(paused ? "Application paused" : "Application resumed");
                 Engine::Pause(paused);
             }
             if (ev.resized) services.SetWindowDpi(window->WindowDpi());
