@@ -20,8 +20,9 @@ void AddCardPictures(AtlasBuilder& builder, bool night) {
 
     // The night atlas leaves these out; the game falls back to the day pictures for them.
     static const std::set<std::string> kDayOnly = {
-        "pellix_merge_back",         "pellix_merge_backR",         "pellix_merge_front",
-        "pellix_rank10_item_dead",   "pellix_rank11_item_a_dead",  "pellix_rank11_item_b_dead",
+        "pellix_merge_back",         "pellix_merge_backR",
+        "pellix_merge_front",        "pellix_rank10_item_dead",
+        "pellix_rank11_item_a_dead", "pellix_rank11_item_b_dead",
         "pellix_rank8_item_b_dead",  "pellix_v"};
     for (const Picture& picture : all.pictures()) {
         if (night && kDayOnly.count(picture.name)) continue;

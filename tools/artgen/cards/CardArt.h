@@ -4,7 +4,8 @@
 
 namespace artgen {
 
-// Adds every picture of "pellixAtlasCards" (night = false) or "pellixAtlasCardsNight" (night = true).
+// Adds every picture of "pellixAtlasCards" (night = false) or "pellixAtlasCardsNight" (night =
+// true).
 void AddCardPictures(AtlasBuilder& builder, bool night);
 
 }  // namespace artgen

@@ -136,10 +136,9 @@ void Trim(cairo_t* cr, const Palette& p, BodyKind kind, bool dead) {
             InsetLine(cr, 5, Darken(c, 0.12), 5.0);
             InsetLine(cr, 5, Lighten(c, 0.25), 2.2);
             Corners(11, xs, ys);
-            const Color gems[4] = {tone(Hex(0xF0506E), Hex(0xF0607E)),
-                                   tone(Hex(0x4FA8F0), Hex(0x5ED6C8)),
-                                   tone(Hex(0x4FA8F0), Hex(0x5ED6C8)),
-                                   tone(Hex(0xF0506E), Hex(0xF0607E))};
+            const Color gems[4] = {
+                tone(Hex(0xF0506E), Hex(0xF0607E)), tone(Hex(0x4FA8F0), Hex(0x5ED6C8)),
+                tone(Hex(0x4FA8F0), Hex(0x5ED6C8)), tone(Hex(0xF0506E), Hex(0xF0607E))};
             for (int i = 0; i < 4; ++i) {
                 Ellipse(cr, xs[i], ys[i], 4.4, 4.4);
                 FillStroke(cr, Lighten(c, 0.2), Darken(c, 0.2), 1.2);
@@ -185,8 +184,8 @@ void DrawShadow(cairo_t* cr, const Palette& p, bool dead) {
     const double drop = dead ? 3 : 5;
     for (int k = 0; k < layers; ++k) {
         const double grow = 6.0 - k;
-        RoundedRect(cr, -kHalfW - grow, -kHalfH + drop - grow, kCardW + 2 * grow,
-                    kCardH + 2 * grow, kCardRadius + grow);
+        RoundedRect(cr, -kHalfW - grow, -kHalfH + drop - grow, kCardW + 2 * grow, kCardH + 2 * grow,
+                    kCardRadius + grow);
         Source(cr, WithAlpha(p.shadow, each));
         cairo_fill(cr);
     }
@@ -206,13 +205,20 @@ BodyKind BodyOf(int rank) {
 
 const char* BodyName(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Ranks123: return "pellix_ranks123";
-        case BodyKind::Ranks456: return "pellix_ranks456";
-        case BodyKind::Ranks78: return "pellix_ranks78";
-        case BodyKind::Rank9: return "pellix_rank9";
-        case BodyKind::Rank10: return "pellix_rank10";
-        case BodyKind::Rank11: return "pellix_rank11";
-        case BodyKind::Rank12: return "pellix_rank12";
+        case BodyKind::Ranks123:
+            return "pellix_ranks123";
+        case BodyKind::Ranks456:
+            return "pellix_ranks456";
+        case BodyKind::Ranks78:
+            return "pellix_ranks78";
+        case BodyKind::Rank9:
+            return "pellix_rank9";
+        case BodyKind::Rank10:
+            return "pellix_rank10";
+        case BodyKind::Rank11:
+            return "pellix_rank11";
+        case BodyKind::Rank12:
+            return "pellix_rank12";
     }
     return "pellix_ranks123";
 }

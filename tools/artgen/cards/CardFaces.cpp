@@ -9,6 +9,7 @@
 //   noise  mouth openness rising steadily from closed (frame 1) to widest (last frame), because
 //          the game picks the frame from the loudness of the card's voice
 //   dead   the dead pose -> a sigh -> the dead pose
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -168,8 +169,8 @@ void Leaf(cairo_t* cr, double x, double y, double len, double angle, Color fill,
 }
 
 // Decorations that stand behind the head (hair, stalks, leaves).
-void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& pose,
-                double hx, double top, bool dead) {
+void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& pose, double hx,
+                double top, bool dead) {
     switch (c.extra) {
         case Extra::Sprout: {
             const double tipX = hx + 2 + pose.sway * 4;
@@ -180,8 +181,7 @@ void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& p
             cairo_set_line_width(cr, 2.6);
             cairo_stroke(cr);
             const double hang = pose.droop * 0.9;
-            Leaf(cr, tipX, tipY, 14, -2.5 + hang + pose.sway * 0.2, k.leaf,
-                 Darken(k.leaf, 0.3));
+            Leaf(cr, tipX, tipY, 14, -2.5 + hang + pose.sway * 0.2, k.leaf, Darken(k.leaf, 0.3));
             Leaf(cr, tipX, tipY, 12, -0.6 - hang + pose.sway * 0.2, Lighten(k.leaf, 0.12),
                  Darken(k.leaf, 0.3));
             break;
@@ -206,7 +206,7 @@ void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& p
                 const double bx = hx + s * 10;
                 const double flop = Clamp01(pose.droop);
                 const double tx = hx + s * (19 + 9 * flop) + pose.sway * 3;
-                const double ty = top - 12 + pose.droop * 12 + pose.dy * 0.6;
+                const double ty = std::max(-39.0, top - 8 + pose.droop * 11 + pose.dy * 0.6);
                 cairo_move_to(cr, bx, top + 6);
                 cairo_curve_to(cr, bx + s * 2, top - 6, tx - s * 4, ty + 2, tx, ty);
                 Source(cr, k.outline);
@@ -225,8 +225,8 @@ void BehindHead(cairo_t* cr, const Character& c, const Ink& k, const FacePose& p
     }
 }
 
-void OverHead(cairo_t* cr, const Palette& p, const Character& c, const Ink& k,
-              const FacePose& pose, double hx, double hy, bool dead) {
+void OverHead(cairo_t* cr, const Palette& p, const Character& c, const Ink& k, const FacePose& pose,
+              double hx, double hy, bool dead) {
     const double top = hy - c.headH / 2;
     const double fx = pose.dx, fy = pose.dy;
     switch (c.extra) {
@@ -276,8 +276,8 @@ void OverHead(cairo_t* cr, const Palette& p, const Character& c, const Ink& k,
             cairo_fill(cr);
             cairo_restore(cr);
             cairo_move_to(cr, hx + 2, top + 1);
-            cairo_curve_to(cr, hx + 4 + pose.sway * 2, top - 10, hx + 14 + pose.sway * 3,
-                           top - 8, hx + 11 + pose.sway * 3, top - 3);
+            cairo_curve_to(cr, hx + 4 + pose.sway * 2, top - 10, hx + 14 + pose.sway * 3, top - 8,
+                           hx + 11 + pose.sway * 3, top - 3);
             Source(cr, k.hair);
             cairo_set_line_width(cr, 3.2);
             cairo_stroke(cr);
@@ -342,8 +342,7 @@ void Mustache(cairo_t* cr, const Palette& p, const Character& c, const FacePose&
         cairo_new_sub_path(cr);
         cairo_move_to(cr, x, y - 1.5);
         cairo_curve_to(cr, x + s * 5, y - 4.5, x + s * 11, y - 3.5, x + s * 15, y - curl);
-        cairo_curve_to(cr, x + s * 17, y - curl - 2, x + s * 17.5, y - curl + 2, x + s * 14,
-                       y + 2);
+        cairo_curve_to(cr, x + s * 17, y - curl - 2, x + s * 17.5, y - curl + 2, x + s * 14, y + 2);
         cairo_curve_to(cr, x + s * 9, y + 4, x + s * 4, y + 3, x, y + 1.5);
         cairo_close_path(cr);
     }
@@ -355,11 +354,21 @@ void Mustache(cairo_t* cr, const Palette& p, const Character& c, const FacePose&
 FacePose RestPose(const Character& c) {
     FacePose pose;
     switch (c.rank) {
-        case 3: pose.smile = 0.08; break;
-        case 4: pose.smile = 0.5; pose.cheek = 0.4; break;
-        case 10: pose.smile = 0.25; break;
-        case 12: pose.smile = 0.45; break;
-        default: break;
+        case 3:
+            pose.smile = 0.08;
+            break;
+        case 4:
+            pose.smile = 0.5;
+            pose.cheek = 0.4;
+            break;
+        case 10:
+            pose.smile = 0.25;
+            break;
+        case 12:
+            pose.smile = 0.45;
+            break;
+        default:
+            break;
     }
     return pose;
 }
@@ -532,17 +541,22 @@ void AddFaces(AtlasBuilder& builder, const Palette& p) {
         const Character& c = CharacterOf(rank);
         const FrameCounts& n = FramesOf(rank);
         const std::string prefix = "ani_rank" + std::to_string(rank) + "_";
-        AddLocal(builder, prefix + "idle", kFaceW, kFaceH,
-                 [p, &c](cairo_t* cr) { DrawFace(cr, p, c, RestPose(c), false); }, kFaceStore);
+        AddLocal(
+            builder, prefix + "idle", kFaceW, kFaceH,
+            [p, &c](cairo_t* cr) { DrawFace(cr, p, c, RestPose(c), false); }, kFaceStore);
         if (n.deadSingle) {
-            AddLocal(builder, prefix + "dead", kFaceW, kFaceH,
-                     [p, &c](cairo_t* cr) { DrawFace(cr, p, c, DeadPose(c), true); }, kFaceStore);
+            AddLocal(
+                builder, prefix + "dead", kFaceW, kFaceH,
+                [p, &c](cairo_t* cr) { DrawFace(cr, p, c, DeadPose(c), true); }, kFaceStore);
         }
         const struct {
             const char* name;
             int count;
-        } animations[] = {{"dead", n.dead},   {"nextH", n.nextH}, {"nextV", n.nextV},
-                          {"noise", n.noise}, {"smile", n.smile}};
+        } animations[] = {{"dead", n.dead},
+                          {"nextH", n.nextH},
+                          {"nextV", n.nextV},
+                          {"noise", n.noise},
+                          {"smile", n.smile}};
         for (const auto& a : animations) {
             const std::string animation = a.name;
             const bool dead = animation == "dead";
@@ -550,9 +564,10 @@ void AddFaces(AtlasBuilder& builder, const Palette& p) {
                 char number[16];
                 std::snprintf(number, sizeof number, "%04d", f + 1);
                 const FacePose pose = AnimationPose(c, animation, f, a.count);
-                AddLocal(builder, prefix + animation + number, kFaceW, kFaceH,
-                         [p, &c, pose, dead](cairo_t* cr) { DrawFace(cr, p, c, pose, dead); },
-                         kFaceStore);
+                AddLocal(
+                    builder, prefix + animation + number, kFaceW, kFaceH,
+                    [p, &c, pose, dead](cairo_t* cr) { DrawFace(cr, p, c, pose, dead); },
+                    kFaceStore);
             }
         }
     }

@@ -1,9 +1,9 @@
 // Decorations of the higher ranks: glasses, hair buns, hats, a bow tie, a flower, a beard, a crown
 // and a cape. Each has a dead version: greyed and a little worse for wear.
+#include "CardItems.h"
+
 #include <cmath>
 #include <string>
-
-#include "CardItems.h"
 
 namespace artgen::cards {
 

@@ -12,43 +12,47 @@ namespace {
 const Character kCast[kRankCount] = {
     // rank value pupil   day head       night head     shape           w   h  headY
     //   eyeX eyeY mouthY mouthW mouth brows tilt extra
-    {1, 3, "medium", Hex(0xFFD25A), Hex(0xF2B33D), Head::Round, 88, 70, 7,
-     17, 0, 15, 18, Mouth::Smile, false, 0, Extra::Sprout},
-    {2, 6, "large", Hex(0x7ED9A0), Hex(0x3FB58A), Head::Bean, 94, 64, 8,
-     21, 1, 16, 20, Mouth::Smile, false, 0, Extra::Freckles},
-    {3, 12, "tiny", Hex(0x6CC8F4), Hex(0x3E9FE0), Head::Squircle, 90, 68, 8,
-     16, 1, 16, 13, Mouth::Smile, true, 1.0, Extra::Tuft},
-    {4, 24, "half", Hex(0xBFA2F2), Hex(0x9274E0), Head::Cloud, 94, 64, 9,
-     17, 3, 16, 13, Mouth::Smile, false, 0, Extra::Sleepy},
-    {5, 48, "spider", Hex(0xFF8C78), Hex(0xEE6A5E), Head::Egg, 84, 70, 8,
-     17, 0, 17, 15, Mouth::Smile, false, 0, Extra::Antennae},
-    {6, 96, "large", Hex(0xFFA04D), Hex(0xF07E2E), Head::Cat, 92, 64, 10,
-     21, 3, 17, 15, Mouth::Cat, false, 0, Extra::Whiskers},
-    {7, 192, "medium", Hex(0x6E86F2), Hex(0x4F63D9), Head::Squircle, 92, 66, 7,
-     18, 1, 16, 17, Mouth::Smile, false, 0, Extra::Swoop},
-    {8, 384, "semi", Hex(0xFF88C0), Hex(0xE9609F), Head::Round, 90, 70, 7,
-     17, 1, 16, 17, Mouth::Smile, false, 0, Extra::Bangs},
-    {9, 768, "tiny", Hex(0xD7A06A), Hex(0xB97D48), Head::Egg, 84, 72, 6,
-     15, -2, 18, 15, Mouth::Smile, true, 0.4, Extra::Mustache},
-    {10, 1536, "half", Hex(0xF25A6E), Hex(0xD63B58), Head::Round, 90, 70, 7,
-     17, 1, 16, 17, Mouth::Smile, false, 0, Extra::Smirk},
-    {11, 3072, "medium", Hex(0x3DB8B0), Hex(0x21958F), Head::Tall, 80, 74, 6,
-     15, 0, 14, 13, Mouth::Smile, true, -0.6, Extra::WiseBrows},
-    {12, 6144, "large", Hex(0xFFC53A), Hex(0xFFB020), Head::Round, 94, 72, 5,
-     18, -1, 16, 19, Mouth::Smile, true, -0.2, Extra::Royal},
+    {1, 3, "medium", Hex(0xFFD25A), Hex(0xF2B33D), Head::Round, 88, 70, 7, 17, 0, 15, 18,
+     Mouth::Smile, false, 0, Extra::Sprout},
+    {2, 6, "large", Hex(0x7ED9A0), Hex(0x3FB58A), Head::Bean, 94, 64, 8, 21, 1, 16, 20,
+     Mouth::Smile, false, 0, Extra::Freckles},
+    {3, 12, "tiny", Hex(0x6CC8F4), Hex(0x3E9FE0), Head::Squircle, 90, 68, 8, 16, 1, 16, 13,
+     Mouth::Smile, true, 1.0, Extra::Tuft},
+    {4, 24, "half", Hex(0xBFA2F2), Hex(0x9274E0), Head::Cloud, 94, 64, 9, 17, 3, 16, 13,
+     Mouth::Smile, false, 0, Extra::Sleepy},
+    {5, 48, "spider", Hex(0xFF8C78), Hex(0xEE6A5E), Head::Egg, 84, 70, 8, 17, 0, 17, 15,
+     Mouth::Smile, false, 0, Extra::Antennae},
+    {6, 96, "large", Hex(0xFFA04D), Hex(0xF07E2E), Head::Cat, 92, 64, 10, 21, 3, 17, 15, Mouth::Cat,
+     false, 0, Extra::Whiskers},
+    {7, 192, "medium", Hex(0x6E86F2), Hex(0x4F63D9), Head::Squircle, 92, 66, 7, 18, 1, 16, 17,
+     Mouth::Smile, false, 0, Extra::Swoop},
+    {8, 384, "semi", Hex(0xFF88C0), Hex(0xE9609F), Head::Round, 90, 70, 7, 17, 1, 16, 17,
+     Mouth::Smile, false, 0, Extra::Bangs},
+    {9, 768, "tiny", Hex(0xD7A06A), Hex(0xB97D48), Head::Egg, 84, 72, 6, 15, -2, 18, 15,
+     Mouth::Smile, true, 0.4, Extra::Mustache},
+    {10, 1536, "half", Hex(0xF25A6E), Hex(0xD63B58), Head::Round, 90, 70, 7, 17, 1, 16, 17,
+     Mouth::Smile, false, 0, Extra::Smirk},
+    {11, 3072, "medium", Hex(0x3DB8B0), Hex(0x21958F), Head::Tall, 80, 74, 6, 15, 0, 14, 13,
+     Mouth::Smile, true, -0.6, Extra::WiseBrows},
+    {12, 6144, "large", Hex(0xFFC53A), Hex(0xFFB020), Head::Round, 94, 72, 5, 18, -1, 16, 19,
+     Mouth::Smile, true, -0.2, Extra::Royal},
 };
 
 const FrameCounts kFrames[kRankCount] = {
-    {0, 10, 10, 10, 5, true}, {0, 10, 7, 10, 7, true}, {0, 7, 7, 10, 6, true},
+    {0, 10, 10, 10, 5, true}, {0, 10, 7, 10, 7, true},  {0, 7, 7, 10, 6, true},
     {0, 5, 5, 10, 5, true},   {5, 9, 10, 10, 5, false}, {7, 8, 6, 10, 5, false},
-    {7, 7, 5, 10, 6, true},   {0, 8, 5, 10, 5, true},  {0, 5, 7, 10, 5, true},
-    {5, 7, 7, 10, 5, false},  {5, 7, 5, 10, 5, false}, {5, 7, 5, 10, 5, false},
+    {7, 7, 5, 10, 6, true},   {0, 8, 5, 10, 5, true},   {0, 5, 7, 10, 5, true},
+    {5, 7, 7, 10, 5, false},  {5, 7, 5, 10, 5, false},  {5, 7, 5, 10, 5, false},
 };
 
 }  // namespace
 
-const Character& CharacterOf(int rank) { return kCast[std::clamp(rank, 1, kRankCount) - 1]; }
-const FrameCounts& FramesOf(int rank) { return kFrames[std::clamp(rank, 1, kRankCount) - 1]; }
+const Character& CharacterOf(int rank) {
+    return kCast[std::clamp(rank, 1, kRankCount) - 1];
+}
+const FrameCounts& FramesOf(int rank) {
+    return kFrames[std::clamp(rank, 1, kRankCount) - 1];
+}
 double NumberCy(int rank) {
     if (rank == 11) return 42;
     if (rank == 9) return 40;
@@ -101,8 +105,12 @@ Palette MakePalette(bool night) {
     return p;
 }
 
-Color Lighten(Color c, double t) { return Mix(c, Color{1, 1, 1, c.a}, t); }
-Color Darken(Color c, double t) { return Mix(c, Color{0, 0, 0, c.a}, t); }
+Color Lighten(Color c, double t) {
+    return Mix(c, Color{1, 1, 1, c.a}, t);
+}
+Color Darken(Color c, double t) {
+    return Mix(c, Color{0, 0, 0, c.a}, t);
+}
 
 Color Deaden(const Palette& p, Color c) {
     const double lum = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -110,7 +118,9 @@ Color Deaden(const Palette& p, Color c) {
     return Mix(Mix(c, grey, 0.82), WithAlpha(p.deadGrey, c.a), 0.35);
 }
 
-void Source(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void Source(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 void Source(cairo_t* cr, Color c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
@@ -135,8 +145,7 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
-          double angle) {
+void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double angle) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         const double r = (i % 2 == 0) ? outer : inner;
@@ -161,16 +170,21 @@ void FillStroke(cairo_t* cr, Color fill, Color line, double width) {
     cairo_stroke(cr);
 }
 
-double Clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+double Clamp01(double t) {
+    return std::clamp(t, 0.0, 1.0);
+}
 double Smooth(double t) {
     t = Clamp01(t);
     return t * t * (3 - 2 * t);
 }
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
-double Bell(double t) { return 0.5 - 0.5 * std::cos(2 * M_PI * Clamp01(t)); }
+double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+double Bell(double t) {
+    return 0.5 - 0.5 * std::cos(2 * M_PI * Clamp01(t));
+}
 
-void AddLocal(AtlasBuilder& builder, std::string name, int w, int h, LocalDraw draw,
-              double store) {
+void AddLocal(AtlasBuilder& builder, std::string name, int w, int h, LocalDraw draw, double store) {
     const int w2 = 2 * static_cast<int>(std::lround(w * store));
     const int h2 = 2 * static_cast<int>(std::lround(h * store));
     builder.Add(std::move(name), w2, h2,

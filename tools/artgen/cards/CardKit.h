@@ -39,8 +39,21 @@ constexpr int kPupilBox = 28;
 constexpr int kRankCount = 12;
 
 enum class Head { Round, Bean, Squircle, Cloud, Egg, Cat, Tall };
-enum class Extra { None, Sprout, Freckles, Tuft, Sleepy, Antennae, Whiskers, Swoop, Bangs,
-                   Mustache, Smirk, WiseBrows, Royal };
+enum class Extra {
+    None,
+    Sprout,
+    Freckles,
+    Tuft,
+    Sleepy,
+    Antennae,
+    Whiskers,
+    Swoop,
+    Bangs,
+    Mustache,
+    Smirk,
+    WiseBrows,
+    Royal
+};
 enum class Mouth { Smile, Cat };
 
 struct Character {
@@ -72,13 +85,13 @@ const FrameCounts& FramesOf(int rank);
 // One look of the cards.
 struct Palette {
     bool night = false;
-    Look ui;              // the interface look the cards sit in
-    Color surface;        // the face of a card of 3 and up
+    Look ui;        // the interface look the cards sit in
+    Color surface;  // the face of a card of 3 and up
     Color surfaceDead;
-    Color band;           // the visible card edge
+    Color band;  // the visible card edge
     Color bandDead;
     Color outline;
-    Color ink;            // mouths, brows
+    Color ink;  // mouths, brows
     Color inkDead;
     Color mouthInside;
     Color tongue;
@@ -86,10 +99,10 @@ struct Palette {
     Color pupil;
     Color glint;
     Color gold, goldDeep, goldLight;
-    Color deadGrey;       // what dead colours fade towards
-    Color rim;            // warm rim light on night heads
+    Color deadGrey;  // what dead colours fade towards
+    Color rim;       // warm rim light on night heads
     Color shadow;
-    Color skin, skinEdge; // hug arms
+    Color skin, skinEdge;  // hug arms
 };
 Palette MakePalette(bool night);
 
@@ -103,15 +116,14 @@ void Source(cairo_t* cr, Color c, double alpha);
 // Path helpers (they add to the current path).
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
-void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
-          double angle);
+void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double angle);
 void FillStroke(cairo_t* cr, Color fill, Color line, double width);
 
 // Easing.
 double Clamp01(double t);
-double Smooth(double t);                 // smoothstep, ease in and out
+double Smooth(double t);  // smoothstep, ease in and out
 double Lerp(double a, double b, double t);
-double Bell(double t);                   // 0 -> 1 -> 0 with zero speed at both ends
+double Bell(double t);  // 0 -> 1 -> 0 with zero speed at both ends
 
 // Registers a picture of w x h card units, drawn at double density with the origin at its centre.
 // With `store` < 1 the picture is kept smaller (w * store by h * store units, which must be whole)
@@ -132,15 +144,15 @@ const char* BodyName(BodyKind kind);
 void DrawBody(cairo_t* cr, const Palette& p, BodyKind kind, bool dead);
 
 struct FacePose {
-    double smile = 0.35;   // -1 frown .. 1 grin
-    double open = 0;       // 0 closed .. 1 wide open
-    double round = 0;      // how much an open mouth rounds into an "o"
-    double dx = 0, dy = 0; // shift of the features (looking)
-    double brow = 0;       // brows raised (> 0) or lowered
-    double cheek = 0;      // extra blush
-    double squash = 0;     // > 0 widens the head a little
-    double droop = 0;      // antennae, leaves and such sag
-    double sway = 0;       // decorations lean sideways
+    double smile = 0.35;    // -1 frown .. 1 grin
+    double open = 0;        // 0 closed .. 1 wide open
+    double round = 0;       // how much an open mouth rounds into an "o"
+    double dx = 0, dy = 0;  // shift of the features (looking)
+    double brow = 0;        // brows raised (> 0) or lowered
+    double cheek = 0;       // extra blush
+    double squash = 0;      // > 0 widens the head a little
+    double droop = 0;       // antennae, leaves and such sag
+    double sway = 0;        // decorations lean sideways
 };
 void DrawFace(cairo_t* cr, const Palette& p, const Character& c, const FacePose& pose, bool dead);
 FacePose RestPose(const Character& c);

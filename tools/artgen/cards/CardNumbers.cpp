@@ -14,7 +14,9 @@ constexpr double kBoxH = 16;
 constexpr double kStroke = 3.4;
 constexpr double kGap = 1.4;
 
-double Advance(char d) { return d == '1' ? 6.5 : 10; }
+double Advance(char d) {
+    return d == '1' ? 6.5 : 10;
+}
 
 void DigitPath(cairo_t* cr, char d) {
     switch (d) {

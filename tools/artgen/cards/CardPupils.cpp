@@ -73,8 +73,8 @@ void DrawPupil(cairo_t* cr, const Palette& p, const std::string& type, const std
         ClipLid(cr, type, d);
         Ellipse(cr, d.x, d.y, d.rx, d.ry);
         if (state == "gold") {
-            cairo_pattern_t* g = cairo_pattern_create_radial(
-                d.x - d.rx * 0.3, d.y - d.ry * 0.3, 0.5, d.x, d.y, std::max(d.rx, d.ry));
+            cairo_pattern_t* g = cairo_pattern_create_radial(d.x - d.rx * 0.3, d.y - d.ry * 0.3,
+                                                             0.5, d.x, d.y, std::max(d.rx, d.ry));
             cairo_pattern_add_color_stop_rgb(g, 0, p.goldLight.r, p.goldLight.g, p.goldLight.b);
             cairo_pattern_add_color_stop_rgb(g, 0.55, p.gold.r, p.gold.g, p.gold.b);
             cairo_pattern_add_color_stop_rgb(g, 1, p.goldDeep.r, p.goldDeep.g, p.goldDeep.b);

@@ -81,15 +81,15 @@ private:
 };
 
 struct CardState {
-    int rank = 1;       // 0: plain card
+    int rank = 1;  // 0: plain card
     int plainValue = 1;
-    std::string face;   // face frame name
+    std::string face;  // face frame name
     std::string pupil = "normal";
     bool dead = false;
     bool gold = false;
     bool faceFlip = false;
-    int look = 0;       // pupils looking: -1 left, 1 right, 0 none
-    double lookP = 0;   // progress of the look animation
+    int look = 0;      // pupils looking: -1 left, 1 right, 0 none
+    double lookP = 0;  // progress of the look animation
 };
 
 // Composes one card at the origin, in the order and at the places the face layout uses.
@@ -97,8 +97,10 @@ void DrawCard(cairo_t* cr, Gallery& g, const CardState& s, bool night) {
     const Palette pal = MakePalette(night);
     g.Paint(cr, s.dead ? "pellix_card_shadow_dead" : "pellix_card_shadow", 0, 0);
     if (s.rank == 0) {
-        g.Paint(cr, std::string("pellix_rank") + (s.plainValue == 1 ? "A" : "B") +
-                        (s.dead ? "dead" : ""), 0, 0);
+        g.Paint(
+            cr,
+            std::string("pellix_rank") + (s.plainValue == 1 ? "A" : "B") + (s.dead ? "dead" : ""),
+            0, 0);
         return;
     }
     const Character& c = CharacterOf(s.rank);
@@ -124,9 +126,12 @@ void DrawCard(cairo_t* cr, Gallery& g, const CardState& s, bool night) {
     g.Paint(cr, "pellix_rank" + std::to_string(s.rank) + "_num", 0, NumberCy(s.rank), 1, 1,
             s.gold ? &gold : &black);
     std::string state = s.pupil;
-    if (s.dead) state = "dead";
-    else if (s.gold) state = "gold";
-    else if (s.rank == 4) state = "blink";  // the 24 always keeps its eyes shut
+    if (s.dead)
+        state = "dead";
+    else if (s.gold)
+        state = "gold";
+    else if (s.rank == 4)
+        state = "blink";  // the 24 always keeps its eyes shut
     const std::string pupil = std::string("pellix_pupil_") + c.pupil + "_" + state;
     // the game's sideways look: eyes slide toward the card's edge and the far one fades
     const double sm = Smooth(std::clamp(3 * s.lookP, 0.0, 1.0));
@@ -165,8 +170,8 @@ void Contact(Gallery& g, bool night, const std::string& path) {
     const auto& pics = g.builder().pictures();
     const int cell = 110, cols = 24;
     const int rows = (static_cast<int>(pics.size()) + cols - 1) / cols;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell,
-                                                        rows * cell);
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell, rows * cell);
     cairo_t* cr = cairo_create(sheet);
     Checker(cr, cols * cell, rows * cell, night ? Hex(0x1C1F3D) : Hex(0xCFD9E0));
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -214,14 +219,25 @@ void Ranks(Gallery& g, bool night, const std::string& path, int fromRank, int to
         Label(cr, 4, row0 * ch + 20, "rank " + std::to_string(rank), text);
         std::vector<CardState> stills;
         stills.push_back(s);
-        CardState b = s; b.pupil = "blink"; stills.push_back(b);
-        CardState gd = s; gd.gold = true; stills.push_back(gd);
-        CardState d = s; d.dead = true;
+        CardState b = s;
+        b.pupil = "blink";
+        stills.push_back(b);
+        CardState gd = s;
+        gd.gold = true;
+        stills.push_back(gd);
+        CardState d = s;
+        d.dead = true;
         d.face = FramesOf(rank).deadSingle ? prefix + "dead" : prefix + "dead0001";
         stills.push_back(d);
         for (int v = 1; v <= 2; ++v) {
-            CardState pl; pl.rank = 0; pl.plainValue = v; pl.face = ""; stills.push_back(pl);
-            CardState pd = pl; pd.dead = true; stills.push_back(pd);
+            CardState pl;
+            pl.rank = 0;
+            pl.plainValue = v;
+            pl.face = "";
+            stills.push_back(pl);
+            CardState pd = pl;
+            pd.dead = true;
+            stills.push_back(pd);
         }
         for (size_t i = 0; i < stills.size(); ++i) {
             at(0, static_cast<int>(i));
@@ -229,9 +245,14 @@ void Ranks(Gallery& g, bool night, const std::string& path, int fromRank, int to
             cairo_restore(cr);
         }
         const FrameCounts& n = FramesOf(rank);
-        const struct { const char* name; int count; } anims[] = {
-            {"smile", n.smile}, {"nextH", n.nextH}, {"nextV", n.nextV}, {"noise", n.noise},
-            {"dead", n.dead}};
+        const struct {
+            const char* name;
+            int count;
+        } anims[] = {{"smile", n.smile},
+                     {"nextH", n.nextH},
+                     {"nextV", n.nextV},
+                     {"noise", n.noise},
+                     {"dead", n.dead}};
         int row = 1;
         for (const auto& a : anims) {
             Label(cr, 4, (row0 + row) * ch + 20, a.name, text);
