@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/AudioClip.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Texture.h"
+#include "support/TestSupport.h"
+
+namespace pellix {
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetEngine();
+        Resources::ClearCaches();
+        Resources::SetAssetRoot(dir.path());
+    }
+    void TearDown() override {
+        Resources::ClearCaches();
+        test::ResetEngine();
+    }
+    test::TempDir dir;
+};
+
+TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetFolder) {
+    const struct {
+        const char* path;
+        bool ok;
+    } cases[] = {{"Atlases/A.png", true}, {"a/b/c.txt", true},  {"/etc/passwd", false},
+                 {"../secret", false},    {"a/../../b", false}, {"", false},
+                 {"a\\b", false},         {"..", false},        {"a/..b/c", true}};
+    for (const auto& c : cases) EXPECT_EQ(Resources::IsSafeRelativePath(c.path), c.ok) << c.path;
+    std::string out;
+    EXPECT_FALSE(Resources::LoadText("../x", out));
+}
+
+TEST_F(ResourcesTest, DamagedTextureIsReportedOnceAndYieldsNull) {
+    std::ofstream(dir.File("bad.png")) << "not a picture";
+    EXPECT_EQ(Resources::LoadTexture("bad.png"), nullptr);
+    EXPECT_EQ(Resources::LoadTexture("bad.png"), nullptr);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Cannot load texture 'bad.png'"), 1);
+    EXPECT_EQ(Resources::LoadAudioClip("missing.ogg"), nullptr);
+}
+
+TEST_F(ResourcesTest, TexturesAreCachedForTheRun) {
+    auto tex = std::make_unique<Texture>(2, 2);
+    Texture* raw = tex.get();
+    Resources::AddTexture("made/in/code", std::move(tex));
+    EXPECT_EQ(Resources::LoadTexture("made/in/code"), raw);
+}
+
+TEST_F(ResourcesTest, PrefabsAndBackgroundScenesComeFromRegisteredBuilders) {
+    int built = 0;
+    Resources::RegisterBuilder("Menus/Pause", [&] {
+        ++built;
+        return GameObject::Create("Pause");
+    });
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* a = Resources::Instantiate("Menus/Pause", parent);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->parent(), parent);
+    EXPECT_EQ(Resources::Instantiate("Menus/Nope"), nullptr);
+
+    Resources::RegisterBuilder("x2Menus", [&] { return GameObject::Create("Menus"); }, 4);
+    AsyncLoad* load = Resources::LoadSceneAsync("x2Menus");
+    bool completed = false;
+    load->completed = [&](AsyncLoad& l) { completed = l.root != nullptr; };
+    float last = -1;
+    int frames = 0;
+    while (!load->isDone && frames < 10) {
+        EXPECT_GE(load->progress, last);
+        last = load->progress;
+        test::RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4) << "a scene of four steps is spread over four frames";
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(load->root->sceneName, "x2Menus");
+    EXPECT_FLOAT_EQ(load->progress, 1);
+}
+
+}  // namespace
+}  // namespace pellix

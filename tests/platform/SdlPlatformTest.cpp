@@ -1,0 +1,95 @@
+// The SDL back end on SDL's dummy video driver: events become raw input and window actions.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/RawInput.h"
+#include "platform/SdlPlatform.h"
+
+namespace pellix {
+namespace {
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RawInput::Get().Reset();
+        SdlPlatform::Options o;
+        o.width = 300;
+        o.height = 500;
+        o.vsync = false;
+        ASSERT_TRUE(platform.Open(o)) << SDL_GetError();
+    }
+    void TearDown() override { RawInput::Get().Reset(); }
+    void Push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&e);
+    }
+    void Key(Uint32 type, SDL_Keycode sym, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.windowID = SDL_GetWindowID(platform.window());
+        Push(e);
+    }
+    SdlPlatform platform;
+};
+
+TEST_F(SdlPlatformTest, KeysAndMouseBecomeRawInput) {
+    Key(SDL_KEYDOWN, SDLK_LEFT);
+    Key(SDL_KEYDOWN, SDLK_LSHIFT);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = 40;
+    b.button.y = 60;
+    Push(b);
+    RawInput::Get().BeginFrame();
+    platform.PumpEvents();
+    const RawInput& in = RawInput::Get();
+    EXPECT_TRUE(in.GetKeyDown(Key::Left));
+    EXPECT_TRUE(in.GetKey(Key::LeftShift));
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(in.mousePosition().x, 40);
+    EXPECT_EQ(in.windowWidth, 300);
+
+    Key(SDL_KEYUP, SDLK_LEFT);
+    RawInput::Get().BeginFrame();
+    platform.PumpEvents();
+    EXPECT_TRUE(in.GetKeyUp(Key::Left));
+    EXPECT_FALSE(in.GetKey(Key::Left));
+}
+
+TEST_F(SdlPlatformTest, WindowEventsBecomePauseQuitAndScreenshot) {
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(w);
+    EXPECT_EQ(platform.PumpEvents().pause, 1);
+
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(w);
+    EXPECT_EQ(platform.PumpEvents().pause, 0) << "losing focus is not a pause";
+
+    Key(SDL_KEYDOWN, SDLK_F12);
+    auto ev = platform.PumpEvents();
+    EXPECT_TRUE(ev.screenshot);
+    EXPECT_FALSE(RawInput::Get().GetKey(Key::F12)) << "F12 belongs to the window, not the game";
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    Push(q);
+    EXPECT_TRUE(platform.PumpEvents().quit);
+}
+
+TEST_F(SdlPlatformTest, DrawsAtTheDrawableSize) {
+    ASSERT_NE(platform.device(), nullptr);
+    EXPECT_EQ(platform.device()->OutputWidth(), 300);
+    EXPECT_EQ(platform.device()->OutputHeight(), 500);
+}
+
+}  // namespace
+}  // namespace pellix
