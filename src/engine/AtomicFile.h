@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file replacement. A replacement writes a temporary file
+// beside the target, flushes it to the disk, renames it over the target and flushes the folder,
+// so after a crash at any moment the target holds either its old or its new content.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellix {
+
+class AtomicFile {
+public:
+    static bool Replace(const std::string& path, const void* data, size_t size,
+                        std::string* error = nullptr);
+    static bool Replace(const std::string& path, const std::vector<uint8_t>& data,
+                        std::string* error = nullptr) {
+        return Replace(path, data.data(), data.size(), error);
+    }
+    // Reads the whole file; false when it is missing, unreadable or larger than `maxBytes`.
+    static bool Read(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                     std::string* error = nullptr);
+    static bool Exists(const std::string& path);
+};
+
+}  // namespace pellix

@@ -1,0 +1,154 @@
+#include "persistence/GooglePlayCloudSave.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "persistence/NrbfDictionary.h"
+#include "persistence/SaveMerge.h"
+#include "util/DateTime.h"
+
+namespace pellix {
+namespace {
+std::string NowText() {
+    const DateTime now = DateTime::Now();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", now.Year(), now.Month(),
+                  now.Day(), now.Hour(), now.Minute(), now.Second());
+    return buf;
+}
+}  // namespace
+
+GooglePlayCloudSave::GooglePlayCloudSave(OnlineService& service, std::string storageFolder)
+    : service_(service), folder_(std::move(storageFolder)) {}
+
+GooglePlayCloudSave::~GooglePlayCloudSave() = default;
+
+bool GooglePlayCloudSave::SignedIn() const {
+    return service_.IsAvailable() && service_.IsAuthenticated();
+}
+
+void GooglePlayCloudSave::SetValue(const std::string& key, CloudValue value) {
+    localData.Set(key, std::move(value));
+    needToSave = true;
+    ++changes_;
+}
+
+CloudValue GooglePlayCloudSave::GetValue(const std::string& key, CloudValue defaultValue) const {
+    const CloudValue* v = localData.Find(key);
+    return v ? *v : std::move(defaultValue);
+}
+
+void GooglePlayCloudSave::RemoveValue(const std::string& key) {
+    localData.Remove(key);
+    needToSave = true;
+    ++changes_;
+}
+
+void GooglePlayCloudSave::RemoveAll() {
+    localData.Clear();
+    needToSave = true;
+    ++changes_;
+}
+
+std::vector<uint8_t> GooglePlayCloudSave::DictionaryToBytes(const CloudDictionary& dict) {
+    return NrbfDictionary::Write(dict);
+}
+
+CloudDictionary GooglePlayCloudSave::BytesToDictionary(const std::vector<uint8_t>& bytes) {
+    CloudDictionary dict;
+    std::string why;
+    if (!NrbfDictionary::Read(bytes.data(), bytes.size(), dict, &why))
+        Log::Warning("Cloud save data rejected (" + why + "); it counts as empty");
+    return dict;
+}
+
+void GooglePlayCloudSave::LoadState() {
+    if (localData.Empty() && AtomicFile::Exists(LocalSavePath())) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error))
+            localData = BytesToDictionary(bytes);
+        else
+            Log::Warning("Cannot read the local cloud copy: " + error);
+    }
+    if (!SignedIn()) return;
+    std::weak_ptr<int> alive = alive_;
+    service_.FetchAllSavedGames(
+        DataSource::ReadCacheOrNetwork,
+        [this, alive](OnlineStatus, std::vector<SavedGameMetadata> games) {
+            if (alive.expired()) return;
+            if (!games.empty()) Log::Info("Loading NEW data from Google Play Saved Games system.");
+            service_.OpenSavedGame(savedGamesFilename, DataSource::ReadCacheOrNetwork,
+                                   ConflictResolution::UseMostRecentlySaved,
+                                   [this, alive](OnlineStatus status, SavedGameMetadata game) {
+                                       if (!alive.expired()) OnOpened(status, std::move(game));
+                                   });
+        });
+}
+
+void GooglePlayCloudSave::OnOpened(OnlineStatus status, SavedGameMetadata game) {
+    if (status != OnlineStatus::Success) {
+        Log::Info(std::string("Loading Saved Game failed: ") + OnlineStatusName(status));
+        return;
+    }
+    openedSaveGame = game;
+    std::weak_ptr<int> alive = alive_;
+    service_.ReadSavedGame(game, [this, alive](OnlineStatus s, std::vector<uint8_t> data) {
+        if (!alive.expired()) OnRead(s, std::move(data));
+    });
+}
+
+void GooglePlayCloudSave::OnRead(OnlineStatus status, std::vector<uint8_t> data) {
+    if (status != OnlineStatus::Success) {
+        Log::Info("Loading Saved Game binary data failed!");
+        return;
+    }
+    initialLoadDone = true;
+    CloudDictionary server;
+    if (!data.empty()) {
+        Log::Info("Loaded " + std::to_string(data.size()) + " bytes from Saved Game file.");
+        server = BytesToDictionary(data);
+    }
+    localData = SaveMerge::MergeDictionaries(localData, server);
+    CloudDataLoaded.Invoke(localData.Keys());
+    if (doCloudSaveAfterLoad) SaveState(true);
+}
+
+void GooglePlayCloudSave::SaveState(bool forceSave) {
+    if (!needToSave && !forceSave) return;
+    if (!initialLoadDone || !openedSaveGame) {
+        doCloudSaveAfterLoad = true;
+        return;
+    }
+    std::vector<uint8_t> bytes = DictionaryToBytes(localData);
+    std::string error;
+    if (!AtomicFile::Replace(LocalSavePath(), bytes, &error))
+        Log::Error("Cannot write the local cloud copy: " + error);
+    if (!SignedIn()) return;
+    Log::Info("Saving " + std::to_string(bytes.size()) +
+              " bytes to Google Play Saved Games system.");
+    std::weak_ptr<int> alive = alive_;
+    const uint64_t changesAtCommit = changes_;
+    service_.CommitSavedGame(*openedSaveGame, "Saved game at " + NowText(), std::move(bytes),
+                             [this, alive, changesAtCommit](OnlineStatus s, SavedGameMetadata g) {
+                                 if (!alive.expired())
+                                     OnCommitted(s, std::move(g), changesAtCommit);
+                             });
+}
+
+void GooglePlayCloudSave::OnCommitted(OnlineStatus status, SavedGameMetadata game,
+                                      uint64_t changesAtCommit) {
+    if (status != OnlineStatus::Success) {
+        Log::Info(std::string("Saving Saved Game failed: ") + OnlineStatusName(status));
+        return;
+    }
+    Log::Info("Saved Game data is saved!");
+    openedSaveGame = std::move(game);
+    // Changes made while the commit was on its way are not in it; they still need a save.
+    if (changes_ == changesAtCommit) needToSave = false;
+    doCloudSaveAfterLoad = false;
+}
+
+}  // namespace pellix

@@ -1,0 +1,60 @@
+#include "persistence/KaDevices.h"
+
+#include "engine/Log.h"
+#include "engine/PlatformServices.h"
+#include "persistence/KaRemember.h"
+
+namespace pellix {
+
+void KaDevices::Initialize() {
+    KaRemember::onlyLocalSave = true;
+    localId = Platform::DeviceId() + KaRemember::String("UniqueID");
+    KaRemember::onlyLocalSave = false;
+    localIndex = 1;
+    Log::Info("Local ID: " + localId);
+}
+
+void KaDevices::Reset() {
+    localId.clear();
+    localIndex = -1;
+}
+
+void KaDevices::CalculateDeviceCounts() {
+    localIndex = -1;
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        if (KaRemember::String("Device" + std::to_string(i)) == localId) {
+            localIndex = i;
+            break;
+        }
+    }
+    if (localIndex < 0) {
+        Log::Info("Playing on new device for first time : " + localId);
+        localIndex = n < 0 ? 0 : n;
+        KaRemember::String("Device" + std::to_string(localIndex), localId);
+        KaRemember::Int("NumDevices", localIndex + 1);
+        Log::Info("Num devices is now " + std::to_string(localIndex + 1));
+    } else {
+        Log::Info("Playing on device: " + localId);
+    }
+    Log::Info("Device is index " + std::to_string(localIndex));
+    KaRemember::Flush();
+}
+
+int KaDevices::Count() {
+    const int n = KaRemember::Int("NumDevices");
+    if (n < 0) return 0;
+    return n > kMaxDevices ? kMaxDevices : n;
+}
+
+std::string KaDevices::GetDeviceId(int index) {
+    if (index >= 0 && index < Count()) return KaRemember::String("Device" + std::to_string(index));
+    Log::Error("ATTEMPTING TO ACCESS NONEXISTANT DEVICE AT INDEX " + std::to_string(index));
+    return "";
+}
+
+std::string KaDevices::GetReadableName() {
+    return Platform::DeviceId();
+}
+
+}  // namespace pellix

@@ -1,0 +1,292 @@
+#include "persistence/KaRemember.h"
+
+#include <charconv>
+
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "persistence/Crypto.h"
+#include "persistence/GooglePlayData.h"
+#include "util/KaHelp.h"
+
+namespace pellix {
+namespace {
+
+bool ParseInt(std::string_view text, int32_t& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+std::vector<std::string_view> Split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string JoinBag(const std::vector<int>& values) {
+    std::string s;
+    for (int v : values) s += std::to_string(v) + KaRemember::delimiter;
+    return s;
+}
+
+// Entries of a stored bag array: every part before the last (empty) one. False when a part is
+// not a number or the text does not end with the delimiter.
+bool ParseBag(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    if (text.empty()) return true;
+    const auto parts = Split(text, KaRemember::delimiter);
+    bool whole = parts.back().empty();
+    for (size_t i = 0; i + 1 < parts.size() && out.size() < KaRemember::kMaxBagEntries; ++i) {
+        int32_t v;
+        if (ParseInt(parts[i], v))
+            out.push_back(v);
+        else
+            whole = false;
+    }
+    return whole && parts.size() - 1 <= static_cast<size_t>(KaRemember::kMaxBagEntries);
+}
+
+template <class T>
+const T* As(const CloudValue& v) {
+    return std::get_if<T>(&v);
+}
+
+}  // namespace
+
+void KaRemember::Load() {
+    if (cloudListener_ == 0)
+        cloudListener_ = GooglePlayData::CloudDataLoaded.Add(&CloudUpdatedEvent);
+    onlyLocalSave = true;
+    if (String("Version").empty()) String("Version", "FirstRun");
+    if (String("UniqueID").empty()) {
+        String("UniqueID", GenerateUserID());
+        firstRun = true;
+    }
+    if (String("UniqueID").size() > 10) String("UniqueID", GenerateUserID());
+    if (String("Version") != kCurrentVersion) newVersion = true;
+    onlyLocalSave = false;
+}
+
+void KaRemember::Reset() {
+    if (cloudListener_ != 0) GooglePlayData::CloudDataLoaded.Remove(cloudListener_);
+    cloudListener_ = 0;
+    saveStrings.clear();
+    saveBools.clear();
+    saveInts.clear();
+    firstRun = newVersion = onlyLocalSave = false;
+}
+
+void KaRemember::Flush() {
+    Preferences::Save();
+}
+
+void KaRemember::Reload() {
+    std::vector<std::string> strings, bools, ints;
+    for (const auto& [k, v] : saveStrings) strings.push_back(k);
+    for (const auto& [k, v] : saveBools) bools.push_back(k);
+    for (const auto& [k, v] : saveInts) ints.push_back(k);
+    for (const auto& k : strings) LoadString(k, "");
+    for (const auto& k : bools) LoadBool(k, false);
+    for (const auto& k : ints) LoadInt(k, 0);
+}
+
+void KaRemember::Forget(const std::string& key) {
+    Preferences::DeleteKey(key);
+    if (CanCloudSave()) GooglePlayData::RemoveValue(key);
+    saveStrings.erase(key);
+    saveBools.erase(key);
+    saveInts.erase(key);
+}
+
+void KaRemember::Clear() {
+    const bool cloud = CanCloudSave();
+    auto forget = [&](const std::string& key) {
+        Preferences::DeleteKey(key);
+        if (cloud) GooglePlayData::RemoveValue(key);
+    };
+    for (const auto& [k, v] : saveStrings) forget(k);
+    for (const auto& [k, v] : saveBools) forget(k);
+    for (const auto& [k, v] : saveInts) forget(k);
+    Preferences::DeleteAll();
+    if (cloud) GooglePlayData::RemoveAll();
+    saveStrings.clear();
+    saveBools.clear();
+    saveInts.clear();
+}
+
+bool KaRemember::CanCloudSave() {
+    return !onlyLocalSave;
+}
+
+std::string KaRemember::GenerateUserID() {
+    std::string id;
+    for (int i = 0; i < 10; ++i) {
+        if (Random::Value() < 0.5f)
+            id.push_back(KaHelp::RandomLetter());
+        else
+            id.push_back(static_cast<char>('0' + Random::Range(0, 9)));
+    }
+    return id;
+}
+
+// A cloud value of another kind than the one asked for counts as absent: the local value
+// stands, and the key's kind in the cloud is corrected at the next write.
+std::string KaRemember::LoadString(const std::string& key, const std::string& defaultValue) {
+    std::string value = Preferences::GetString(key, defaultValue);
+    if (CanCloudSave())
+        if (const auto* s = As<std::string>(GooglePlayData::GetValue(key, value))) value = *s;
+    saveStrings[key] = value;
+    return value;
+}
+
+bool KaRemember::LoadBool(const std::string& key, bool defaultValue) {
+    bool value = Preferences::GetInt(key, defaultValue ? 1 : 0) == 1;
+    if (CanCloudSave())
+        if (const auto* b = As<bool>(GooglePlayData::GetValue(key, value))) value = *b;
+    saveBools[key] = value;
+    return value;
+}
+
+int32_t KaRemember::LoadInt(const std::string& key, int32_t defaultValue) {
+    int32_t value = Preferences::GetInt(key, defaultValue);
+    if (CanCloudSave())
+        if (const auto* i = As<int32_t>(GooglePlayData::GetValue(key, value))) value = *i;
+    saveInts[key] = value;
+    return value;
+}
+
+std::string KaRemember::String(const std::string& key) {
+    auto it = saveStrings.find(key);
+    return it != saveStrings.end() ? it->second : LoadString(key, "");
+}
+
+void KaRemember::String(const std::string& key, const std::string& value) {
+    if (!saveStrings.count(key)) LoadString(key, "");
+    saveStrings[key] = value;
+    Preferences::SetString(key, value);
+    if (CanCloudSave()) GooglePlayData::SetValue(key, value);
+}
+
+bool KaRemember::Bool(const std::string& key) {
+    auto it = saveBools.find(key);
+    return it != saveBools.end() ? it->second : LoadBool(key, false);
+}
+
+void KaRemember::Bool(const std::string& key, bool value) {
+    if (!saveBools.count(key)) LoadBool(key, false);
+    saveBools[key] = value;
+    Preferences::SetInt(key, value ? 1 : 0);
+    if (CanCloudSave()) GooglePlayData::SetValue(key, value);
+}
+
+int32_t KaRemember::Int(const std::string& key) {
+    auto it = saveInts.find(key);
+    return it != saveInts.end() ? it->second : LoadInt(key, 0);
+}
+
+void KaRemember::Int(const std::string& key, int32_t value) {
+    if (!saveInts.count(key)) LoadInt(key, 0);
+    saveInts[key] = value;
+    Preferences::SetInt(key, value);
+    if (CanCloudSave()) GooglePlayData::SetValue(key, value);
+}
+
+std::string KaRemember::CryptoString(const std::string& key) {
+    return Crypto::Unscramble(String(key));
+}
+
+void KaRemember::CryptoString(const std::string& key, const std::string& value) {
+    String(key, Crypto::Scramble(value));
+}
+
+int32_t KaRemember::CryptoInt(const std::string& key) {
+    const std::string text = CryptoString(key);
+    if (text.empty()) return 0;
+    int32_t value = 0;
+    if (!ParseInt(text, value)) {
+        Log::Warning("Damaged number under '" + key + "' reads as 0");
+        return 0;
+    }
+    return value;
+}
+
+void KaRemember::CryptoInt(const std::string& key, int32_t value) {
+    CryptoString(key, std::to_string(value));
+}
+
+void KaRemember::PseudoListInt(const std::string& name, PseudoList<int>& plist) {
+    const std::string key = "Pseudo" + name;
+    CryptoString(key, std::to_string(plist.randomness) + delimiter + std::to_string(plist.index));
+    if (plist.SaveItems()) CryptoString(key + "Items", JoinBag(plist.items));
+    if (plist.SaveList()) CryptoString(key + "List", JoinBag(plist.list));
+}
+
+PseudoList<int> KaRemember::PseudoListInt(const std::string& name) {
+    const std::string key = "Pseudo" + name;
+    bool damaged = false;
+    int32_t randomness = 1, index = 0;
+    const auto head = Split(CryptoString(key), delimiter);
+    if (head.size() < 2 || !ParseInt(head[0], randomness) || !ParseInt(head[1], index)) {
+        damaged = true;
+        if (head.empty() || !ParseInt(head[0], randomness)) randomness = 1;
+        if (head.size() < 2 || !ParseInt(head[1], index)) index = 0;
+    }
+    if (randomness < 1 || randomness > kMaxBagEntries) {
+        damaged = true;
+        randomness = 1;
+    }
+    std::vector<int> items, list;
+    damaged |= !ParseBag(CryptoString(key + "Items"), items);
+    const bool listWhole = ParseBag(CryptoString(key + "List"), list);
+    PseudoList<int> bag(randomness);
+    bag.Load(index, items, list);
+    if (!listWhole || (list.empty() && !items.empty())) {
+        damaged = true;
+        bag.GenerateList();
+        bag.Shuffle();
+    }
+    if (damaged) Log::Warning("Damaged shuffle bag '" + name + "' was repaired");
+    return bag;
+}
+
+PseudoList<int> KaRemember::PseudoListIntOld(const std::string& name) {
+    const std::string key = "Pseudo" + name;
+    auto readArray = [&](const std::string& countKey, const std::string& itemKey) {
+        std::vector<int> values;
+        int32_t n = Int(key + countKey);
+        if (n < 0 || n > kMaxBagEntries) {
+            Log::Warning("Damaged former shuffle bag '" + name + "'");
+            n = n < 0 ? 0 : kMaxBagEntries;
+        }
+        for (int32_t i = 0; i < n; ++i) values.push_back(Int(key + itemKey + std::to_string(i)));
+        return values;
+    };
+    int32_t randomness = Int(key + "Randomness");
+    if (randomness < 1 || randomness > kMaxBagEntries) randomness = 1;
+    PseudoList<int> bag(randomness);
+    std::vector<int> items = readArray("NumItems", "Item");
+    std::vector<int> list = readArray("NumList", "List");
+    bag.Load(Int(key + "Index"), std::move(items), std::move(list));
+    bag.ForceSave();
+    return bag;
+}
+
+void KaRemember::CloudUpdatedEvent(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        if (saveStrings.count(key)) Preferences::SetString(key, LoadString(key, ""));
+        if (saveBools.count(key)) Preferences::SetInt(key, LoadBool(key, false) ? 1 : 0);
+        if (saveInts.count(key)) Preferences::SetInt(key, LoadInt(key, 0));
+    }
+    Flush();
+}
+
+}  // namespace pellix

@@ -1,0 +1,421 @@
+#include "platform/LocalOnlineService.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+
+namespace pellix {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Holds the folder's lock file, so devices in other processes never interleave their changes.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder) {
+        fd_ = ::open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool ParseDecimal(std::string_view text, int64_t& out) {
+    if (text.empty()) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+// A JSON object read from the folder, or a discarded value when it is missing or malformed.
+json ReadJson(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!AtomicFile::Read(path, bytes, LocalOnlineService::kMaxMetadataBytes))
+        return json(json::value_t::discarded);
+    json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!j.is_object()) return json(json::value_t::discarded);
+    return j;
+}
+
+bool WriteJson(const std::string& path, const json& j) {
+    const std::string text = j.dump(2, ' ', false, json::error_handler_t::replace);
+    std::string error;
+    if (AtomicFile::Replace(path, text.data(), text.size(), &error)) return true;
+    Log::Error("Online service: " + error);
+    return false;
+}
+
+int64_t IntField(const json& j, const char* name, int64_t fallback) {
+    auto it = j.find(name);
+    return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
+}
+
+}  // namespace
+
+LocalOnlineService::LocalOnlineService(std::string folder) : folder_(std::move(folder)) {
+    std::error_code ec;
+    fs::create_directories(folder_ + "/saves", ec);
+    if (ec) Log::Error("Online service: cannot create " + folder_ + ": " + ec.message());
+}
+
+void LocalOnlineService::SetFaults(const Faults& faults) {
+    faults_ = faults;
+    if (faults_.signedOut) signedIn_ = false;
+}
+
+bool LocalOnlineService::IsValidName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '.' || c == '_' || c == '~';
+    });
+}
+
+void LocalOnlineService::Post(std::function<void()> answer) {
+    queue_.push_back({pumps_ + 1, std::move(answer)});
+}
+
+void LocalOnlineService::Pump() {
+    ++pumps_;
+    std::vector<Pending> due;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (it->due <= pumps_) {
+            due.push_back(std::move(*it));
+            it = queue_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : due) p.fn();
+}
+
+bool LocalOnlineService::LoadAccount() {
+    const json j = ReadJson(folder_ + "/account.json");
+    if (j.is_discarded()) return false;
+    auto id = j.find("id");
+    auto name = j.find("displayName");
+    if (id == j.end() || !id->is_string() || id->get<std::string>().empty()) return false;
+    player_.id = id->get<std::string>();
+    player_.displayName = name != j.end() && name->is_string() ? name->get<std::string>() : "";
+    return true;
+}
+
+void LocalOnlineService::Authenticate(bool silent, StatusCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    if (faults_.signedOut) {
+        status = silent ? OnlineStatus::NotSignedIn : OnlineStatus::Canceled;
+    } else {
+        FolderLock lock(folder_);
+        if (!LoadAccount()) {
+            if (silent) {
+                status = OnlineStatus::NotSignedIn;  // nobody has signed in on this service yet
+            } else {
+                std::random_device rd;
+                char id[17];
+                std::snprintf(id, sizeof id, "%08x%08x", rd(), rd());
+                player_ = {id, "Player"};
+                if (!WriteJson(folder_ + "/account.json",
+                               {{"id", player_.id}, {"displayName", player_.displayName}}))
+                    status = OnlineStatus::InternalError;
+            }
+        }
+    }
+    Post([this, status, done = std::move(done)] {
+        if (status == OnlineStatus::Success && !faults_.signedOut) signedIn_ = true;
+        if (done)
+            done(signedIn_ || status != OnlineStatus::Success ? status : OnlineStatus::NotSignedIn);
+    });
+}
+
+std::string LocalOnlineService::GameFolder(const std::string& name) const {
+    return folder_ + "/saves/" + name;
+}
+
+std::vector<LocalOnlineService::Version> LocalOnlineService::ReadVersions(
+    const std::string& name) const {
+    std::vector<Version> versions;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(GameFolder(name), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() < 6 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
+        Version v;
+        if (!ParseDecimal(std::string_view(file).substr(0, file.size() - 5), v.seq) || v.seq <= 0)
+            continue;
+        const json j = ReadJson(entry.path().string());
+        if (j.is_discarded() || IntField(j, "seq", -1) != v.seq) {
+            Log::Warning("Online service: ignoring damaged version " + file + " of " + name);
+            continue;
+        }
+        v.base = IntField(j, "base", 0);
+        v.modifiedMs = IntField(j, "modified", 0);
+        v.size = IntField(j, "size", 0);
+        auto d = j.find("description");
+        if (d != j.end() && d->is_string()) v.description = d->get<std::string>();
+        versions.push_back(std::move(v));
+    }
+    std::sort(versions.begin(), versions.end(),
+              [](const Version& a, const Version& b) { return a.seq < b.seq; });
+    return versions;
+}
+
+// Versions nothing was committed on top of. More than one means devices committed from the
+// same starting point: a conflict.
+std::vector<LocalOnlineService::Version> LocalOnlineService::Heads(
+    const std::vector<Version>& all) {
+    std::vector<Version> heads;
+    for (const Version& v : all) {
+        const bool superseded =
+            std::any_of(all.begin(), all.end(), [&](const Version& o) { return o.base == v.seq; });
+        if (!superseded) heads.push_back(v);
+    }
+    return heads;
+}
+
+void LocalOnlineService::RemoveVersion(const std::string& name, int64_t seq) const {
+    std::error_code ec;
+    const std::string base = GameFolder(name) + "/" + std::to_string(seq);
+    fs::remove(base + ".json", ec);
+    fs::remove(base + ".bin", ec);
+}
+
+SavedGameMetadata LocalOnlineService::Describe(const std::string& name, const Version* v) const {
+    SavedGameMetadata m;
+    m.name = name;
+    if (v) {
+        m.description = v->description;
+        m.lastModifiedMs = v->modifiedMs;
+        m.sizeBytes = v->size;
+    }
+    return m;
+}
+
+bool LocalOnlineService::ParseHandle(const SavedGameMetadata& game, int64_t& seq) {
+    const std::string prefix = game.name + ":";
+    if (!IsValidName(game.name) || game.handle.compare(0, prefix.size(), prefix) != 0) return false;
+    return ParseDecimal(std::string_view(game.handle).substr(prefix.size()), seq) && seq >= 0;
+}
+
+void LocalOnlineService::FetchAllSavedGames(DataSource, ListCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    std::vector<SavedGameMetadata> games;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (faults_.failList) {
+        status = OnlineStatus::NetworkError;
+    } else {
+        FolderLock lock(folder_);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder_ + "/saves", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!IsValidName(name) || !entry.is_directory(ec)) continue;
+            const auto heads = Heads(ReadVersions(name));
+            if (heads.empty()) continue;
+            const auto newest = std::max_element(heads.begin(), heads.end(), [](auto& a, auto& b) {
+                return std::tie(a.modifiedMs, a.seq) < std::tie(b.modifiedMs, b.seq);
+            });
+            games.push_back(Describe(name, &*newest));
+        }
+    }
+    Post([status, games = std::move(games), done = std::move(done)]() mutable {
+        if (done) done(status, std::move(games));
+    });
+}
+
+void LocalOnlineService::OpenSavedGame(const std::string& name, DataSource, ConflictResolution,
+                                       OpenCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    SavedGameMetadata game;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (!IsValidName(name)) {
+        status = OnlineStatus::BadInput;
+    } else if (faults_.failOpen) {
+        status = OnlineStatus::NetworkError;
+    } else {
+        FolderLock lock(folder_);
+        std::error_code ec;
+        fs::create_directories(GameFolder(name), ec);
+        const auto heads = Heads(ReadVersions(name));
+        const Version* winner = nullptr;
+        for (const Version& v : heads)
+            if (!winner ||
+                std::tie(v.modifiedMs, v.seq) > std::tie(winner->modifiedMs, winner->seq))
+                winner = &v;
+        // Only the most recently saved of conflicting versions stays.
+        for (const Version& v : heads)
+            if (&v != winner) {
+                Log::Info("Online service: conflict in " + name + " resolved, version " +
+                          std::to_string(v.seq) + " dropped for " + std::to_string(winner->seq));
+                RemoveVersion(name, v.seq);
+            }
+        game = Describe(name, winner);
+        game.handle = name + ":" + std::to_string(winner ? winner->seq : 0);
+    }
+    Post([status, game = std::move(game), done = std::move(done)]() mutable {
+        if (done) done(status, std::move(game));
+    });
+}
+
+void LocalOnlineService::ReadSavedGame(const SavedGameMetadata& game, ReadCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    std::vector<uint8_t> data;
+    int64_t seq = 0;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (!ParseHandle(game, seq)) {
+        status = OnlineStatus::BadInput;
+    } else if (faults_.failRead) {
+        status = OnlineStatus::NetworkError;
+    } else if (seq > 0) {
+        FolderLock lock(folder_);
+        std::string error;
+        const std::string path = GameFolder(game.name) + "/" + std::to_string(seq) + ".bin";
+        if (!AtomicFile::Read(path, data, kMaxSavedGameBytes, &error)) {
+            Log::Warning("Online service: " + error);
+            status =
+                AtomicFile::Exists(path) ? OnlineStatus::InternalError : OnlineStatus::NotFound;
+            data.clear();
+        }
+    }
+    Post([status, data = std::move(data), done = std::move(done)]() mutable {
+        if (done) done(status, std::move(data));
+    });
+}
+
+void LocalOnlineService::CommitSavedGame(const SavedGameMetadata& game,
+                                         const std::string& description, std::vector<uint8_t> data,
+                                         OpenCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    SavedGameMetadata result;
+    int64_t base = 0;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (!ParseHandle(game, base) || data.size() > kMaxSavedGameBytes) {
+        status = OnlineStatus::BadInput;
+    } else if (faults_.failCommit) {
+        status = OnlineStatus::NetworkError;
+    } else {
+        FolderLock lock(folder_);
+        const std::string dir = GameFolder(game.name);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        const auto versions = ReadVersions(game.name);
+        int64_t seq = versions.empty() ? 1 : versions.back().seq + 1;
+        if (const json next = ReadJson(dir + "/next.json"); !next.is_discarded())
+            seq = std::max(seq, IntField(next, "next", 1));
+        Version v{seq, base, NowMs(), static_cast<int64_t>(data.size()), description};
+        const std::string stem = dir + "/" + std::to_string(seq);
+        std::string error;
+        // The data first, the description last: a version exists once its description does.
+        if (!AtomicFile::Replace(stem + ".bin", data, &error) ||
+            !WriteJson(dir + "/next.json", {{"next", seq + 1}}) ||
+            !WriteJson(stem + ".json", {{"seq", v.seq},
+                                        {"base", v.base},
+                                        {"modified", v.modifiedMs},
+                                        {"size", v.size},
+                                        {"description", v.description}})) {
+            if (!error.empty()) Log::Error("Online service: " + error);
+            status = OnlineStatus::InternalError;
+        } else {
+            // Old versions are kept a while for devices still reading them, then dropped.
+            auto all = ReadVersions(game.name);
+            const auto heads = Heads(all);
+            int kept = 0;
+            for (auto it = all.rbegin(); it != all.rend(); ++it) {
+                const bool head = std::any_of(heads.begin(), heads.end(),
+                                              [&](const Version& h) { return h.seq == it->seq; });
+                if (!head && ++kept > kKeptOldVersions) RemoveVersion(game.name, it->seq);
+            }
+            result = Describe(game.name, &v);
+            result.handle = game.name + ":" + std::to_string(seq);
+        }
+    }
+    Post([status, result = std::move(result), done = std::move(done)]() mutable {
+        if (done) done(status, std::move(result));
+    });
+}
+
+void LocalOnlineService::ReportScore(const std::string& leaderboardId, int64_t score,
+                                     StatusCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (leaderboardId.empty() || leaderboardId.size() > 200) {
+        status = OnlineStatus::BadInput;
+    } else {
+        FolderLock lock(folder_);
+        json boards = ReadJson(folder_ + "/leaderboards.json");
+        if (boards.is_discarded()) boards = json::object();
+        if (score > IntField(boards, leaderboardId.c_str(), INT64_MIN))
+            boards[leaderboardId] = score;
+        if (!WriteJson(folder_ + "/leaderboards.json", boards))
+            status = OnlineStatus::InternalError;
+    }
+    Post([status, done = std::move(done)] {
+        if (done) done(status);
+    });
+}
+
+int64_t LocalOnlineService::BestScore(const std::string& leaderboardId) const {
+    const json boards = ReadJson(folder_ + "/leaderboards.json");
+    return boards.is_discarded() ? -1 : IntField(boards, leaderboardId.c_str(), -1);
+}
+
+void LocalOnlineService::ReportProgress(const std::string& achievementId, double progress,
+                                        StatusCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (achievementId.empty() || achievementId.size() > 200 || !(progress >= 0)) {
+        status = OnlineStatus::BadInput;
+    } else {
+        FolderLock lock(folder_);
+        json achievements = ReadJson(folder_ + "/achievements.json");
+        if (achievements.is_discarded()) achievements = json::object();
+        auto it = achievements.find(achievementId);
+        const double kept = it != achievements.end() && it->is_number() ? it->get<double>() : 0.0;
+        achievements[achievementId] = std::min(100.0, std::max(kept, progress));
+        if (!WriteJson(folder_ + "/achievements.json", achievements))
+            status = OnlineStatus::InternalError;
+    }
+    Post([status, done = std::move(done)] {
+        if (done) done(status);
+    });
+}
+
+void LocalOnlineService::ShowLeaderboardUI(const std::string& leaderboardId) {
+    Log::Info("Online service: leaderboard screen for '" + leaderboardId +
+              "' (local service: " + folder_ + "/leaderboards.json)");
+}
+
+void LocalOnlineService::ShowAchievementsUI() {
+    Log::Info("Online service: achievement screen (local service: " + folder_ +
+              "/achievements.json)");
+}
+
+}  // namespace pellix
