@@ -5,13 +5,17 @@
 
 namespace pellix {
 namespace {
-// Held, or pressed and released again within this frame (the press must still count once).
-float KeyValue(const RawInput& in, Key k) {
-    return k != Key::Unknown && (in.GetKey(k) || in.GetKeyDown(k)) ? 1.0f : 0.0f;
+// Held, or (with taps) pressed and released again within this frame.
+float KeyValue(const RawInput& in, Key k, bool withTaps) {
+    return k != Key::Unknown && (in.GetKey(k) || (withTaps && in.GetKeyDown(k))) ? 1.0f : 0.0f;
 }
 
-float Axis(const PadState& p, PadAxis a) { return p.axes[static_cast<size_t>(a)]; }
-bool Button(const PadState& p, PadButton b) { return p.buttons[static_cast<size_t>(b)]; }
+float Axis(const PadState& p, PadAxis a) {
+    return p.axes[static_cast<size_t>(a)];
+}
+bool Button(const PadState& p, PadButton b) {
+    return p.buttons[static_cast<size_t>(b)];
+}
 
 Vec2 Stick(const PadState& p, int stick) {
     // Pads report y downwards; the game wants it upwards.
@@ -22,14 +26,16 @@ Vec2 Stick(const PadState& p, int stick) {
 Vec2 Deadzone(Vec2 v) {
     const float m = v.Magnitude();
     if (m < InputBinding::kStickDeadzoneMin) return {};
-    const float scaled = std::min(
-        (m - InputBinding::kStickDeadzoneMin) /
-            (InputBinding::kStickDeadzoneMax - InputBinding::kStickDeadzoneMin),
-        1.0f);
+    const float scaled =
+        std::min((m - InputBinding::kStickDeadzoneMin) /
+                     (InputBinding::kStickDeadzoneMax - InputBinding::kStickDeadzoneMin),
+                 1.0f);
     return v * (scaled / m);
 }
 
-Vec2 Larger(Vec2 a, Vec2 b) { return b.SqrMagnitude() > a.SqrMagnitude() ? b : a; }
+Vec2 Larger(Vec2 a, Vec2 b) {
+    return b.SqrMagnitude() > a.SqrMagnitude() ? b : a;
+}
 }  // namespace
 
 InputBinding InputBinding::OfKey(Key k) {
@@ -84,12 +90,14 @@ InputBinding InputBinding::OfMouseWheel() {
     return b;
 }
 
-Vec2 InputBinding::Read(const RawInput& in, const std::vector<int>& pads) {
+Vec2 InputBinding::Read(const RawInput& in, const std::vector<int>& pads, bool withTaps) {
+    const bool t = withTaps;
     switch (source) {
         case Source::Key:
-            return {KeyValue(in, key), 0};
+            return {KeyValue(in, key, t), 0};
         case Source::Keys2D:
-            return {KeyValue(in, right) - KeyValue(in, left), KeyValue(in, up) - KeyValue(in, down)};
+            return {KeyValue(in, right, t) - KeyValue(in, left, t),
+                    KeyValue(in, up, t) - KeyValue(in, down, t)};
         case Source::MouseWheel:
             return {in.mouseWheel(), 0};
         default:
@@ -105,7 +113,8 @@ Vec2 InputBinding::Read(const RawInput& in, const std::vector<int>& pads) {
                 v = {Button(*p, button) ? 1.0f : 0.0f, 0};
                 break;
             case Source::PadDpad2D:
-                v = {float(Button(*p, PadButton::DpadRight)) - float(Button(*p, PadButton::DpadLeft)),
+                v = {float(Button(*p, PadButton::DpadRight)) -
+                         float(Button(*p, PadButton::DpadLeft)),
                      float(Button(*p, PadButton::DpadUp)) - float(Button(*p, PadButton::DpadDown))};
                 break;
             case Source::PadAxisButton:
@@ -152,7 +161,9 @@ void InputAction::Subscribe(Listener* listener) {
         listeners_.push_back(listener);
 }
 
-void InputAction::Unsubscribe(Listener* listener) { std::erase(listeners_, listener); }
+void InputAction::Unsubscribe(Listener* listener) {
+    std::erase(listeners_, listener);
+}
 
 void InputAction::Release() {
     const bool wasActuated = actuated_;
@@ -171,29 +182,46 @@ void InputAction::Disable() {
 void InputAction::Refresh(const RawInput& in, const std::vector<int>& pads) {
     triggered_ = false;
     if (!enabled_) return;
-    Vec2 v;
-    for (InputBinding& b : bindings) v = Larger(v, b.Read(in, pads));
+    // Pad readings keep hysteresis state, so every binding is read exactly once per frame; only
+    // keys can differ between `v` (taps included) and `held`.
+    Vec2 v, held;
+    bool anyTap = false;
+    for (InputBinding& b : bindings) {
+        const Vec2 withTaps = b.Read(in, pads, true);
+        const bool keys =
+            b.source == InputBinding::Source::Key || b.source == InputBinding::Source::Keys2D;
+        const Vec2 heldOnly = keys ? b.Read(in, pads, false) : withTaps;
+        if (!(withTaps == heldOnly)) anyTap = true;
+        v = Larger(v, withTaps);
+        held = Larger(held, heldOnly);
+    }
 
     if (kind_ == InputActionKind::Button) {
         const bool pressed = v.Magnitude() >= InputBinding::kPressPoint;
-        value_ = pressed ? v : Vec2{};
+        const bool heldNow = held.Magnitude() >= InputBinding::kPressPoint;
         if (pressed && !actuated_) {
             actuated_ = true;
+            value_ = v;
             triggered_ = true;
             for (Listener* l : listeners_) l->OnPerformed(*this);
-        } else if (!pressed && actuated_) {
-            Release();
         }
+        // A press and release within the frame is told as both at once.
+        if (actuated_ && !heldNow) Release();
         return;
     }
 
-    const bool changed = !(v == value_);
+    const bool changed = !actuated_ || !(v == value_);
     if (v.SqrMagnitude() > 0) {
-        value_ = v;
         actuated_ = true;
+        value_ = v;
         if (changed) {
             triggered_ = true;
             for (Listener* l : listeners_) l->OnPerformed(*this);
+        }
+        // Tapped keys alone: released at once, but the value still reads for this frame.
+        if (anyTap && held.SqrMagnitude() == 0) {
+            Release();
+            value_ = v;
         }
     } else if (actuated_) {
         Release();

@@ -57,8 +57,9 @@ struct InputBinding {
     static constexpr float kPressPoint = 0.5f;
     static constexpr float kReleasePoint = 0.35f;
 
-    // This frame's value from the keyboard, the mouse and the given pads.
-    Vec2 Read(const RawInput& in, const std::vector<int>& pads);
+    // This frame's value from the keyboard, the mouse and the given pads. With `withTaps`, a
+    // key pressed and released again within the frame counts as held.
+    Vec2 Read(const RawInput& in, const std::vector<int>& pads, bool withTaps = true);
 
 private:
     bool latched_ = false;  // hysteresis of the cardinal and axis-button readings

@@ -35,7 +35,8 @@ void InputGlyph::Awake() {
 void InputGlyph::OnEnable() {
     if (!primaryHandler_)
         primaryHandler_ = InputWatcher::onChangePrimaryInput.Add([this] { OnChange(); });
-    if (!gamepadHandler_) gamepadHandler_ = InputWatcher::onChangeGamepad.Add([this] { OnChange(); });
+    if (!gamepadHandler_)
+        gamepadHandler_ = InputWatcher::onChangeGamepad.Add([this] { OnChange(); });
     UpdateGlyph();
 }
 
@@ -53,8 +54,12 @@ void InputGlyph::UpdateGlyph() {
         return;
     }
     switch (showBehavior) {
-        case ShowBehavior::AlwaysShow: shown = true; break;
-        case ShowBehavior::ShowWithController: shown = InputWatcher::isUsingGamepad; break;
+        case ShowBehavior::AlwaysShow:
+            shown = true;
+            break;
+        case ShowBehavior::ShowWithController:
+            shown = InputWatcher::isUsingGamepad;
+            break;
         case ShowBehavior::ShowWithControllerOrKeyboard:
             shown = InputWatcher::isUsingGamepad || InputWatcher::isUsingKeyboard;
             break;
@@ -68,8 +73,7 @@ void InputGlyph::UpdateGlyph() {
     }
     if (!shiftObject) return;
     Vec3 p = shiftStartPosition;
-    if (shown)
-        p.x += (transform().localScale.x + shiftBuffer) * static_cast<float>(shiftDirection);
+    if (shown) p.x += (transform().localScale.x + shiftBuffer) * static_cast<float>(shiftDirection);
     shiftObject->localPosition = p;
 }
 

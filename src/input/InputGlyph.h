@@ -22,7 +22,11 @@ public:
 
 class InputGlyph : public Cloneable<InputGlyph> {
 public:
-    enum class ShowBehavior : int32_t { AlwaysShow = 0, ShowWithController = 1, ShowWithControllerOrKeyboard = 2 };
+    enum class ShowBehavior : int32_t {
+        AlwaysShow = 0,
+        ShowWithController = 1,
+        ShowWithControllerOrKeyboard = 2
+    };
     enum class ShiftDirection : int32_t { None = 0, Left = -1, Right = 1 };
 
     GlyphPicture* sprite = nullptr;  // found on this object when not set

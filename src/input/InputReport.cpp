@@ -36,68 +36,87 @@ struct Report {
     Hold lastHold;
     Slide lastSlide;
     std::array<ActionStats, kMaxActions> actions{};
-    int intents = 0;
 };
 Report& R() {
     static Report r;
     return r;
 }
 
-json V(Vec2 v) { return json::array({v.x, v.y}); }
+json V(Vec2 v) {
+    return json::array({v.x, v.y});
+}
 
 const char* StateName(State s) {
     switch (s) {
-        case State::Off: return "Off";
-        case State::Down: return "Down";
-        case State::On: return "On";
-        case State::Repeat: return "Repeat";
-        case State::Up: return "Up";
+        case State::Off:
+            return "Off";
+        case State::Down:
+            return "Down";
+        case State::On:
+            return "On";
+        case State::Repeat:
+            return "Repeat";
+        case State::Up:
+            return "Up";
     }
     return "Off";
 }
 
 const char* SlideStateName(SlideState s) {
     switch (s) {
-        case SlideState::NEW: return "NEW";
-        case SlideState::HELD: return "HELD";
-        case SlideState::RELEASED: return "RELEASED";
+        case SlideState::NEW:
+            return "NEW";
+        case SlideState::HELD:
+            return "HELD";
+        case SlideState::RELEASED:
+            return "RELEASED";
     }
     return "NEW";
 }
 
 const char* PadTypeName(GamepadType t) {
     switch (t) {
-        case GamepadType::None: return "None";
-        case GamepadType::Xbox: return "Xbox";
-        case GamepadType::DualSense: return "DualSense";
-        case GamepadType::SteamDeck: return "SteamDeck";
-        case GamepadType::Unknown: return "Unknown";
+        case GamepadType::None:
+            return "None";
+        case GamepadType::Xbox:
+            return "Xbox";
+        case GamepadType::DualSense:
+            return "DualSense";
+        case GamepadType::SteamDeck:
+            return "SteamDeck";
+        case GamepadType::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
 
 json SlideJson(const Slide& s) {
-    return {{"id", s.touchID},        {"state", SlideStateName(s.state)}, {"curPos", V(s.curPos)},
-            {"prevPos", V(s.prevPos)}, {"rootPos", V(s.rootPos)},          {"startPos", V(s.startPos)},
-            {"lifetime", s.lifetime}, {"moved", s.moved},                 {"flick", s.flick},
-            {"consumed", s.consumed}};
+    return {{"id", s.touchID},         {"state", SlideStateName(s.state)},
+            {"curPos", V(s.curPos)},   {"prevPos", V(s.prevPos)},
+            {"rootPos", V(s.rootPos)}, {"startPos", V(s.startPos)},
+            {"lifetime", s.lifetime},  {"moved", s.moved},
+            {"flick", s.flick},        {"consumed", s.consumed}};
 }
 json FlickJson(const Flick& f) {
-    return {{"id", f.touchID},          {"dir", V(f.dir)},          {"vector", V(f.vector)},
+    return {{"id", f.touchID},           {"dir", V(f.dir)},          {"vector", V(f.vector)},
             {"startPos", V(f.startPos)}, {"onRelease", f.onRelease}, {"consumed", f.consumed}};
 }
 json TapJson(const Tap& t) {
     return {{"id", t.touchID}, {"pos", V(t.pos)}, {"count", t.count}, {"consumed", t.consumed}};
 }
 json HoldJson(const Hold& h) {
-    return {{"id", h.touchID},       {"pos", V(h.pos)},           {"lifetime", h.lifetime},
+    return {{"id", h.touchID},        {"pos", V(h.pos)},          {"lifetime", h.lifetime},
             {"hasMoved", h.hasMoved}, {"firstHold", h.firstHold}, {"consumed", h.consumed}};
 }
 }  // namespace
 
-void InputReport::Install() { StateRegistry::Register("input", [] { return Json(); }); }
+void InputReport::Install() {
+    StateRegistry::Register("input", [] { return Json(); });
+}
 
-void InputReport::Reset() { R() = Report{}; }
+void InputReport::Reset() {
+    R() = Report{};
+}
 
 void InputReport::RecordGestures(const KaInput& k) {
     Report& r = R();
@@ -154,25 +173,29 @@ void InputReport::RecordActions(const KavraInput& k) {
                         st.repeatFrames[st.repeatsSinceDown] = Time::frameCount;
                     ++st.repeatsSinceDown;
                     break;
-                case State::Up: ++st.ups; break;
-                default: break;
+                case State::Up:
+                    ++st.ups;
+                    break;
+                default:
+                    break;
             }
         }
-    if (KavraInput::IsIntentButtonDown(false)) ++r.intents;
 }
 
 std::string InputReport::Json() {
     const Report& r = R();
     json out = json::object();
 
-    json touch = {{"hasTouch", KaInput::hasTouch},
-                  {"totals", {{"slides", r.slides}, {"flicks", r.flicks}, {"holds", r.holds},
-                              {"taps", r.taps}}}};
+    json touch = {
+        {"hasTouch", KaInput::hasTouch},
+        {"totals",
+         {{"slides", r.slides}, {"flicks", r.flicks}, {"holds", r.holds}, {"taps", r.taps}}}};
     touch["lastSlide"] = r.anySlide ? SlideJson(r.lastSlide) : json(nullptr);
     touch["lastFlick"] = r.anyFlick ? FlickJson(r.lastFlick) : json(nullptr);
     touch["lastHold"] = r.anyHold ? HoldJson(r.lastHold) : json(nullptr);
     touch["lastTap"] = r.anyTap ? TapJson(r.lastTap) : json(nullptr);
-    json slides = json::array(), flicks = json::array(), holds = json::array(), taps = json::array();
+    json slides = json::array(), flicks = json::array(), holds = json::array(),
+         taps = json::array();
     if (KaInput* k = KaInput::I()) {
         for (const Slide& s : k->slides)
             if (s.active) slides.push_back(SlideJson(s));
@@ -214,9 +237,25 @@ std::string InputReport::Json() {
         actions[st.action->map()->name() + "/" + st.action->name()] = a;
     }
     out["actions"] = actions;
-    const auto nav = KavraInput::GetNavigationVector(false);
-    out["navigation"] = json::array({nav.x, nav.y});
-    out["intents"] = r.intents;
+    // Read without the name lookups, which would enable the actions they touch.
+    int navX = 0, navY = 0;
+    if (kv && kv->playerInput && !KavraInput::isDisabled()) {
+        InputAction* nav = kv->playerInput->actions.FindAction(GameActions::kMenuNavigate);
+        auto it = kv->watchers.find(nav);
+        if (it != kv->watchers.end() &&
+            (it->second->actionState == State::Down || it->second->actionState == State::Repeat)) {
+            const Vec2 v = nav->ReadVector();
+            if (v.x < 0)
+                navX = -1;
+            else if (v.x > 0)
+                navX = 1;
+            else if (v.y > 0)
+                navY = 1;
+            else if (v.y < 0)
+                navY = -1;
+        }
+    }
+    out["navigation"] = json::array({navX, navY});
     out["disabled"] = KavraInput::isDisabled();
 
     json paired = json::array();
@@ -229,7 +268,8 @@ std::string InputReport::Json() {
                      {"gamepadType", PadTypeName(InputWatcher::gamepadType())},
                      {"pairedPads", paired}};
     out["glyphs"] = {{"select", KavraInput::GetGlyph(InputActionType::Select)},
-                     {"move", KavraInput::GetGlyph(InputActionType::Move)}};
+                     {"move", KavraInput::GetGlyph(InputActionType::Move)},
+                     {"preview", KavraInput::GetGlyph(InputActionType::Preview)}};
     return out.dump();
 }
 

@@ -14,8 +14,8 @@ class KavraInput;
 class InputReport {
 public:
     static void Install();  // registers the "input" state provider (again is harmless)
-    static void RecordGestures(const KaInput& input);        // after each gesture step
-    static void RecordActions(const Kavra::KavraInput& k);   // after each action step
+    static void RecordGestures(const KaInput& input);       // after each gesture step
+    static void RecordActions(const Kavra::KavraInput& k);  // after each action step
     static std::string Json();
     static void Reset();
 };

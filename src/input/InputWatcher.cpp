@@ -41,7 +41,9 @@ void InputEvent::Invoke() const {
         if (handlers_[i].second) handlers_[i].second();
 }
 
-bool InputWatcher::hasTouch() { return RawInput::Get().touchSupported; }
+bool InputWatcher::hasTouch() {
+    return RawInput::Get().touchSupported;
+}
 
 bool InputWatcher::hasGamepad() {
     const auto& pads = RawInput::Get().pads();
@@ -85,7 +87,8 @@ void InputWatcher::Refresh() {
                    pad = kind == InputDeviceKind::Gamepad,
                    keyboard = kind == InputDeviceKind::Keyboard;
         const bool touchChanged = touch != isUsingTouch, mouseChanged = mouse != isUsingMouse,
-                   padChanged = pad != isUsingGamepad, keyboardChanged = keyboard != isUsingKeyboard;
+                   padChanged = pad != isUsingGamepad,
+                   keyboardChanged = keyboard != isUsingKeyboard;
         lastInputDevice = kind;
         isUsingTouch = touch;
         isUsingMouse = mouse;

@@ -15,7 +15,9 @@ namespace {
 constexpr float kMinDirection = 0.00001f;
 constexpr int kInputStageOrder = 0;
 
-float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }  // zero counts as positive
+float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}  // zero counts as positive
 
 float LongSide() {
     const Vec2 s = KaInput::ScreenSize();
@@ -33,13 +35,20 @@ Vec2 KaInput::ScreenSize() {
     return {std::max(w, 1.0f), std::max(h, 1.0f)};
 }
 
-Vec2 KaInput::ToScreen(Vec2 p) { return {p.x, ScreenSize().y - p.y}; }
+Vec2 KaInput::ToScreen(Vec2 p) {
+    return {p.x, ScreenSize().y - p.y};
+}
 
 void KaInput::Awake() {
     KaSingleton<KaInput>::Awake();
     if (I() != this) return;
     ClearRecords();
     for (auto& g : gestures) g = Gesture{};
+    // A new recognizer counts taps afresh.
+    hasTouch = false;
+    lastTapCount = 0;
+    lastTapTime = -DOUBLE_TAP_TIME;
+    lastTapPos = Vec2{};
     stageId_ = Engine::AddInputStage([this] { Step(); }, kInputStageOrder);
     InputReport::Install();
 }

@@ -27,7 +27,9 @@ bool Held(ActionState s) {
 // ---------------------------------------------------------------- ActionWatcher
 
 KavraInput::ActionWatcher::ActionWatcher(InputAction* watched, float delay, float ratePerSecond)
-    : action(watched), repeatDelay(delay), repeatRate(ratePerSecond > 0 ? 1.0f / ratePerSecond : 0) {
+    : action(watched),
+      repeatDelay(delay),
+      repeatRate(ratePerSecond > 0 ? 1.0f / ratePerSecond : 0) {
     if (action) action->Subscribe(this);
 }
 
@@ -35,7 +37,9 @@ KavraInput::ActionWatcher::~ActionWatcher() {
     if (action) action->Unsubscribe(this);
 }
 
-bool KavraInput::ActionWatcher::IsHeld() const { return Held(actionState); }
+bool KavraInput::ActionWatcher::IsHeld() const {
+    return Held(actionState);
+}
 
 void KavraInput::ActionWatcher::Push(ActionState s) {
     if (count_ == kCapacity) {
@@ -77,8 +81,7 @@ void KavraInput::ActionWatcher::Update(double now) {
     }
     if (IsHeld()) {
         lifeTime = now - (startTime + repeatDelay);
-        const int due =
-            repeatRate > 0 ? std::max(int(std::floor(lifeTime / repeatRate)), 0) : 0;
+        const int due = repeatRate > 0 ? std::max(int(std::floor(lifeTime / repeatRate)), 0) : 0;
         if (due > atRepeat && numPendingUpStates == 0 && count_ < kMaxQueuedForRepeat) {
             // A long frame may owe several repeats; they play out one per frame.
             for (int i = atRepeat; i < due && count_ < kMaxQueuedForRepeat; ++i)
@@ -168,8 +171,7 @@ InputAction* KavraInput::GetAction(std::string_view actionName) {
         action = it->second;
     } else {
         action = k->playerInput->actions.FindAction(actionName);
-        if (!action)
-            Log::Error("KavraInput: No action named '" + std::string(actionName) + "'.");
+        if (!action) Log::Error("KavraInput: No action named '" + std::string(actionName) + "'.");
         // Unknown names are cached too, so the error is written once.
         k->actionCache.emplace(std::string(actionName), action);
     }
@@ -180,15 +182,18 @@ InputAction* KavraInput::GetAction(std::string_view actionName) {
 bool KavraInput::WarnIfMapDisabled(InputAction* action, bool triggeredQuery) const {
     if (!warnAboutDisabledMaps || !action->map() || action->map()->enabled()) return false;
     if (triggeredQuery)
-        Log::Warning("Checking if action [" + action->name() + "] is triggered, but it is a part of map [" +
-                     action->map()->name() + "], which has not been enabled.");
+        Log::Warning("Checking if action [" + action->name() +
+                     "] is triggered, but it is a part of map [" + action->map()->name() +
+                     "], which has not been enabled.");
     else
         Log::Warning("Trying to read action [" + action->name() + "], but it is a part of map [" +
                      action->map()->name() + "], which has not been enabled.");
     return true;
 }
 
-bool KavraInput::IsActionTriggered(std::string_view name) { return IsActionTriggered(GetAction(name)); }
+bool KavraInput::IsActionTriggered(std::string_view name) {
+    return IsActionTriggered(GetAction(name));
+}
 bool KavraInput::IsActionTriggered(InputAction* action) {
     KavraInput* k = I();
     if (!action || !k) return false;
@@ -196,7 +201,9 @@ bool KavraInput::IsActionTriggered(InputAction* action) {
     return action->triggered();
 }
 
-Vec2 KavraInput::GetActionVector(std::string_view name) { return GetActionVector(GetAction(name)); }
+Vec2 KavraInput::GetActionVector(std::string_view name) {
+    return GetActionVector(GetAction(name));
+}
 Vec2 KavraInput::GetActionVector(InputAction* action) {
     KavraInput* k = I();
     if (!action || !k) return {};
@@ -204,7 +211,9 @@ Vec2 KavraInput::GetActionVector(InputAction* action) {
     return action->ReadVector();
 }
 
-float KavraInput::GetActionFloat(std::string_view name) { return GetActionFloat(GetAction(name)); }
+float KavraInput::GetActionFloat(std::string_view name) {
+    return GetActionFloat(GetAction(name));
+}
 float KavraInput::GetActionFloat(InputAction* action) {
     KavraInput* k = I();
     if (!action || !k) return 0;
@@ -244,7 +253,8 @@ bool KavraInput::IsActionOn(std::string_view name, bool ignoreDisabled) {
 }
 bool KavraInput::IsActionOn(InputAction* action, bool ignoreDisabled) {
     if (!ignoreDisabled && isDisabled()) return false;
-    return Held(WatchedState(action, "Checking if action is on, but we never started processing it!"));
+    return Held(
+        WatchedState(action, "Checking if action is on, but we never started processing it!"));
 }
 
 bool KavraInput::IsActionRepeating(std::string_view name, bool ignoreDisabled) {
@@ -252,8 +262,8 @@ bool KavraInput::IsActionRepeating(std::string_view name, bool ignoreDisabled) {
 }
 bool KavraInput::IsActionRepeating(InputAction* action, bool ignoreDisabled) {
     if (!ignoreDisabled && isDisabled()) return false;
-    const ActionState s =
-        WatchedState(action, "Checking if action is repeating, but we never started processing it!");
+    const ActionState s = WatchedState(
+        action, "Checking if action is repeating, but we never started processing it!");
     return s == ActionState::Down || s == ActionState::Repeat;
 }
 
@@ -287,10 +297,14 @@ namespace {
 enum class Side { Left, Right, Up, Down };
 bool OnSide(Vec2 v, Side s) {
     switch (s) {
-        case Side::Left: return v.x < 0;
-        case Side::Right: return v.x > 0;
-        case Side::Up: return v.y > 0;
-        case Side::Down: return v.y < 0;
+        case Side::Left:
+            return v.x < 0;
+        case Side::Right:
+            return v.x > 0;
+        case Side::Up:
+            return v.y > 0;
+        case Side::Down:
+            return v.y < 0;
     }
     return false;
 }
@@ -304,14 +318,30 @@ bool NavigateRepeating(Side s, bool ignoreDisabled) {
 }
 }  // namespace
 
-bool KavraInput::IsLeftButtonDown(bool i) { return NavigateDown(Side::Left, i); }
-bool KavraInput::IsRightButtonDown(bool i) { return NavigateDown(Side::Right, i); }
-bool KavraInput::IsUpButtonDown(bool i) { return NavigateDown(Side::Up, i); }
-bool KavraInput::IsDownButtonDown(bool i) { return NavigateDown(Side::Down, i); }
-bool KavraInput::IsLeftButtonRepeating(bool i) { return NavigateRepeating(Side::Left, i); }
-bool KavraInput::IsRightButtonRepeating(bool i) { return NavigateRepeating(Side::Right, i); }
-bool KavraInput::IsUpButtonRepeating(bool i) { return NavigateRepeating(Side::Up, i); }
-bool KavraInput::IsDownButtonRepeating(bool i) { return NavigateRepeating(Side::Down, i); }
+bool KavraInput::IsLeftButtonDown(bool i) {
+    return NavigateDown(Side::Left, i);
+}
+bool KavraInput::IsRightButtonDown(bool i) {
+    return NavigateDown(Side::Right, i);
+}
+bool KavraInput::IsUpButtonDown(bool i) {
+    return NavigateDown(Side::Up, i);
+}
+bool KavraInput::IsDownButtonDown(bool i) {
+    return NavigateDown(Side::Down, i);
+}
+bool KavraInput::IsLeftButtonRepeating(bool i) {
+    return NavigateRepeating(Side::Left, i);
+}
+bool KavraInput::IsRightButtonRepeating(bool i) {
+    return NavigateRepeating(Side::Right, i);
+}
+bool KavraInput::IsUpButtonRepeating(bool i) {
+    return NavigateRepeating(Side::Up, i);
+}
+bool KavraInput::IsDownButtonRepeating(bool i) {
+    return NavigateRepeating(Side::Down, i);
+}
 
 bool KavraInput::IsIntentButtonDown(bool ignoreDisabled) {
     if (!ignoreDisabled && isDisabled()) return false;
@@ -338,12 +368,15 @@ void KavraInput::StartProcessingAction(InputAction* action, float repeatDelay, f
     if (it == k->watchers.end()) {
         const float delay = repeatDelay == -1 ? k->defaultRepeatDelay : repeatDelay;
         const float rate = repeatRate == -1 ? k->defaultRepeatRate : repeatRate;
-        it = k->watchers.emplace(action, std::make_unique<ActionWatcher>(action, delay, rate)).first;
+        it =
+            k->watchers.emplace(action, std::make_unique<ActionWatcher>(action, delay, rate)).first;
     }
     ++it->second->watchRequests;
 }
 
-void KavraInput::StopProcessingAction(std::string_view name) { StopProcessingAction(GetAction(name)); }
+void KavraInput::StopProcessingAction(std::string_view name) {
+    StopProcessingAction(GetAction(name));
+}
 void KavraInput::StopProcessingAction(InputAction* action) {
     KavraInput* k = I();
     if (!k || !action) return;
@@ -377,10 +410,14 @@ const std::string& KavraInput::GetGlyph(InputActionType action) {
     if (!k) return kNone;
     if (!InputWatcher::isUsingGamepad) return k->keyboardGlyphs.Find(action);
     switch (InputWatcher::gamepadType()) {
-        case GamepadType::DualSense: return k->sonyGlyphs.Find(action);
-        case GamepadType::Xbox: return k->xboxGlyphs.Find(action);
-        case GamepadType::SteamDeck: return k->steamDeckGlyphs.Find(action);
-        default: return k->defaultGlyphs.Find(action);
+        case GamepadType::DualSense:
+            return k->sonyGlyphs.Find(action);
+        case GamepadType::Xbox:
+            return k->xboxGlyphs.Find(action);
+        case GamepadType::SteamDeck:
+            return k->steamDeckGlyphs.Find(action);
+        default:
+            return k->defaultGlyphs.Find(action);
     }
 }
 

@@ -76,8 +76,8 @@ public:
     float defaultRepeatRate = 10.0f;  // per second
     std::unordered_map<InputAction*, std::unique_ptr<ActionWatcher>> watchers;
 
-    static constexpr const char* kWatchedActions[] = {"Menu/Select",       "Menu/Back",
-                                                      "Menu/Navigate",     "Menu/CategoryLeft",
+    static constexpr const char* kWatchedActions[] = {"Menu/Select",        "Menu/Back",
+                                                      "Menu/Navigate",      "Menu/CategoryLeft",
                                                       "Menu/CategoryRight", "Game/Toggle Preview"};
 
     void Awake() override;

@@ -22,8 +22,12 @@ bool PlayerInput::PairPad(int padId) {
     return true;
 }
 
-bool PlayerInput::UnpairPad(int padId) { return std::erase(pairedPads_, padId) > 0; }
+bool PlayerInput::UnpairPad(int padId) {
+    return std::erase(pairedPads_, padId) > 0;
+}
 
-void PlayerInput::Refresh() { actions.Refresh(RawInput::Get(), pairedPads_); }
+void PlayerInput::Refresh() {
+    actions.Refresh(RawInput::Get(), pairedPads_);
+}
 
 }  // namespace pellix
