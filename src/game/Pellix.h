@@ -1,0 +1,241 @@
+#pragma once
+// The game controller: owns the board and its scratch copy, the card-view pool and the shuffle
+// bags, and holds the session state other subsystems read. This header carries the board rules
+// (cells, the shift and merge rule, the deck, ranks and scores, the game-over test); they are
+// implemented in PellixBoard.cpp, PellixShift.cpp, PellixDeck.cpp and PellixScoring.cpp and
+// need no scene, no drawing and no other subsystem.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/GameState.h"
+#include "game/MoveResult.h"
+#include "game/PseudoList.h"
+#include "game/Slot.h"
+#include "game/SlotType.h"
+#include "util/DateTime.h"
+#include "util/KaSingleton.h"
+
+namespace pellix {
+
+class CardView;
+class SimpleButton;
+
+class Pellix : public KaSingleton<Pellix> {
+public:
+    static constexpr int kMaxGridSize = 4;  // also the row stride of every cell index
+    static constexpr int kMaxGridLength = kMaxGridSize * kMaxGridSize;
+    static constexpr int kMaxTiles = 20;
+    static constexpr int kMaxSupportedTiles = 12;  // a card of rank 13 ends the game
+
+    using Grid = std::array<Slot, kMaxGridLength>;
+
+    // Rule settings of a game mode. Construction defaults; the game's own values are authored
+    // in content/GameModes.
+    struct Settings {
+        int kStartSize = 4;
+        int kStartSpawnNumbers = 9;
+        int kNumberRandomness = 4;
+        int kSpecialRareness = 20;
+        int kSpecialDemotion = 3;
+        bool spawnPowerups = true;
+        int kPowerupDelay = 10;
+        int kPowerupDelayInit = 10;
+        bool onlyMergeSame = false;
+        bool multiplayer = false;
+    };
+
+    struct Mode {
+        std::string name;
+        SimpleButton* button = nullptr;
+        Settings settings;
+    };
+
+    // One cell's part of a move, keyed by the card's cell before the move.
+    struct SlotEffect {
+        Vec2 coords;
+        MoveResult move = MoveResult::SQUISH;
+        int value = 0;
+    };
+
+    // A whole move: effects ordered from the destination wall, so applying them in order always
+    // vacates a cell before the card behind it moves in.
+    class ShiftResult {
+    public:
+        Vec2 moveDir;
+        std::array<SlotEffect, kMaxGridLength + 1> slots{};
+        int totalSlots = 0;
+        int emptySlots = 0;  // empty or vacated cells after the move
+        bool changedGrid = false;
+    };
+
+    // What the next-card preview shows: one plain card (1, 2, 3) or up to three bonus values.
+    struct FuturePreview {
+        struct Card {
+            bool active = false;
+            Vec3 position;
+            bool showNumber = false;
+            int numberRank = 0;  // rank whose number picture the card shows
+        };
+        std::string background;  // picture of card 0
+        std::array<Card, 3> cards;
+    };
+
+    // ---- Static session state ----
+    static inline GameState state = GameState::MENU;
+    static Settings settings;  // the played mode's, copied at creation
+    static inline int gridSize = kMaxGridSize;
+    static inline int gridLength = kMaxGridLength;
+    static inline bool shortBoard = false;     // row 0 is off the board (title screen display)
+    static inline bool disableCenter = false;  // only the bottom and top rows are on the board
+    static inline bool fleeBoard = false;      // cards leave the board instead of stopping
+    static inline int kSlotWidth = 84;         // one cell in board-local units
+    static inline int kSlotHeight = 120;
+    static inline bool canMove = false;
+    static inline bool doSpawn = true;
+    static inline int numMoves = 0;
+    static inline Vec2 lastMoveDir;
+    static inline int spawnAmount = 1;
+    static inline int powerupDelay = 0;
+    static inline bool disableGold = false;
+    static inline bool noGold = false;
+    static inline int score = 0;
+    static inline int highestRank = 0;
+    static inline DateTime finishTime;
+
+    // ---- Instance state ----
+    Grid grid;
+    Grid scratchGrid;
+    std::array<CardView*, kMaxTiles> tiles{};  // the view pool, filled at creation
+    std::vector<Mode> modes;
+    PseudoList<int> numbers;
+    PseudoList<int> special;
+    int futureValue = 0;
+    FuturePreview futurePreview;  // set with every prediction
+    bool refreshFuture = false;   // the preview has changed and is to be redrawn
+    int SPAWNHACK = 0;            // test aid: every new ordinary card gets this rank
+    bool kVerbose = false;        // log every effect of every shift computation
+    bool desireToSave = false;
+    bool refreshTiles = false;
+
+    Pellix();
+
+    // ---- Cells and coordinates ----
+    static int OneDeeMax(int x, int y) { return x + kMaxGridSize * y; }
+    static int OneDeeMax(Vec2 coords) {
+        return OneDeeMax(static_cast<int>(coords.x), static_cast<int>(coords.y));
+    }
+    static int OneDeeCur(int x, int y) { return OneDeeMax(x, y); }
+    static int OneDeeCur(Vec2 coords) { return OneDeeMax(coords); }
+    static Vec2 TwoDeeMax(int i) {
+        return {static_cast<float>(i % kMaxGridSize), static_cast<float>(i / kMaxGridSize)};
+    }
+    static Vec2 TwoDeeCur(int i) { return TwoDeeMax(i); }
+    Slot& GetSlot(int x, int y) { return grid[OneDeeMax(x, y)]; }
+    Slot& GetSlot(Vec2 coords) { return grid[OneDeeMax(coords)]; }
+    static bool InBounds(Vec2 v) {
+        if (v.y > 0 && disableCenter) {
+            if (v.x < 0 || v.y < gridSize - 1) return false;
+        } else if (v.x < 0) {
+            return false;
+        }
+        return v.x < gridSize && v.y >= (shortBoard ? 1 : 0) && v.y < gridSize;
+    }
+    // The next cell along the move, or the cell on the opposite edge of the line.
+    static Vec2 Wrap(Vec2 coords, Vec2 moveDir) {
+        const Vec2 next = coords + moveDir;
+        if (InBounds(next)) return next;
+        Vec2 r = coords;
+        if (moveDir.x < 0) r.x = static_cast<float>(gridSize - 1);
+        if (moveDir.x > 0) r.x = 0;
+        if (moveDir.y < 0) r.y = static_cast<float>(gridSize - 1);
+        if (moveDir.y > 0) r.y = 0;
+        return r;
+    }
+    static Vec2 IdToDir(int id);
+    static int DirToId(Vec2 dir);
+    static Vec3 CoordsToWorld(int x, int y);
+    static Vec3 CoordsToWorld(Vec2 coords) {
+        return CoordsToWorld(static_cast<int>(coords.x), static_cast<int>(coords.y));
+    }
+    static Vec2 WorldToCoords(Vec2 world);
+
+    // ---- Board set-up ----
+    void SetGridSize(int size);
+    void ShowGrid(bool flag);
+
+    // ---- Queries (read-only) ----
+    std::vector<Slot*> GetSlotsOfType(SlotType type);
+    std::vector<Slot*> GetEmptySlots() { return GetSlotsOfType(SlotType::EMPTY); }
+    int CountTiles() const;
+    int CountRanks(int rank) const;
+    std::vector<Slot*> GetSlotsWithRank(int rank);
+    int GetHighestRank() const;
+    bool AdjacentRanks(int rank) const;
+    std::vector<int> GetBoard() const;
+    Slot* GetRandomRankedSlot();
+
+    // ---- Shift and merge ----
+    ShiftResult ShiftGrid(const Grid& board, Vec2 moveDir);
+    ShiftResult ShiftGrid(const Grid& board, Vec2 moveDir, Vec2 pusher);
+    ShiftResult ShiftGrid(const Grid& board, Vec2 moveDir, std::span<const Vec2> pushers);
+    void EffectSlot(ShiftResult& result, Vec2 coords, int value, MoveResult move);
+    static int GetEffectIndex(const ShiftResult& result, Vec2 coords);
+    static SlotEffect GetEffect(const ShiftResult& result, Vec2 coords);
+    static bool IsEffectedSlot(const ShiftResult& result, const Slot& slot);
+    static bool IsEffectedAndMoving(const ShiftResult& result, const Slot& slot);
+    // Applies one effect; true only when a merge happened.
+    static bool ApplyShift(const SlotEffect& effect, Slot& curSlot, Slot& nextSlot, bool wrap);
+    // Applies a whole result to the board; wrapping cards land after the cells they enter have
+    // been vacated. Returns the number of merges.
+    int ApplyShiftResult(const ShiftResult& result);
+
+    // ---- Deck and spawning ----
+    void CreateBags();
+    int GetNextValue();
+    void PredictFuture(int riggedValue);
+    static FuturePreview GetFuturePreview(int value);
+    std::vector<Slot*> GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift);
+    bool DoSpawn(const ShiftResult* shift);
+    int FindGold();
+    std::vector<Slot*> GetGoldSlots();
+    // First free view of the pool, in use from now on; none (and an error line) when all are.
+    static CardView* SpawnTile();
+    CardView* TakeTile();
+    static void HideTile(CardView* tile);
+
+    // ---- Ranks, scores and game over ----
+    static int GetRank(int value);
+    static int GetValue(int rank);
+    static int GetScore(int value);
+    void RecountScore();
+    bool FindHighestRank();
+    // Whether some direction changes the board or leaves an empty cell.
+    bool AnyMoveLeft();
+    // The decision after a committed move. While moves are left it refreshes the highest-card
+    // marks and, when the move counts (it changed the board, or `countUnchanged`), counts it,
+    // predicts the next card and requests a save; returns false. With no move left it refreshes
+    // the marks, notes `finishTime` and returns true: the game is over.
+    bool GameOverTest(bool changedBoard, bool countUnchanged);
+
+private:
+    using EffectTable = std::array<int8_t, kMaxGridLength>;
+    // Records an effect; `table` (when given) maps cells to their effects and is kept current.
+    void RecordEffect(ShiftResult& result, EffectTable* table, Vec2 coords, int value,
+                      MoveResult move);
+    Slot& Scratch(Vec2 coords) { return scratchGrid[OneDeeMax(coords)]; }
+    using CellList = std::array<int8_t, kMaxGridLength>;
+    // The whole-board pusher order for a direction, as cell indices: from the destination wall
+    // backwards.
+    static int PusherOrder(Vec2 moveDir, CellList& out);
+    ShiftResult Shift(const Grid& board, Vec2 moveDir, std::span<const int8_t> pushers,
+                      bool wholeBoard);
+    void LogEffect(int pass, MoveResult move, Vec2 coords, bool offBoard) const;
+};
+
+inline Pellix::Settings Pellix::settings;
+
+}  // namespace pellix

@@ -1,0 +1,72 @@
+// Ranks and scores of cards, the running score, the highest rank of the game, and the test
+// whether any move is left.
+#include <climits>
+
+#include "game/Pellix.h"
+
+namespace pellix {
+
+int Pellix::GetRank(int value) {
+    if (value < 3) return 0;
+    if (value == 3) return 1;
+    int rank = 2;
+    while (value > 7) {
+        value /= 2;
+        ++rank;
+    }
+    return rank;
+}
+
+int Pellix::GetValue(int rank) {
+    if (rank <= 0) return 0;
+    // Beyond rank 30 the value no longer fits; no card gets near it.
+    if (rank > 30) return INT_MAX;
+    return 3 * (1 << (rank - 1));
+}
+
+int Pellix::GetScore(int value) {
+    if (value < 3) return 0;
+    const int rank = GetRank(value);
+    long long s = 1;
+    for (int i = 0; i < rank && s <= INT_MAX; ++i) s *= 3;
+    return s > INT_MAX ? INT_MAX : static_cast<int>(s);
+}
+
+void Pellix::RecountScore() {
+    long long total = 0;
+    for (int i = 0; i < gridLength; ++i)
+        if (grid[i].value >= 3) total += GetScore(grid[i].value);
+    score = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+bool Pellix::FindHighestRank() {
+    const int rank = GetHighestRank();
+    if (rank <= highestRank) return false;
+    highestRank = rank;
+    return true;
+}
+
+bool Pellix::AnyMoveLeft() {
+    for (int id = 1; id <= 4; ++id) {
+        const ShiftResult r = ShiftGrid(grid, IdToDir(id));
+        if (r.changedGrid || r.emptySlots >= 1) return true;
+    }
+    return false;
+}
+
+bool Pellix::GameOverTest(bool changedBoard, bool countUnchanged) {
+    if (AnyMoveLeft()) {
+        FindGold();
+        if (changedBoard || countUnchanged) {
+            ++numMoves;
+            if (state != GameState::LOST) PredictFuture(-1);
+            desireToSave = true;
+        }
+        return false;
+    }
+    FindGold();
+    finishTime = DateTime::Now();
+    return true;
+}
+
+}  // namespace pellix
