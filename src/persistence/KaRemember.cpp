@@ -143,7 +143,9 @@ std::string KaRemember::GenerateUserID() {
 std::string KaRemember::LoadString(const std::string& key, const std::string& defaultValue) {
     std::string value = Preferences::GetString(key, defaultValue);
     if (CanCloudSave())
-        if (const auto* s = As<std::string>(GooglePlayData::GetValue(key, value))) value = *s;
+        if (const CloudValue cloud = GooglePlayData::GetValue(key, value);
+            const auto* s = As<std::string>(cloud))
+            value = *s;
     saveStrings[key] = value;
     return value;
 }
@@ -151,7 +153,9 @@ std::string KaRemember::LoadString(const std::string& key, const std::string& de
 bool KaRemember::LoadBool(const std::string& key, bool defaultValue) {
     bool value = Preferences::GetInt(key, defaultValue ? 1 : 0) == 1;
     if (CanCloudSave())
-        if (const auto* b = As<bool>(GooglePlayData::GetValue(key, value))) value = *b;
+        if (const CloudValue cloud = GooglePlayData::GetValue(key, value);
+            const auto* b = As<bool>(cloud))
+            value = *b;
     saveBools[key] = value;
     return value;
 }
@@ -159,7 +163,9 @@ bool KaRemember::LoadBool(const std::string& key, bool defaultValue) {
 int32_t KaRemember::LoadInt(const std::string& key, int32_t defaultValue) {
     int32_t value = Preferences::GetInt(key, defaultValue);
     if (CanCloudSave())
-        if (const auto* i = As<int32_t>(GooglePlayData::GetValue(key, value))) value = *i;
+        if (const CloudValue cloud = GooglePlayData::GetValue(key, value);
+            const auto* i = As<int32_t>(cloud))
+            value = *i;
     saveInts[key] = value;
     return value;
 }
@@ -240,7 +246,7 @@ PseudoList<int> KaRemember::PseudoListInt(const std::string& name) {
         if (head.empty() || !ParseInt(head[0], randomness)) randomness = 1;
         if (head.size() < 2 || !ParseInt(head[1], index)) index = 0;
     }
-    if (randomness < 1 || randomness > kMaxBagEntries) {
+    if (randomness < 1 || randomness > kMaxBagRandomness) {
         damaged = true;
         randomness = 1;
     }
@@ -271,7 +277,7 @@ PseudoList<int> KaRemember::PseudoListIntOld(const std::string& name) {
         return values;
     };
     int32_t randomness = Int(key + "Randomness");
-    if (randomness < 1 || randomness > kMaxBagEntries) randomness = 1;
+    if (randomness < 1 || randomness > kMaxBagRandomness) randomness = 1;
     PseudoList<int> bag(randomness);
     std::vector<int> items = readArray("NumItems", "Item");
     std::vector<int> list = readArray("NumList", "List");

@@ -19,6 +19,7 @@ public:
     static constexpr char delimiter = '|';
     // A stored bag or former bag claiming more entries than this is damaged.
     static constexpr int kMaxBagEntries = 4096;
+    static constexpr int kMaxBagRandomness = 64;
 
     static inline bool firstRun = false;
     static inline bool newVersion = false;
