@@ -12,11 +12,16 @@ namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 // A breakpoint here shows who allocates inside a counted stretch.
-[[gnu::noinline]] void CountAllocation() {
+[[gnu::noinline, maybe_unused]] void CountAllocation() {
     gAllocations.fetch_add(1);
 }
 }  // namespace
 
+// AddressSanitizer brings its own allocator, which a replaced operator new would fight.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLIX_COUNT_ALLOCATIONS 0
+#else
+#define PELLIX_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t n) {
     if (gCounting.load(std::memory_order_relaxed)) CountAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -33,6 +38,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     ::operator delete(p);
 }
+#endif
 
 namespace pellix::test {
 namespace {
@@ -40,6 +46,8 @@ namespace {
 class InputAllocationTest : public InputRig {};
 
 TEST_F(InputAllocationTest, GestureAndActionStepsAllocateNothing) {
+    if (!PELLIX_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     KaInput& gestures = *KaInput::I();
     KavraInput& actions = *KavraInput::I();
     in().PadConnected(2, "Xbox Wireless Controller");
