@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -23,9 +22,10 @@ std::string FolderOf(const std::string& path) {
 
 bool AtomicFile::Replace(const std::string& path, const void* data, size_t size,
                          std::string* error) {
-    static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    // One fixed name per target: a crash leaves at most this one file, reused next time.
+    // Writers of one target are serialised by their owners (one process per data folder, the
+    // service's folder lock).
+    const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp);
     const char* p = static_cast<const char*>(data);
