@@ -132,7 +132,16 @@ void KaInput::Step() {
             gestures[slot].active = true;
             Tick(gestures[slot], pos, false);
             hasTouch = true;
-        } else if (slot >= 0) {
+        } else {
+            if (slot < 0) {
+                // Down and up within one frame: the whole touch happens in this step.
+                slot = FirstInactiveSlot();
+                if (slot < 0) {
+                    Log::Error("Ran out of touches!");
+                    continue;
+                }
+                NewTouch(gestures[slot], t.id, pos);
+            }
             Tick(gestures[slot], pos, true);
             End(gestures[slot], true);
         }

@@ -81,6 +81,19 @@ TEST_F(KaInputTest, RepeatedTapsCountUpNearbyAndWithinTheSecond) {
     EXPECT_EQ(t[0].count, 1);
 }
 
+TEST_F(KaInputTest, TouchDownAndUpWithinOneFrameIsATap) {
+    in().TouchDown(4, W(500, 300));
+    in().TouchUp(4, W(500, 300));
+    Frame();
+    const auto t = Taps();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].touchID, 4);
+    ASSERT_EQ(Slides().size(), 1u);
+    EXPECT_EQ(Slides()[0].state, SlideState::RELEASED);
+    Frame();
+    EXPECT_TRUE(Slides().empty());
+}
+
 TEST_F(KaInputTest, LongOrWanderingTouchesAreNoTaps) {
     in().TouchDown(1, W(500, 300));
     Frame(40);  // 0.62 s
