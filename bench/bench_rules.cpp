@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "AllocationCounter.h"
 #include "content/GameModes.h"
 #include "engine/Log.h"
 #include "game/Pellix.h"
@@ -42,12 +43,15 @@ void BM_ShiftAndApply(benchmark::State& state) {
     SetUpRules();
     Pellix p;
     int dir = 1;
+    const bench::AllocationScope allocations;
     for (auto _ : state) {
         Fill(p, kMidGame);
         const Pellix::ShiftResult r = p.ShiftGrid(p.grid, Pellix::IdToDir(dir));
         benchmark::DoNotOptimize(p.ApplyShiftResult(r));
         dir = dir % 4 + 1;
     }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.count()),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShiftAndApply);
 
@@ -55,7 +59,10 @@ void BM_GameOverTest(benchmark::State& state) {
     SetUpRules();
     Pellix p;
     Fill(p, kStuck);
+    const bench::AllocationScope allocations;
     for (auto _ : state) benchmark::DoNotOptimize(p.AnyMoveLeft());
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.count()),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameOverTest);
 

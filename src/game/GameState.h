@@ -12,10 +12,14 @@ enum class GameState : int {
 
 constexpr const char* GameStateName(GameState state) {
     switch (state) {
-        case GameState::PLAYING: return "PLAYING";
-        case GameState::LOST: return "LOST";
-        case GameState::MENU: return "MENU";
-        case GameState::HOLD: return "HOLD";
+        case GameState::PLAYING:
+            return "PLAYING";
+        case GameState::LOST:
+            return "LOST";
+        case GameState::MENU:
+            return "MENU";
+        case GameState::HOLD:
+            return "HOLD";
     }
     return "UNKNOWN";
 }

@@ -15,13 +15,20 @@ enum class MoveResult : int {
 
 constexpr const char* MoveResultName(MoveResult move) {
     switch (move) {
-        case MoveResult::SHIFT: return "SHIFT";
-        case MoveResult::SQUISH: return "SQUISH";
-        case MoveResult::MERGE_SHIFT: return "MERGE_SHIFT";
-        case MoveResult::MERGE_SQUISH: return "MERGE_SQUISH";
-        case MoveResult::WRAP: return "WRAP";
-        case MoveResult::EXIT: return "EXIT";
-        case MoveResult::SHRINK: return "SHRINK";
+        case MoveResult::SHIFT:
+            return "SHIFT";
+        case MoveResult::SQUISH:
+            return "SQUISH";
+        case MoveResult::MERGE_SHIFT:
+            return "MERGE_SHIFT";
+        case MoveResult::MERGE_SQUISH:
+            return "MERGE_SQUISH";
+        case MoveResult::WRAP:
+            return "WRAP";
+        case MoveResult::EXIT:
+            return "EXIT";
+        case MoveResult::SHRINK:
+            return "SHRINK";
     }
     return "UNKNOWN";
 }

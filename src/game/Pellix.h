@@ -166,6 +166,8 @@ public:
     // ---- Board set-up ----
     void SetGridSize(int size);
     void ShowGrid(bool flag);
+    // Hollows the board: only the bottom and top rows stay on it, the rows between fade out.
+    void DisableCenter(bool flag);
 
     // ---- Queries (read-only) ----
     std::vector<Slot*> GetSlotsOfType(SlotType type);
@@ -233,6 +235,15 @@ private:
     static int PusherOrder(Vec2 moveDir, CellList& out);
     ShiftResult Shift(const Grid& board, Vec2 moveDir, std::span<const int8_t> pushers,
                       bool wholeBoard);
+    // Per cell, for one direction on the current board shape: the next cell along the move
+    // (-1 at the wall) and the cell Wrap leads to.
+    struct Steps {
+        CellList next, wrapTo;
+        bool valid = false;
+        int gridSize = 0;
+        bool shortBoard = false, disableCenter = false;
+    };
+    static const Steps& StepsFor(Vec2 moveDir);
     void LogEffect(int pass, MoveResult move, Vec2 coords, bool offBoard) const;
 };
 

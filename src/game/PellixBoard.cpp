@@ -25,11 +25,16 @@ Pellix::Pellix() {
 
 Vec2 Pellix::IdToDir(int id) {
     switch (id) {
-        case 1: return {0, 1};
-        case 2: return {-1, 0};
-        case 3: return {0, -1};
-        case 4: return {1, 0};
-        default: return {0, 0};
+        case 1:
+            return {0, 1};
+        case 2:
+            return {-1, 0};
+        case 3:
+            return {0, -1};
+        case 4:
+            return {1, 0};
+        default:
+            return {0, 0};
     }
 }
 

@@ -96,8 +96,8 @@ std::vector<Slot*> Pellix::GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift)
     std::vector<Slot*> out;
     const bool horizontal = moveDir.x != 0;
     // The edge the cards moved away from.
-    const int edge = horizontal ? (moveDir.x > 0 ? 0 : gridSize - 1)
-                                : (moveDir.y > 0 ? 0 : gridSize - 1);
+    const int edge =
+        horizontal ? (moveDir.x > 0 ? 0 : gridSize - 1) : (moveDir.y > 0 ? 0 : gridSize - 1);
     for (int line = 0; line < gridSize; ++line) {
         bool moved = shift == nullptr;
         for (int k = 0; k < gridSize && !moved; ++k) {

@@ -42,20 +42,47 @@ Pellix::ShiftResult Pellix::ShiftGrid(const Grid& board, Vec2 moveDir) {
 }
 
 Pellix::ShiftResult Pellix::ShiftGrid(const Grid& board, Vec2 moveDir, Vec2 pusher) {
-    const int8_t cell = static_cast<int8_t>(OneDeeMax(pusher));
-    return Shift(board, moveDir, std::span<const int8_t>(&cell, 1), false);
+    return ShiftGrid(board, moveDir, std::span<const Vec2>(&pusher, 1));
 }
 
 Pellix::ShiftResult Pellix::ShiftGrid(const Grid& board, Vec2 moveDir,
                                       std::span<const Vec2> pushers) {
-    std::vector<int8_t> cells(pushers.size());
-    for (size_t i = 0; i < pushers.size(); ++i) cells[i] = static_cast<int8_t>(OneDeeMax(pushers[i]));
+    // Pushers off the sixteen cells have no card to push.
+    std::vector<int8_t> cells;
+    cells.reserve(pushers.size());
+    for (const Vec2 c : pushers) {
+        const int cell = OneDeeMax(c);
+        if (c.x >= 0 && c.y >= 0 && c.x < kMaxGridSize && c.y < kMaxGridSize)
+            cells.push_back(static_cast<int8_t>(cell));
+    }
     return Shift(board, moveDir, cells, false);
+}
+
+const Pellix::Steps& Pellix::StepsFor(Vec2 moveDir) {
+    // The four directions on the current board shape are all the game asks for; anything else
+    // is worked out in the spare entry each time.
+    static std::array<Steps, 5> cache;
+    const int id = DirToId(moveDir);
+    const bool unit = IdToDir(id) == moveDir && id != 0;
+    Steps& s = cache[unit ? id : 0];
+    if (unit && s.valid && s.gridSize == gridSize && s.shortBoard == shortBoard &&
+        s.disableCenter == disableCenter)
+        return s;
+    for (int i = 0; i < kMaxGridLength; ++i) {
+        const Vec2 c = TwoDeeMax(i);
+        s.next[i] = static_cast<int8_t>(InBounds(c + moveDir) ? OneDeeMax(c + moveDir) : -1);
+        s.wrapTo[i] = static_cast<int8_t>(s.next[i] >= 0 ? s.next[i] : OneDeeMax(Wrap(c, moveDir)));
+    }
+    s.valid = unit;
+    s.gridSize = gridSize;
+    s.shortBoard = shortBoard;
+    s.disableCenter = disableCenter;
+    return s;
 }
 
 // Shared by every recording; inlined into the computation, where `table` is always given.
 inline void Pellix::RecordEffect(ShiftResult& result, EffectTable* table, Vec2 coords, int value,
-                          MoveResult move) {
+                                 MoveResult move) {
     int i = table ? (*table)[OneDeeMax(coords)] : GetEffectIndex(result, coords);
     // A decided cell is never demoted to staying put.
     if (i >= 0 && move == MoveResult::SQUISH) return;
@@ -74,8 +101,8 @@ inline void Pellix::RecordEffect(ShiftResult& result, EffectTable* table, Vec2 c
 }
 
 // The computation behind every form of ShiftGrid; pushers are cell indices on the board.
-Pellix::ShiftResult Pellix::Shift(const Grid& board, Vec2 moveDir,
-                                  std::span<const int8_t> pushers, bool wholeBoard) {
+Pellix::ShiftResult Pellix::Shift(const Grid& board, Vec2 moveDir, std::span<const int8_t> pushers,
+                                  bool wholeBoard) {
     ShiftResult result;
     result.moveDir = moveDir;
     for (int i = 0; i < kMaxGridLength; ++i) scratchGrid[i].Copy(board[i]);
@@ -94,9 +121,12 @@ Pellix::ShiftResult Pellix::Shift(const Grid& board, Vec2 moveDir,
         if (kVerbose) LogEffect(pass, move, c, !InBounds(c + moveDir));
         RecordEffect(result, &table, c, scratchGrid[cell].value, move);
     };
+    const Steps& steps = StepsFor(moveDir);
+    const CellList& next = steps.next;
+    const CellList& wrapTo = steps.wrapTo;
     // A moving chain cell shifts, or wraps when the next cell is off the board.
     auto shiftOrWrap = [&](int cell) {
-        return InBounds(TwoDeeMax(cell) + moveDir) ? MoveResult::SHIFT : MoveResult::WRAP;
+        return next[cell] >= 0 ? MoveResult::SHIFT : MoveResult::WRAP;
     };
 
     // In the whole-board order every cell ahead of a pusher is decided before it, and only the
@@ -112,8 +142,7 @@ Pellix::ShiftResult Pellix::Shift(const Grid& board, Vec2 moveDir,
             chain[0] = pusher;
             while (true) {
                 const int head = chain[length - 1];
-                const Vec2 headCoords = TwoDeeMax(head);
-                const int aheadCell = OneDeeMax(Wrap(headCoords, moveDir));
+                const int aheadCell = wrapTo[head];
                 const Slot& headSlot = scratchGrid[head];
                 const Slot& ahead = scratchGrid[aheadCell];
                 if (headSlot.CanExit(moveDir)) {
@@ -123,7 +152,7 @@ Pellix::ShiftResult Pellix::Shift(const Grid& board, Vec2 moveDir,
                     result.changedGrid = true;
                     break;
                 }
-                const bool atWall = !InBounds(headCoords + moveDir);
+                const bool atWall = next[head] < 0;
                 if (atWall) {
                     for (int k = 0; k < length; ++k) record(pass, chain[k], MoveResult::SQUISH);
                     break;
@@ -211,7 +240,6 @@ Pellix::ShiftResult Pellix::Shift(const Grid& board, Vec2 moveDir,
 void Pellix::EffectSlot(ShiftResult& result, Vec2 coords, int value, MoveResult move) {
     RecordEffect(result, nullptr, coords, value, move);
 }
-
 
 int Pellix::GetEffectIndex(const ShiftResult& result, Vec2 coords) {
     for (int i = 0; i < result.totalSlots; ++i)
@@ -308,13 +336,21 @@ void Pellix::LogEffect(int pass, MoveResult move, Vec2 coords, bool offBoard) co
     std::string line = std::to_string(pass);
     switch (move) {
         case MoveResult::SHIFT:
-        case MoveResult::WRAP: line += ": SHIFT: " + CoordsText(coords) + ", " + flag; break;
+        case MoveResult::WRAP:
+            line += ": SHIFT: " + CoordsText(coords) + ", " + flag;
+            break;
         case MoveResult::MERGE_SHIFT:
             line += ": MERGE_SHIFT: " + CoordsText(coords) + ", " + flag;
             break;
-        case MoveResult::EXIT: line += ": EXIT: " + CoordsText(coords); break;
-        case MoveResult::MERGE_SQUISH: line += ": MERGE_SQUISH: " + CoordsText(coords); break;
-        default: line += ": SQUISH: " + CoordsText(coords); break;
+        case MoveResult::EXIT:
+            line += ": EXIT: " + CoordsText(coords);
+            break;
+        case MoveResult::MERGE_SQUISH:
+            line += ": MERGE_SQUISH: " + CoordsText(coords);
+            break;
+        default:
+            line += ": SQUISH: " + CoordsText(coords);
+            break;
     }
     Log::Info(line);
 }

@@ -12,10 +12,10 @@ namespace pellix {
 template <class T>
 class PseudoList {
 public:
-    std::vector<T> items;  // distinct entries
-    std::vector<T> list;   // draw order
-    int randomness = 1;    // copies of each entry in `list`
-    int index = 0;         // next draw
+    std::vector<T> items;     // distinct entries
+    std::vector<T> list;      // draw order
+    int randomness = 1;       // copies of each entry in `list`
+    int index = 0;            // next draw
     bool savedItems = false;  // `items` unchanged since the store last wrote them
     bool savedList = false;   // `list` likewise
 

@@ -16,7 +16,9 @@ void Slot::Clear(bool hideTile) {
     team = 0;
 }
 
-bool Slot::CanExit(Vec2 /*moveDir*/) const { return Pellix::fleeBoard; }
+bool Slot::CanExit(Vec2 /*moveDir*/) const {
+    return Pellix::fleeBoard;
+}
 
 bool Slot::CanMerge(const Slot& slot1, const Slot& slot2) {
     if (slot1.team != 0 && slot2.team != 0 && slot1.team != slot2.team) return false;

@@ -14,10 +14,10 @@ public:
     int value = 0;  // 1, 2 or 3 * 2^k; 0 when empty
     bool gold = false;
     SlotType type = SlotType::EMPTY;
-    int team = 0;  // owner in a two-player variant; 0 is nobody
-    Transform* sprite = nullptr;      // the cell's background
-    TwoDeeSprite* twodee = nullptr;   // that background's sprite, for tinting
-    CardView* tile = nullptr;         // the view standing on the cell
+    int team = 0;                    // owner in a two-player variant; 0 is nobody
+    Transform* sprite = nullptr;     // the cell's background
+    TwoDeeSprite* twodee = nullptr;  // that background's sprite, for tinting
+    CardView* tile = nullptr;        // the view standing on the cell
     Vec2 coords;
 
     Slot() = default;

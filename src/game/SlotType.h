@@ -12,10 +12,14 @@ enum class SlotType : int {
 
 constexpr const char* SlotTypeName(SlotType type) {
     switch (type) {
-        case SlotType::EMPTY: return "EMPTY";
-        case SlotType::NUMBER: return "NUMBER";
-        case SlotType::STONE: return "STONE";
-        case SlotType::POWERUP: return "POWERUP";
+        case SlotType::EMPTY:
+            return "EMPTY";
+        case SlotType::NUMBER:
+            return "NUMBER";
+        case SlotType::STONE:
+            return "STONE";
+        case SlotType::POWERUP:
+            return "POWERUP";
     }
     return "UNKNOWN";
 }

@@ -38,7 +38,9 @@ Civil CivilFromDays(int64_t days) {
     return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -57,7 +59,8 @@ int64_t LocalOffsetAt(int64_t unixSeconds) {
 int64_t UtcTicksNow() {
     using namespace std::chrono;
     const auto since = system_clock::now().time_since_epoch();
-    return kUnixEpochTicks + duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
+    return kUnixEpochTicks +
+           duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(since).count();
 }
 
 }  // namespace
@@ -76,15 +79,23 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
              second * TimeSpan::kTicksPerSecond;
 }
 
-DateTime DateTime::UtcNow() { return DateTime(UtcTicksNow(), DateTimeKind::Utc); }
+DateTime DateTime::UtcNow() {
+    return DateTime(UtcTicksNow(), DateTimeKind::Utc);
+}
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 int DateTime::Year() const {
     return static_cast<int>(CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).year);
 }
-int DateTime::Month() const { return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).month; }
-int DateTime::Day() const { return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).day; }
+int DateTime::Month() const {
+    return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).day;
+}
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind_ == DateTimeKind::Utc) return *this;
@@ -122,7 +133,9 @@ DateTime DateTime::FromBinary(int64_t stored) {
     return DateTime(ticks, kind);
 }
 
-std::string DateTime::ToStoredString() const { return std::to_string(ToBinary()); }
+std::string DateTime::ToStoredString() const {
+    return std::to_string(ToBinary());
+}
 
 bool DateTime::TryParseStored(std::string_view text, DateTime& out) {
     int64_t stored = 0;

@@ -34,9 +34,7 @@ struct TimeSpan {
     constexpr int Hours() const { return static_cast<int>(ticks / kTicksPerHour % 24); }
     constexpr int Minutes() const { return static_cast<int>(ticks / kTicksPerMinute % 60); }
     constexpr int Seconds() const { return static_cast<int>(ticks / kTicksPerSecond % 60); }
-    constexpr double TotalSeconds() const {
-        return static_cast<double>(ticks) / kTicksPerSecond;
-    }
+    constexpr double TotalSeconds() const { return static_cast<double>(ticks) / kTicksPerSecond; }
     constexpr double TotalDays() const { return static_cast<double>(ticks) / kTicksPerDay; }
 
     constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks + o.ticks); }

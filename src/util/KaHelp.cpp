@@ -31,7 +31,9 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 }  // namespace
 
-int KaHelp::OneDee(int x, int y, int width, int /*height*/) { return x + y * width; }
+int KaHelp::OneDee(int x, int y, int width, int /*height*/) {
+    return x + y * width;
+}
 
 Vec2 KaHelp::TwoDee(int index, int width, int /*height*/) {
     return {static_cast<float>(index % width), static_cast<float>(index / width)};
@@ -41,13 +43,17 @@ Vec2 KaHelp::Vector(float magnitude, float angle) {
     return {std::cos(angle * kDeg2Rad) * magnitude, std::sin(angle * kDeg2Rad) * magnitude};
 }
 
-float KaHelp::GetAngle(pellix::Vec2 vec) { return std::atan2(vec.y, vec.x) * kRad2Deg; }
+float KaHelp::GetAngle(pellix::Vec2 vec) {
+    return std::atan2(vec.y, vec.x) * kRad2Deg;
+}
 
 float KaHelp::GetAngleDiff(pellix::Vec2 one, pellix::Vec2 two) {
     return std::atan2(one.y - two.y, one.x - two.x) * kRad2Deg;
 }
 
-bool KaHelp::Close(float f1, float f2, float epsilon) { return std::fabs(f1 - f2) <= epsilon; }
+bool KaHelp::Close(float f1, float f2, float epsilon) {
+    return std::fabs(f1 - f2) <= epsilon;
+}
 
 float KaHelp::Wrap(float x, float min, float max) {
     Assert(min < max, "KaHelp.Wrap: MIN IS NOT LESS THAN MAX");
@@ -110,9 +116,13 @@ int KaHelp::ClosestIndex(pellix::Vec3 val, std::span<const pellix::Vec3> vals) {
     return best;
 }
 
-int KaHelp::Range(IntRange r) { return Random::Range(r.min, r.max); }
+int KaHelp::Range(IntRange r) {
+    return Random::Range(r.min, r.max);
+}
 
-float KaHelp::Range(FloatRange r) { return Random::Range(r.min, r.max); }
+float KaHelp::Range(FloatRange r) {
+    return Random::Range(r.min, r.max);
+}
 
 Vec2 KaHelp::FreeLerp(pellix::Vec2 a, pellix::Vec2 b, float t) {
     return {FreeLerp(a.x, b.x, t), FreeLerp(a.y, b.y, t)};
@@ -131,9 +141,13 @@ Vec2 KaHelp::Delerp(pellix::Vec3 min, pellix::Vec3 max, pellix::Vec2 progress) {
     return {Delerp(min.x, max.x, progress.x), Delerp(min.y, max.y, progress.y)};
 }
 
-float KaHelp::SmoothOut(float p) { return std::sin(p * kPi / 2); }
+float KaHelp::SmoothOut(float p) {
+    return std::sin(p * kPi / 2);
+}
 
-float KaHelp::SmoothIn(float p) { return 1 - std::cos(p * kPi / 2); }
+float KaHelp::SmoothIn(float p) {
+    return 1 - std::cos(p * kPi / 2);
+}
 
 float KaHelp::Smooth(float p, int repeat) {
     for (int i = 0; i < repeat; ++i) {
@@ -162,7 +176,9 @@ float KaHelp::Blerp(float min, float max, float t) {
     return Blerp(min, max, t, min - d, max + d, 0.1f, 0.1f);
 }
 
-std::string KaHelp::AddCommas(int n) { return AddCommas(std::to_string(n)); }
+std::string KaHelp::AddCommas(int n) {
+    return AddCommas(std::to_string(n));
+}
 
 std::string KaHelp::AddCommas(std::string_view n) {
     std::string out;
@@ -216,7 +232,9 @@ std::string KaHelp::ReverseString(std::string_view s) {
     return out;
 }
 
-char KaHelp::RandomLetter() { return static_cast<char>('A' + Random::Range(0, 26)); }
+char KaHelp::RandomLetter() {
+    return static_cast<char>('A' + Random::Range(0, 26));
+}
 
 void KaHelp::Assert(bool condition, std::string_view reason, const Component* from) {
     if (condition) return;

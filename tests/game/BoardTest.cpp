@@ -40,8 +40,7 @@ TEST_F(RulesTest, BoundsOfTheShortAndTheHollowBoard) {
     }
     Pellix::shortBoard = false;
     Pellix::disableCenter = true;
-    for (int y = 0; y < 4; ++y)
-        EXPECT_EQ(Pellix::InBounds({1, float(y)}), y == 0 || y == 3) << y;
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(Pellix::InBounds({1, float(y)}), y == 0 || y == 3) << y;
     EXPECT_FALSE(Pellix::InBounds({-1, 3}));
 }
 
@@ -79,10 +78,10 @@ TEST_F(RulesTest, WhichCardsMerge) {
     const auto N = SlotType::NUMBER, P = SlotType::POWERUP, S = SlotType::STONE,
                E = SlotType::EMPTY;
     const MergeCase cases[] = {
-        {N, 1, N, 2, true},   {N, 2, N, 1, true},   {N, 1, N, 1, false}, {N, 2, N, 2, false},
-        {N, 2, N, 3, false},  {N, 3, N, 1, false},  {N, 3, N, 3, true},  {N, 12, N, 12, true},
-        {N, 3, N, 24, false}, {N, 1, E, 0, false},  {N, 1, S, 2, false}, {S, 3, N, 3, false},
-        {P, 3, P, 3, true},   {P, 3, N, 3, false},  {N, 3, P, 3, false}, {P, 3, P, 6, false},
+        {N, 1, N, 2, true},   {N, 2, N, 1, true},  {N, 1, N, 1, false}, {N, 2, N, 2, false},
+        {N, 2, N, 3, false},  {N, 3, N, 1, false}, {N, 3, N, 3, true},  {N, 12, N, 12, true},
+        {N, 3, N, 24, false}, {N, 1, E, 0, false}, {N, 1, S, 2, false}, {S, 3, N, 3, false},
+        {P, 3, P, 3, true},   {P, 3, N, 3, false}, {N, 3, P, 3, false}, {P, 3, P, 6, false},
     };
     for (const auto& c : cases) {
         Slot a, b;
@@ -138,8 +137,7 @@ TEST_F(RulesTest, QueriesOverTheBoard) {
     EXPECT_TRUE(p->AdjacentRanks(1));   // the two 3s side by side
     EXPECT_FALSE(p->AdjacentRanks(3));  // the two 12s are apart
     EXPECT_FALSE(p->AdjacentRanks(2));  // a single 6
-    EXPECT_EQ(p->GetBoard(),
-              (std::vector<int>{0, 0, 0, 12, 12, 0, 0, 1, 0, 6, 0, 0, 1, 2, 3, 3}));
+    EXPECT_EQ(p->GetBoard(), (std::vector<int>{0, 0, 0, 12, 12, 0, 0, 1, 0, 6, 0, 0, 1, 2, 3, 3}));
     // Empty cells column by column.
     const auto empty = p->GetEmptySlots();
     ASSERT_EQ(empty.size(), 8u);

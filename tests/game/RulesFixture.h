@@ -11,6 +11,7 @@
 #include "content/GameModes.h"
 #include "game/CardView.h"
 #include "game/Pellix.h"
+#include "persistence/KaRemember.h"
 #include "support/TestSupport.h"
 
 namespace pellix::test {
@@ -51,6 +52,7 @@ protected:
 
     void SetUp() override {
         ResetEngine();
+        KaRemember::Reset();
         Pellix::settings = content::PlayedSettings();
         Pellix::state = GameState::PLAYING;
         Pellix::gridSize = Pellix::kMaxGridSize;

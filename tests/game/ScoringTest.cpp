@@ -10,12 +10,11 @@ struct RankCase {
 };
 
 TEST(Ranks, ValueRankAndScoreTable) {
-    const RankCase cases[] = {{0, 0, 0},         {1, 0, 0},          {2, 0, 0},
-                              {3, 1, 3},         {6, 2, 9},          {12, 3, 27},
-                              {24, 4, 81},       {48, 5, 243},       {96, 6, 729},
-                              {192, 7, 2187},    {384, 8, 6561},     {768, 9, 19683},
-                              {1536, 10, 59049}, {3072, 11, 177147}, {6144, 12, 531441},
-                              {12288, 13, 1594323}};
+    const RankCase cases[] = {
+        {0, 0, 0},         {1, 0, 0},          {2, 0, 0},          {3, 1, 3},
+        {6, 2, 9},         {12, 3, 27},        {24, 4, 81},        {48, 5, 243},
+        {96, 6, 729},      {192, 7, 2187},     {384, 8, 6561},     {768, 9, 19683},
+        {1536, 10, 59049}, {3072, 11, 177147}, {6144, 12, 531441}, {12288, 13, 1594323}};
     for (const auto& c : cases) {
         EXPECT_EQ(Pellix::GetRank(c.value), c.rank) << c.value;
         EXPECT_EQ(Pellix::GetScore(c.value), c.score) << c.value;
@@ -54,9 +53,9 @@ struct OverCase {
 TEST_F(RulesTest, GameIsOverOnlyWhenFullAndStuck) {
     const OverCase cases[] = {
         {{"1 3 1 3", "3 1 3 1", "1 3 1 3", "3 1 3 1"}, true},
-        {{"1 3 1 3", "3 1 3 1", "1 3 1 3", "3 1 3 ."}, false},    // an empty cell
-        {{"1 3 1 3", "3 1 3 1", "1 3 1 2", "3 1 3 1"}, false},    // a 1 beside a 2
-        {{"6 3 6 3", "3 6 3 6", "6 3 6 3", "3 6 3 3"}, false},    // two equal threes
+        {{"1 3 1 3", "3 1 3 1", "1 3 1 3", "3 1 3 ."}, false},  // an empty cell
+        {{"1 3 1 3", "3 1 3 1", "1 3 1 2", "3 1 3 1"}, false},  // a 1 beside a 2
+        {{"6 3 6 3", "3 6 3 6", "6 3 6 3", "3 6 3 3"}, false},  // two equal threes
         {{"6 12 6 12", "12 6 12 6", "6 12 6 12", "12 6 12 6"}, true},
     };
     for (const auto& c : cases) {
@@ -77,7 +76,7 @@ TEST_F(RulesTest, ACountedMoveIsCountedAndTheNextCardPredicted) {
     EXPECT_FALSE(p->GameOverTest(false, false));  // a refused move does not count
     EXPECT_EQ(Pellix::numMoves, 1);
     EXPECT_FALSE(p->desireToSave);
-    EXPECT_FALSE(p->GameOverTest(false, true));   // unless the tutorial counts it
+    EXPECT_FALSE(p->GameOverTest(false, true));  // unless the tutorial counts it
     EXPECT_EQ(Pellix::numMoves, 2);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
 #include "RulesFixture.h"
+#include "engine/Log.h"
 
 namespace pellix::test {
 namespace {
@@ -22,21 +22,20 @@ TEST_P(ShiftRows, OneCellPerMoveAndEachCardMergesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ShiftRows,
-    ::testing::Values(RowCase{"1 2 1 2", kLeft, "3 1 2 ."},   // 1 and 2 make 3, the rest follow
-                      RowCase{"2 2 1 .", kLeft, "2 3 . ."},   // 2 onto 2 never merges
-                      RowCase{"1 1 2 2", kLeft, "1 3 2 ."},   // neither does 1 onto 1
-                      RowCase{"3 3 6 6", kLeft, "6 6 6 ."},   // not 6 12: one merge per line
+    ::testing::Values(RowCase{"1 2 1 2", kLeft, "3 1 2 ."},  // 1 and 2 make 3, the rest follow
+                      RowCase{"2 2 1 .", kLeft, "2 3 . ."},  // 2 onto 2 never merges
+                      RowCase{"1 1 2 2", kLeft, "1 3 2 ."},  // neither does 1 onto 1
+                      RowCase{"3 3 6 6", kLeft, "6 6 6 ."},  // not 6 12: one merge per line
                       RowCase{"6 12 12 3", kLeft, "6 24 3 ."},
-                      RowCase{"3 3 3 .", kLeft, "6 3 . ."},   // equal threes: nearest the wall
+                      RowCase{"3 3 3 .", kLeft, "6 3 . ."},  // equal threes: nearest the wall
                       RowCase{"3 3 3 3", kRight, ". 3 3 6"},
-                      RowCase{". 3 . 3", kLeft, "3 . 3 ."},   // each card moves one cell only
+                      RowCase{". 3 . 3", kLeft, "3 . 3 ."},    // each card moves one cell only
                       RowCase{"2 3 6 12", kLeft, "2 3 6 12"},  // blocked all along
                       RowCase{"3 6 . 12", kRight, ". 3 6 12"},
                       RowCase{"2 3 . 1", kRight, ". 2 3 1"},
                       RowCase{"3 6 12 6", kLeft, "3 6 12 6"},  // 3 never merges with 6
                       RowCase{"1 # 2 .", kLeft, "1 # 2 ."},    // a stone blocks the card behind
-                      RowCase{"# 1 2 .", kLeft, "# 3 . ."},
-                      RowCase{"# 3 . 3", kRight, "# . 3 3"}));
+                      RowCase{"# 1 2 .", kLeft, "# 3 . ."}, RowCase{"# 3 . 3", kRight, "# . 3 3"}));
 
 TEST_F(RulesTest, ColumnsMoveLikeRows) {
     SetBoard({"1", "2", "3", "3"});  // column 0, top to bottom

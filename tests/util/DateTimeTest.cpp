@@ -1,7 +1,6 @@
-#include "util/DateTime.h"
-
 #include <gtest/gtest.h>
 
+#include "util/DateTime.h"
 #include "util/DateTimeEx.h"
 #include "util/DateTimeExtensions.h"
 
@@ -43,7 +42,8 @@ TEST(DateTime, ZeroMeansNotSet) {
 }
 
 TEST(DateTime, DamagedTextIsRefused) {
-    const char* bad[] = {"", "abc", "12x", " 5", "99999999999999999999", "--1", "4611686018427387903"};
+    const char* bad[] = {
+        "", "abc", "12x", " 5", "99999999999999999999", "--1", "4611686018427387903"};
     for (const char* text : bad) {
         DateTime d(2020, 1, 1);
         EXPECT_FALSE(DateTime::TryParseStored(text, d)) << text;

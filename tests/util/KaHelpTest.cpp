@@ -1,5 +1,3 @@
-#include "util/KaHelp.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "support/TestSupport.h"
+#include "util/KaHelp.h"
 
 namespace pellix {
 namespace {
@@ -58,8 +57,8 @@ struct BlerpCase {
 };
 
 TEST(KaHelpBlerp, BouncesBelowAndAboveAndSettles) {
-    const BlerpCase cases[] = {{-1, 0},  {0, 0},    {0.05f, -1}, {0.1f, 0},  {0.5f, 5},
-                               {0.9f, 10}, {0.95f, 11}, {1, 10},  {3, 10}};
+    const BlerpCase cases[] = {{-1, 0},    {0, 0},      {0.05f, -1}, {0.1f, 0}, {0.5f, 5},
+                               {0.9f, 10}, {0.95f, 11}, {1, 10},     {3, 10}};
     for (const auto& c : cases) EXPECT_NEAR(KaHelp::Blerp(0, 10, c.t), c.expected, 1e-4) << c.t;
     // Equal ends hold still outside the phases; Stretch is a bump at the end only.
     EXPECT_FLOAT_EQ(KaHelp::Blerp(4, 4, 0.5f, 0, 0), 4);
@@ -85,8 +84,8 @@ struct TextCase {
 };
 
 TEST(KaHelpText, CommasAndZeroes) {
-    const TextCase cases[] = {{0, "0"},           {999, "999"},       {1000, "1,000"},
-                              {100000, "100,000"}, {1234567, "1,234,567"}};
+    const TextCase cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {100000, "100,000"}, {1234567, "1,234,567"}};
     for (const auto& c : cases) EXPECT_EQ(KaHelp::AddCommas(c.n), c.commas);
     EXPECT_EQ(KaHelp::PrependZeroes(7, 2), "07");
     EXPECT_EQ(KaHelp::PrependZeroes(123, 2), "123");
@@ -109,7 +108,9 @@ TEST(KaHelpText, CleanAndReverseKeepCharactersWhole) {
     const std::string s = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80z";
     EXPECT_EQ(KaHelp::CleanString(s), "a\xC3\xA9\xE4\xB8\xAD~~z");
     EXPECT_EQ(KaHelp::ReverseString("abc"), "cba");
-    EXPECT_EQ(KaHelp::ReverseString(s), "z\xF0\x9F\x98\x80\xE4\xB8\xAD\xC3\xA9" "a");
+    EXPECT_EQ(KaHelp::ReverseString(s),
+              "z\xF0\x9F\x98\x80\xE4\xB8\xAD\xC3\xA9"
+              "a");
     EXPECT_EQ(KaHelp::ReverseString(""), "");
 }
 

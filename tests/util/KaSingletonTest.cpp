@@ -1,10 +1,9 @@
-#include "util/KaSingleton.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "support/TestSupport.h"
+#include "util/KaSingleton.h"
 
 namespace pellix {
 namespace {
@@ -28,7 +27,9 @@ protected:
     void TearDown() override { Scene::Get().Clear(); }
 };
 
-TEST_F(SingletonTest, NoneInSceneYieldsNone) { EXPECT_EQ(Solo::I(), nullptr); }
+TEST_F(SingletonTest, NoneInSceneYieldsNone) {
+    EXPECT_EQ(Solo::I(), nullptr);
+}
 
 TEST_F(SingletonTest, FirstFoundSurvivesTheSecondIsDestroyed) {
     GameObject* a = GameObject::Create("A");
