@@ -1,14 +1,15 @@
 #include "content/MainScene.h"
 
 #include "content/FirstScene.h"
+#include "content/Gallery.h"
+#include "input/InputSetup.h"
 
 namespace pellix {
 
 bool BuildMainScene(const MainSceneOptions& options, std::string& error) {
-    if (!options.gallery.empty()) {
-        error = "no gallery named '" + options.gallery.front() + "'";
-        return false;
-    }
+    if (!options.gallery.empty()) return BuildGallery(options.gallery, error);
+    // The input layer lives for the whole run, in every scene.
+    CreateInputObject();
     BuildFirstScene();
     return true;
 }

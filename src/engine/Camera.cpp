@@ -6,7 +6,9 @@
 namespace pellix {
 
 Camera* Camera::main() {
-    std::vector<Camera*> cams;
+    // Asked every frame by input and buttons: reuse one list so the search never allocates.
+    static std::vector<Camera*> cams;
+    cams.clear();
     Scene::Get().FindObjectsOfType(cams);
     Camera* best = nullptr;
     for (Camera* c : cams)

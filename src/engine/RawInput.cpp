@@ -92,6 +92,7 @@ void RawInput::BeginFrame() {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+    for (auto& p : pads_) p.pressed.fill(false);
     padEvents_.clear();
     text_.clear();
 }
@@ -192,7 +193,10 @@ void RawInput::PadButtonChange(int id, PadButton button, bool down) {
     PadState* p = FindPad(id);
     if (!p || button == PadButton::Count) return;
     p->buttons[static_cast<size_t>(button)] = down;
-    if (down) lastDeviceKind = 4;
+    if (down) {
+        p->pressed[static_cast<size_t>(button)] = true;
+        lastDeviceKind = 4;
+    }
 }
 
 void RawInput::PadAxisChange(int id, PadAxis axis, float value) {

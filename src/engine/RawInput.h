@@ -48,6 +48,9 @@ struct PadState {
     std::string name;        // as the device reports it ("Xbox Wireless Controller", ...)
     bool connected = false;
     std::array<bool, static_cast<size_t>(PadButton::Count)> buttons{};
+    // Buttons that went down during this frame, so a press and release within one frame is
+    // still seen.
+    std::array<bool, static_cast<size_t>(PadButton::Count)> pressed{};
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};  // -1..1, y down positive
 };
 

@@ -13,8 +13,9 @@ float KeyValue(const RawInput& in, Key k, bool withTaps) {
 float Axis(const PadState& p, PadAxis a) {
     return p.axes[static_cast<size_t>(a)];
 }
+// Held, or pressed and released again within this frame.
 bool Button(const PadState& p, PadButton b) {
-    return p.buttons[static_cast<size_t>(b)];
+    return p.buttons[static_cast<size_t>(b)] || p.pressed[static_cast<size_t>(b)];
 }
 
 Vec2 Stick(const PadState& p, int stick) {

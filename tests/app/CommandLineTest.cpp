@@ -124,3 +124,22 @@ TEST(Script, FeedsInputThroughRawInput) {
 
 }  // namespace
 }  // namespace pellix
+
+namespace pellix {
+namespace {
+TEST(Script, APadPressAndReleaseInOneFrameIsStillSeen) {
+    RawInput::Get().Reset();
+    ScriptPlayer p;
+    std::string err;
+    ASSERT_TRUE(p.Parse("@0 pad button down a\n@0 pad button up a\n", "s", err));
+    RawInput::Get().BeginFrame();
+    p.ApplyInput(0);
+    const PadState& pad = RawInput::Get().pads()[0];
+    EXPECT_FALSE(pad.buttons[size_t(PadButton::A)]);
+    EXPECT_TRUE(pad.pressed[size_t(PadButton::A)]);
+    RawInput::Get().BeginFrame();
+    EXPECT_FALSE(RawInput::Get().pads()[0].pressed[size_t(PadButton::A)]);
+    RawInput::Get().Reset();
+}
+}  // namespace
+}  // namespace pellix

@@ -36,8 +36,7 @@ std::map<int, json> RunScript(const std::string& script) {
 
 #define REQUIRE_INPUT_STATE(states, frame)                                   \
     ASSERT_TRUE(states.count(frame)) << "no state line for frame " << frame; \
-    if (!states.at(frame).contains("input"))                                 \
-    GTEST_SKIP() << "the main scene does not carry the input layer (CreateInputObject) yet"
+    ASSERT_TRUE(states.at(frame).contains("input")) << "the main scene carries the input layer"
 
 TEST(InputEndToEnd, MouseClicksTapAndMouseDragsFlick) {
     auto s = RunScript(
