@@ -240,7 +240,8 @@ PseudoList<int> KaRemember::PseudoListInt(const std::string& name) {
     const std::string key = "Pseudo" + name;
     bool damaged = false;
     int32_t randomness = 1, index = 0;
-    const auto head = Split(CryptoString(key), delimiter);
+    const std::string headText = CryptoString(key);
+    const auto head = Split(headText, delimiter);
     if (head.size() < 2 || !ParseInt(head[0], randomness) || !ParseInt(head[1], index)) {
         damaged = true;
         if (head.empty() || !ParseInt(head[0], randomness)) randomness = 1;
