@@ -1,0 +1,72 @@
+#include "content/FontTables.h"
+
+#include <string>
+
+#include "engine/Font.h"
+
+namespace pellix {
+namespace {
+// Per-font corrections, in units of characterSize: the rounded face sits a little high in its
+// line box, the Noto faces carry tall ascenders for their marks.
+constexpr FontSettings kRoundedSettings{0.0f, 1.0f, 0.1f};
+constexpr FontSettings kArabicSettings{0.0f, 1.0f, 0.25f};
+constexpr FontSettings kCjkSettings{0.0f, 1.0f, 0.15f};
+
+Font* Make(const char* name, std::string_view file, int face) {
+    return Font::Get(name,
+                     {{std::string(file), face}, {std::string(FontTables::kFallbackFile), 0}});
+}
+int CjkFace(Language language) {
+    switch (language) {
+        case Language::Japanese:
+            return FontTables::kCjkJapanese;
+        case Language::Korean:
+            return FontTables::kCjkKorean;
+        case Language::ChineseTraditional:
+            return FontTables::kCjkTraditional;
+        default:
+            return FontTables::kCjkSimplified;
+    }
+}
+const char* CjkName(Language language) {
+    switch (language) {
+        case Language::Japanese:
+            return "CJK-JP";
+        case Language::Korean:
+            return "CJK-KR";
+        case Language::ChineseTraditional:
+            return "CJK-TC";
+        default:
+            return "CJK-SC";
+    }
+}
+bool IsCjk(Language l) {
+    return l == Language::ChineseSimplified || l == Language::ChineseTraditional ||
+           l == Language::Japanese || l == Language::Korean;
+}
+}  // namespace
+
+Font* FontTables::FontForLanguage(Language language) {
+    if (language == Language::Arabic) return Make("Arabic", kArabicFile, 0);
+    if (IsCjk(language)) return Make(CjkName(language), kCjkFile, CjkFace(language));
+    return Make("Rounded", kRoundedFile, 0);
+}
+
+const FontStyle& FontTables::GameStyle() {
+    // Rebuilt when the fonts were forgotten (tests clear them between cases).
+    static FontStyle style;
+    if (style.defaultFont != Font::Find("Rounded") || !style.defaultFont) {
+        style = {};
+        style.defaultFont = FontForLanguage(Language::English);
+        style.defaultFontSettings = kRoundedSettings;
+        for (Language l : {Language::Arabic, Language::ChineseSimplified,
+                           Language::ChineseTraditional, Language::Japanese, Language::Korean}) {
+            style.languages.push_back(l);
+            style.fonts.push_back(FontForLanguage(l));
+            style.fontSettings.push_back(l == Language::Arabic ? kArabicSettings : kCjkSettings);
+        }
+    }
+    return style;
+}
+
+}  // namespace pellix

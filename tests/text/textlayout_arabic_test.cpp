@@ -1,0 +1,122 @@
+// Right-to-left Arabic: contextual forms, display order, colours following their letters, and
+// wrapped lines drawn with the line's first words on top.
+#include <gtest/gtest.h>
+
+#include "content/FontTables.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/TextMesh.h"
+#include "support/TestSupport.h"
+#include "text/ArabicShaper.h"
+#include "text/LetterSpacer.h"
+
+namespace pellix {
+namespace {
+
+bool Between(char32_t c, char32_t lo, char32_t hi) {
+    return c >= lo && c <= hi;
+}
+
+TEST(ArabicShaperTest, JoinsLettersAndReversesThem) {
+    // "salam": seen, lam, alef, meem. Lam and alef join into one ligature.
+    std::vector<int> map;
+    const std::u32string out = ArabicShaper::Shape(U"\u0633\u0644\u0627\u0645", &map);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(Between(out[0], 0xFEE1, 0xFEE4)) << std::hex << uint32_t(out[0]);  // meem
+    EXPECT_EQ(out[1], char32_t(0xFEFC));  // lam-alef, final form
+    EXPECT_EQ(out[2], char32_t(0xFEB3));  // seen, initial form
+    ASSERT_EQ(map.size(), 3u);
+    EXPECT_EQ(map[0], 3);
+    EXPECT_TRUE(map[1] == 1 || map[1] == 2);  // the ligature stands for both letters
+    EXPECT_EQ(map[2], 0);
+}
+
+TEST(ArabicShaperTest, NumbersKeepTheirOrderAndLinesStayInOrder) {
+    const std::u32string out = ArabicShaper::Shape(U"\u0628\u0628 123\n\u0628");
+    // Line one in display order: the number first (it reads left to right), then the word.
+    ASSERT_GE(out.size(), 7u);
+    EXPECT_EQ(out.substr(0, 3), U"123");
+    EXPECT_EQ(out[3], U' ');
+    EXPECT_EQ(out[4], char32_t(0xFE90));  // beh, final
+    EXPECT_EQ(out[5], char32_t(0xFE91));  // beh, initial
+    EXPECT_EQ(out[6], U'\n');
+    EXPECT_EQ(out[7], char32_t(0xFE8F));  // beh, isolated
+}
+
+class ArabicLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetEngine();
+        Resources::SetAssetRoot(test::AssetDir());
+    }
+    void TearDown() override { test::ResetEngine(); }
+
+    LetterSpacer* MakeText(const std::string& text, int maxCharacters = 24) {
+        GameObject* go = GameObject::Create("Text");
+        auto* t = go->AddComponent<LetterSpacer>();
+        t->font = FontTables::FontForLanguage(Language::Arabic);
+        t->language = Language::Arabic;
+        t->characterSize = 5;
+        t->letterSpacing = 4;
+        t->maxCharacters = maxCharacters;
+        t->originalColor = Color::White();
+        t->SetText(text);
+        return t;
+    }
+};
+
+TEST_F(ArabicLayoutTest, ShapedLettersAreDrawnJoinedInDisplayOrder) {
+    LetterSpacer* t = MakeText("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85");  // salam, UTF-8
+    ASSERT_EQ(t->displayText().size(), 3u);
+    EXPECT_EQ(t->tmesh[2]->character(), char32_t(0xFEB3));
+    // Joined letters touch: the letter spacing is forced slightly negative.
+    const float x0 = t->ttrans[0]->localPosition.x, x1 = t->ttrans[1]->localPosition.x;
+    EXPECT_NEAR(x1 - x0, t->tmesh[0]->renderedWidth() + LetterSpacer::kArabicLetterSpacing, 1e-3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(t->tmesh[i]->missingGlyph()) << i;
+}
+
+TEST_F(ArabicLayoutTest, ColourRunsFollowTheirLetters) {
+    // beh beh (red) then teh: drawn teh first, then the red pair.
+    LetterSpacer* t = MakeText("[color=0xFF0000]\xD8\xA8\xD8\xA8[/color]\xD8\xAA");
+    const Color red{255 / 256.0f, 0, 0, 1};
+    ASSERT_EQ(t->displayText().size(), 3u);
+    EXPECT_EQ(t->colors[0], Color::White());
+    EXPECT_EQ(t->colors[1], red);
+    EXPECT_EQ(t->colors[2], red);
+}
+
+TEST_F(ArabicLayoutTest, WrappedLinesPutTheFirstWordsOnTopAndAlignRight) {
+    // Three words; the first (logically) must end up on the top line.
+    const std::string first = "\xD8\xA8\xD8\xA8\xD8\xA8";   // beh beh beh
+    const std::string second = "\xD8\xAA\xD8\xAA\xD8\xAA";  // teh teh teh
+    const std::string third = "\xD8\xAB\xD8\xAB\xD8\xAB";   // theh theh theh
+    LetterSpacer* t = MakeText(first + " " + second + " " + third);
+    const float oneWord = t->lineWidth(0) / 3.2f;
+    t->wrap = true;
+    t->maxWidth = oneWord * 1.5f;
+    t->offset = 1;  // left in left-to-right text: right in Arabic
+    t->ManualUpdate();
+    ASSERT_EQ(t->lineCount(), 3);
+    const std::u32string& d = t->displayText();
+    auto yOfLetterIn = [&](char32_t lo, char32_t hi) {
+        for (size_t i = 0; i < d.size(); ++i)
+            if (Between(d[i], lo, hi)) return t->ttrans[i]->localPosition.y;
+        return 1e9f;
+    };
+    const float yBeh = yOfLetterIn(0xFE8F, 0xFE92);
+    const float yTeh = yOfLetterIn(0xFE95, 0xFE98);
+    const float yTheh = yOfLetterIn(0xFE99, 0xFE9C);
+    EXPECT_GT(yBeh, yTeh);
+    EXPECT_GT(yTeh, yTheh);
+    // Right aligned at maxWidth: every line ends at the same x.
+    for (size_t i = 0; i + 1 < d.size(); ++i) {
+        if (d[i + 1] != U' ' && i + 1 != d.size() - 1) continue;
+        const size_t last = d[i + 1] == U' ' ? i : i + 1;
+        const float right = t->ttrans[last]->localPosition.x + t->tmesh[last]->renderedWidth() +
+                            LetterSpacer::kArabicLetterSpacing;
+        EXPECT_NEAR(right, t->maxWidth, 0.05f) << last;
+    }
+}
+
+}  // namespace
+}  // namespace pellix
