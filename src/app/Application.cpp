@@ -13,6 +13,7 @@
 #include "content/MainScene.h"
 #include "engine/Engine.h"
 #include "engine/ImageIO.h"
+#include "engine/OnlineService.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -25,6 +26,7 @@
 #include "platform/AudioDevices.h"
 #include "platform/DataFolders.h"
 #include "platform/DesktopServices.h"
+#include "platform/LocalOnlineService.h"
 #include "platform/SdlDrawDevice.h"
 #include "platform/SdlPlatform.h"
 
@@ -130,7 +132,14 @@ int RunApplication(const CommandLineOptions& o) {
     Platform::Install(&services);
     RawInput::Get().SetWindowSize(device->OutputWidth(), device->OutputHeight());
 
-    Preferences::Open(dataDir + "/prefs.db");
+    Preferences::Open(dataDir + "/" + Preferences::kFileName);
+
+    // The local online service stands in for the network one; its answers arrive in later
+    // frames, delivered from an input stage like a network service's callbacks would be.
+    EnsureFolder(serviceDir);
+    LocalOnlineService online(serviceDir);
+    Online::Install(&online);
+    Engine::AddInputStage([] { Online::Service().Pump(); }, -100);
     Time::fixedStep = o.dt > 0 ? o.dt : (o.headless ? 1.0f / 60.0f : 0.0f);
 
     MainSceneOptions sceneOptions;
@@ -139,6 +148,7 @@ int RunApplication(const CommandLineOptions& o) {
     std::string sceneError;
     if (!BuildMainScene(sceneOptions, sceneError)) {
         std::fprintf(stderr, "pellix: %s\n", sceneError.c_str());
+        Online::Install(nullptr);
         Platform::Install(nullptr);
         return 2;
     }
@@ -220,6 +230,7 @@ int RunApplication(const CommandLineOptions& o) {
     Engine::Quit();
     Scene::Get().Clear();  // disable and destroy hooks run while the back ends still exist
     Preferences::Close();
+    Online::Install(nullptr);
     Platform::Install(nullptr);
     return exitCode;
 }
