@@ -41,21 +41,41 @@ bool SpriteClipping::SegmentIntersection(Vec3 p1, Vec3 p2, Vec3 p3, Vec3 p4, Vec
     const Vec2 C{p1.x - p3.x, p1.y - p3.y};
     // Bounding boxes first.
     float x1lo, x1hi, y1lo, y1hi;
-    if (A.x < 0) { x1lo = p2.x; x1hi = p1.x; } else { x1hi = p2.x; x1lo = p1.x; }
-    if (B.x > 0) { if (x1hi < p4.x || p3.x < x1lo) return false; }
-    else if (x1hi < p3.x || p4.x < x1lo) return false;
-    if (A.y < 0) { y1lo = p2.y; y1hi = p1.y; } else { y1hi = p2.y; y1lo = p1.y; }
-    if (B.y > 0) { if (y1hi < p4.y || p3.y < y1lo) return false; }
-    else if (y1hi < p3.y || p4.y < y1lo) return false;
+    if (A.x < 0) {
+        x1lo = p2.x;
+        x1hi = p1.x;
+    } else {
+        x1hi = p2.x;
+        x1lo = p1.x;
+    }
+    if (B.x > 0) {
+        if (x1hi < p4.x || p3.x < x1lo) return false;
+    } else if (x1hi < p3.x || p4.x < x1lo)
+        return false;
+    if (A.y < 0) {
+        y1lo = p2.y;
+        y1hi = p1.y;
+    } else {
+        y1hi = p2.y;
+        y1lo = p1.y;
+    }
+    if (B.y > 0) {
+        if (y1hi < p4.y || p3.y < y1lo) return false;
+    } else if (y1hi < p3.y || p4.y < y1lo)
+        return false;
 
     const float f = A.y * B.x - A.x * B.y;
     if (f == 0) return false;
     const float d = B.y * C.x - B.x * C.y;
-    if (f > 0) { if (d < 0 || d > f) return false; }
-    else if (d > 0 || d < f) return false;
+    if (f > 0) {
+        if (d < 0 || d > f) return false;
+    } else if (d > 0 || d < f)
+        return false;
     const float e = A.x * C.y - A.y * C.x;
-    if (f > 0) { if (e < 0 || e > f) return false; }
-    else if (e > 0 || e < f) return false;
+    if (f > 0) {
+        if (e < 0 || e > f) return false;
+    } else if (e > 0 || e < f)
+        return false;
     point = {p1.x + A.x * d / f, p1.y + A.y * d / f, 0};
     return true;
 }

@@ -75,8 +75,8 @@ void ReadTable(int atlas, TwoDee::AtlasTable& table) {
         }
     }
     if (matched < static_cast<int>(names.size()))
-        Log::Warning("Atlas table at " + path + " lacks " +
-                     std::to_string(names.size() - matched) + " pictures");
+        Log::Warning("Atlas table at " + path + " lacks " + std::to_string(names.size() - matched) +
+                     " pictures");
     table.loaded = true;
 }
 }  // namespace

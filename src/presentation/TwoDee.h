@@ -57,10 +57,14 @@ public:
     // The picture names of an atlas in index order (the enums above as text); empty for an
     // index out of range.
     static std::span<const std::string_view> AtlasRef(int atlas);
-    static int TextureCount(int atlas) { return static_cast<int>(AtlasRef(atlas).size()); }
+    static int TextureCount(int atlas) {
+        return static_cast<int>(AtlasRef(atlas).size());
+    }
 
     // An atlas index names a day atlas (one a palette can move sprites away from).
-    static bool IsDayAtlas(int atlas) { return atlas >= 0 && atlas <= 2; }
+    static bool IsDayAtlas(int atlas) {
+        return atlas >= 0 && atlas <= 2;
+    }
 
     // The rectangle table of one atlas as the art delivers it: per density, four ints per picture
     // in index order (x, y from the top, width, height in pixels), and the image size.

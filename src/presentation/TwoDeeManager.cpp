@@ -34,8 +34,7 @@ std::unique_ptr<Material> MakeBaseMaterial(std::string_view path) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -88,7 +87,8 @@ void TwoDeeManager::RegisterSprite(TwoDeeSpriteInternal* sprite) {
     EnsureFresh();
     if (std::find(activeSprites.begin(), activeSprites.end(), sprite) == activeSprites.end())
         activeSprites.push_back(sprite);
-    if (stageId_ == 0) stageId_ = Engine::AddEndOfFrameStage(&TwoDeeManager::EndOfFrame, kEndOfFrameOrder);
+    if (stageId_ == 0)
+        stageId_ = Engine::AddEndOfFrameStage(&TwoDeeManager::EndOfFrame, kEndOfFrameOrder);
     sprite->SetPalette(usingPalette);
 }
 
@@ -147,8 +147,10 @@ const Material* TwoDeeManager::GetMaterial(int atlas, int baseMaterial, bool use
     if (!textures[atlas] && !textureTried_[atlas]) {
         textureTried_[atlas] = true;
         ownedTextures_[atlas] = DecodeFile(path + ".png", path);
-        if (ownedTextures_[atlas]) textures[atlas] = ownedTextures_[atlas].get();
-        else Log::Error("Atlas at " + path + "_png not found!");
+        if (ownedTextures_[atlas])
+            textures[atlas] = ownedTextures_[atlas].get();
+        else
+            Log::Error("Atlas at " + path + "_png not found!");
     }
     auto& mat = materials[atlas][baseMaterial];
     if (!mat) {
@@ -204,7 +206,9 @@ void TwoDeeManager::Assert(bool condition, std::string_view reason) {
 bool TwoDeeManager::IsAlive(const TwoDeeSpriteInternal* sprite) {
     return sprite && alive_.count(const_cast<TwoDeeSpriteInternal*>(sprite)) > 0;
 }
-void TwoDeeManager::NoteCreated(TwoDeeSpriteInternal* sprite) { alive_.insert(sprite); }
+void TwoDeeManager::NoteCreated(TwoDeeSpriteInternal* sprite) {
+    alive_.insert(sprite);
+}
 void TwoDeeManager::NoteDestroyed(TwoDeeSpriteInternal* sprite) {
     alive_.erase(sprite);
     std::erase(activeSprites, sprite);
@@ -214,7 +218,9 @@ void TwoDeeManager::ForEachAlive(const std::function<void(TwoDeeSpriteInternal*)
     for (TwoDeeSpriteInternal* s : alive_) fn(s);
 }
 
-void TwoDeeManager::QueueRebuild(TwoDeeSpriteInternal* sprite) { lateDirty_.push_back(sprite); }
+void TwoDeeManager::QueueRebuild(TwoDeeSpriteInternal* sprite) {
+    lateDirty_.push_back(sprite);
+}
 
 void TwoDeeManager::EndOfFrame() {
     lateDirty_.clear();

@@ -32,7 +32,7 @@ public:
     // and commits its inline sprites.
     static constexpr int kEndOfFrameOrder = 100;
 
-    static inline int usingScale = 0;  // 0 normal, 1 double density
+    static inline int usingScale = 0;        // 0 normal, 1 double density
     static inline std::string usingPalette;  // "" or "Night", appended to atlas names
     static inline std::array<std::unique_ptr<Material>, TwoDee::MaterialCount> baseMaterials;
     static inline std::array<std::array<std::unique_ptr<Material>, TwoDee::MaterialCount>,

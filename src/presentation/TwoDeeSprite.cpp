@@ -35,7 +35,9 @@ void TwoDeeSprite::Update() {
     }
 }
 
-void TwoDeeSprite::OnDestroy() { TwoDeeSpriteInternal::OnDestroy(); }
+void TwoDeeSprite::OnDestroy() {
+    TwoDeeSpriteInternal::OnDestroy();
+}
 
 bool TwoDeeSprite::Moved() const {
     return !SameMatrix(drawnAt_, (trans ? *trans : transform()).LocalToWorldMatrix());
@@ -81,7 +83,9 @@ TwoDeeSpriteInternal::MeshData TwoDeeSprite::GetMeshData(const MeshData* savedDa
     out.tris = std::make_shared<std::vector<int>>(n);
     out.colors = std::make_shared<std::vector<Color32>>(n, c);
     out.uv = std::make_shared<std::vector<Vec2>>(n);
-    auto fraction = [](float lo, float hi, float p) { return hi == lo ? 0.f : Clamp01((p - lo) / (hi - lo)); };
+    auto fraction = [](float lo, float hi, float p) {
+        return hi == lo ? 0.f : Clamp01((p - lo) / (hi - lo));
+    };
     for (size_t i = 0; i < n; ++i) {
         Vec3 p = toLocal.Apply(cut[i]);
         p.z = 0;

@@ -35,16 +35,18 @@ std::string DayAtlasName(int atlas) {
 
 float AlignFactor(TwoDeeAlign a) {
     switch (a) {
-        case TwoDeeAlign::NEGATIVE: return -1;
-        case TwoDeeAlign::POSITIVE: return 1;
-        default: return 0;
+        case TwoDeeAlign::NEGATIVE:
+            return -1;
+        case TwoDeeAlign::POSITIVE:
+            return 1;
+        default:
+            return 0;
     }
 }
 
 void Upload(Mesh& mesh, const TwoDeeSpriteInternal::MeshData& data) {
     // Shrinking: triangles first, so that no triangle indexes past the vertex list meanwhile.
-    if (data.tris->size() < mesh.triangles.size() ||
-        data.vertices->size() < mesh.vertices.size()) {
+    if (data.tris->size() < mesh.triangles.size() || data.vertices->size() < mesh.vertices.size()) {
         mesh.triangles.assign(data.tris->begin(), data.tris->end());
         mesh.vertices.assign(data.vertices->begin(), data.vertices->end());
     } else {
@@ -57,7 +59,9 @@ void Upload(Mesh& mesh, const TwoDeeSpriteInternal::MeshData& data) {
 }
 }  // namespace
 
-TwoDeeSpriteInternal::TwoDeeSpriteInternal() { TwoDeeManager::NoteCreated(this); }
+TwoDeeSpriteInternal::TwoDeeSpriteInternal() {
+    TwoDeeManager::NoteCreated(this);
+}
 
 TwoDeeSpriteInternal::TwoDeeSpriteInternal(const TwoDeeSpriteInternal& o)
     : Component(o),
@@ -80,14 +84,20 @@ TwoDeeSpriteInternal::TwoDeeSpriteInternal(const TwoDeeSpriteInternal& o)
     TwoDeeManager::NoteCreated(this);
 }
 
-TwoDeeSpriteInternal::~TwoDeeSpriteInternal() { TwoDeeManager::NoteDestroyed(this); }
+TwoDeeSpriteInternal::~TwoDeeSpriteInternal() {
+    TwoDeeManager::NoteDestroyed(this);
+}
 
 std::unique_ptr<Component> TwoDeeSpriteInternal::Clone() const {
     return std::make_unique<TwoDeeSpriteInternal>(*this);
 }
 
-void TwoDeeSpriteInternal::Awake() { Build(); }
-void TwoDeeSpriteInternal::OnEnable() { Build(); }
+void TwoDeeSpriteInternal::Awake() {
+    Build();
+}
+void TwoDeeSpriteInternal::OnEnable() {
+    Build();
+}
 
 void TwoDeeSpriteInternal::Update() {
     if (m_rend && m_saveMaterial && m_rend->material != m_saveMaterial)
@@ -101,8 +111,9 @@ void TwoDeeSpriteInternal::OnDestroy() {
     TwoDeeManager::ForEachAlive([self](TwoDeeSpriteInternal* s) {
         if (s->m_parent && static_cast<TwoDeeSpriteInternal*>(s->m_parent) == self)
             s->m_parent = nullptr;
-        std::erase_if(s->children,
-                      [self](TwoDeeSprite* c) { return static_cast<TwoDeeSpriteInternal*>(c) == self; });
+        std::erase_if(s->children, [self](TwoDeeSprite* c) {
+            return static_cast<TwoDeeSpriteInternal*>(c) == self;
+        });
     });
     if (m_rend && m_rend->mesh == m_meshA.get()) m_rend->mesh = nullptr;
 }
@@ -391,10 +402,12 @@ void TwoDeeSpriteInternal::SetVisible(bool visible) {
 }
 
 void TwoDeeSpriteInternal::LinkChildren() {
+    if (children.empty()) return;
+    auto* self = dynamic_cast<TwoDeeSprite*>(this);
     for (TwoDeeSprite* child : children) {
         if (!child || !TwoDeeManager::IsAlive(child)) continue;
         TwoDeeSpriteInternal* c = child;
-        c->m_parent = static_cast<TwoDeeSprite*>(child);
+        c->m_parent = self;
         c->m_dirty = true;
         TwoDeeManager::QueueRebuild(c);
     }

@@ -85,7 +85,10 @@ public:
     void ClearAll();
 
     Vec2 scale() const { return {scaleX, scaleY}; }
-    void SetScale(Vec2 s) { scaleX = s.x; scaleY = s.y; }  // does not mark the sprite dirty
+    void SetScale(Vec2 s) {
+        scaleX = s.x;
+        scaleY = s.y;
+    }  // does not mark the sprite dirty
     bool visible() const { return m_visible; }
     void SetVisible(bool visible);
     TwoDeeSprite* parent() const { return m_parent; }
