@@ -37,34 +37,32 @@ struct RankArt {
 };
 
 // One row per rank 1 to 12.
+// clang-format off
 const RankArt kRanks[FaceLayout::kRankCount] = {
     {"pellix_ranks123", "medium", 17, 24, kNumY, {}, 0, {0, 0, 10, 10, 10, 5}},
-    {"pellix_ranks123", "large", 21, 23, kNumY, {}, 0, {0, 0, 10, 7, 10, 7}},
-    {"pellix_ranks123", "tiny", 16, 23, kNumY, {}, 0, {0, 0, 7, 7, 10, 6}},
-    {"pellix_ranks456", "half", 17, 21, kNumY, {}, 0, {0, 0, 5, 5, 10, 5}},
+    {"pellix_ranks123", "large",  21, 23, kNumY, {}, 0, {0, 0, 10, 7, 10, 7}},
+    {"pellix_ranks123", "tiny",   16, 23, kNumY, {}, 0, {0, 0, 7, 7, 10, 6}},
+    {"pellix_ranks456", "half",   17, 21, kNumY, {}, 0, {0, 0, 5, 5, 10, 5}},
     {"pellix_ranks456", "spider", 17, 24, kNumY, {}, 0, {5, 0, 9, 10, 10, 5}},
-    {"pellix_ranks456", "large", 21, 21, kNumY, {}, 0, {7, 0, 8, 6, 10, 5}},
-    {"pellix_ranks78", "medium", 18, 23, kNumY,
+    {"pellix_ranks456", "large",  21, 21, kNumY, {}, 0, {7, 0, 8, 6, 10, 5}},
+    {"pellix_ranks78",  "medium", 18, 23, kNumY,
      {Item{"pellix_rank7_item", 0, 23, kItemDepth}}, 1, {7, 0, 7, 5, 10, 6}},
-    {"pellix_ranks78", "semi", 17, 23, kNumY,
-     {Item{"pellix_rank8_item_a", -37, 49, kItemDepth}, Item{"pellix_rank8_item_b", 37, 49,
-                                                             kItemDepth}},
-     2, {0, 0, 8, 5, 10, 5}},
-    {"pellix_rank9", "tiny", 15, 26, -40,
-     {Item{"pellix_rank9_item_a", 10, 55, kItemDepth}, Item{"pellix_rank9_item_b", 0, -19,
-                                                            kItemDepth}},
-     2, {0, 0, 5, 7, 10, 5}},
-    {"pellix_rank10", "half", 17, 23, kNumY, {Item{"pellix_rank10_item", 31, 49, kItemDepth}},
-     1, {5, 0, 7, 7, 10, 5}},
-    {"pellix_rank11", "medium", 15, 24, -42,
-     {Item{"pellix_rank11_item_a", 0, 61, kItemDepth}, Item{"pellix_rank11_item_b", 0, -8,
-                                                            kItemDepth}},
-     2, {5, 0, 7, 5, 10, 5}},
-    {"pellix_rank12", "large", 18, 25, kNumY,
-     {Item{"pellix_rank12_item_a", 0, 57, kItemDepth}, Item{"pellix_rank12_item_b", 0, -2,
-                                                            kCapeDepth}},
-     2, {5, 0, 7, 5, 10, 5}},
+    {"pellix_ranks78",  "semi",   17, 23, kNumY,
+     {Item{"pellix_rank8_item_a", -37, 49, kItemDepth},
+      Item{"pellix_rank8_item_b", 37, 49, kItemDepth}}, 2, {0, 0, 8, 5, 10, 5}},
+    {"pellix_rank9",    "tiny",   15, 26, -40,
+     {Item{"pellix_rank9_item_a", 10, 55, kItemDepth},
+      Item{"pellix_rank9_item_b", 0, -19, kItemDepth}}, 2, {0, 0, 5, 7, 10, 5}},
+    {"pellix_rank10",   "half",   17, 23, kNumY,
+     {Item{"pellix_rank10_item", 31, 49, kItemDepth}}, 1, {5, 0, 7, 7, 10, 5}},
+    {"pellix_rank11",   "medium", 15, 24, -42,
+     {Item{"pellix_rank11_item_a", 0, 61, kItemDepth},
+      Item{"pellix_rank11_item_b", 0, -8, kItemDepth}}, 2, {5, 0, 7, 5, 10, 5}},
+    {"pellix_rank12",   "large",  18, 25, kNumY,
+     {Item{"pellix_rank12_item_a", 0, 57, kItemDepth},
+      Item{"pellix_rank12_item_b", 0, -2, kCapeDepth}}, 2, {5, 0, 7, 5, 10, 5}},
 };
+// clang-format on
 
 LayoutData Place(std::string sprite, float x, float y, float depth, float scale = 1) {
     LayoutData d;
@@ -135,8 +133,8 @@ FaceLayout* AddFaceLayout(GameObject* host) {
 AnimTile* BuildCardView(GameObject* parent, const std::string& name, bool active) {
     GameObject* root = GameObject::Create(name, parent);
     root->SetActive(false);  // the view wakes once its whole tree exists
-    root->transform.localScale = {FaceLayoutTable::kCardViewScale,
-                                  FaceLayoutTable::kCardViewScale, 1};
+    root->transform.localScale = {FaceLayoutTable::kCardViewScale, FaceLayoutTable::kCardViewScale,
+                                  1};
     TwoDeeSprite* container = AddPart(root, Tile::kContainerName, "pellix_cardThickness");
     TwoDeeSprite* pivot =
         AddPart(container->gameObject(), AnimTile::kPivotName, "pellix_cardThickness");
@@ -157,8 +155,8 @@ AnimTile* BuildCardView(GameObject* parent, const std::string& name, bool active
         AddPart(p, itemName.c_str(), "pellix_rank7_item");
     }
     AddPart(container->gameObject(), AnimTile::kThicknessName, "pellix_cardThickness");
-    for (const char* arm : {Tile::kHugArmBName, Tile::kHugHandBName, Tile::kHugArmFName,
-                            Tile::kHugHandFName}) {
+    for (const char* arm :
+         {Tile::kHugArmBName, Tile::kHugHandBName, Tile::kHugArmFName, Tile::kHugHandFName}) {
         AddPart(root, arm, "pellix_threeMergeHSide")->SetVisible(false);
     }
     auto* tile = root->AddComponent<AnimTile>();

@@ -25,7 +25,10 @@ constexpr const char* kShadowTexture = "pellix_card_shadow";
 constexpr const char* kShadowDeadTexture = "pellix_card_shadow_dead";
 constexpr const char* kFinalCardAtlas = "PellixAtlasPre";
 constexpr const char* kFinalCardTexture = "end_finalCard";
-constexpr Vec3 kFinalCardPosition{0, 27, 0};
+// The final card's picture is a whole card drawn large for the finale (160 x 220 units); on the
+// board it covers the body exactly.
+constexpr Vec3 kFinalCardPosition{0, 0, 0};
+constexpr float kFinalCardScale = 140.0f / 220.0f;
 constexpr float kEdgeHalfSpan = 50;  // the edge sweeps across the card's width
 constexpr float kEdgeDepth = 10;
 constexpr float kPupilReach = 49;  // a glancing pupil slides to the card's side
@@ -223,7 +226,7 @@ void AnimTile::SetValue(int v) {
             if (back) {
                 back->SetTexture(kFinalCardAtlas, kFinalCardTexture);
                 back->transform().localPosition = kFinalCardPosition;
-                back->scaleX = back->scaleY = 1;
+                back->scaleX = back->scaleY = kFinalCardScale;
                 back->SetVisible(true);
                 back->Commit();
             }
@@ -272,8 +275,8 @@ void AnimTile::SetPupils(int texture) {
 }
 
 void AnimTile::SetSprite() {
-    if (shadow && shadow->sprite) shadow->sprite->SetTexture(isDead ? kShadowDeadTexture
-                                                                     : kShadowTexture);
+    if (shadow && shadow->sprite)
+        shadow->sprite->SetTexture(isDead ? kShadowDeadTexture : kShadowTexture);
     if (rank == 0 || rank >= kFinalRank) {
         if (face) {
             face->color = Color::White();
@@ -418,11 +421,17 @@ const std::string& AnimTile::GetAnimation() const {
     return faceAnim ? faceAnim->animationName : kNone;
 }
 
-float AnimTile::GetP() const { return faceAnim ? faceAnim->GetP() : 0; }
+float AnimTile::GetP() const {
+    return faceAnim ? faceAnim->GetP() : 0;
+}
 
-int AnimTile::GetFacing() const { return face && face->scaleX < 0 ? -1 : 1; }
+int AnimTile::GetFacing() const {
+    return face && face->scaleX < 0 ? -1 : 1;
+}
 
-bool AnimTile::IsPlaying() const { return faceAnim && faceAnim->isPlaying(); }
+bool AnimTile::IsPlaying() const {
+    return faceAnim && faceAnim->isPlaying();
+}
 
 void AnimTile::MovePupil(int which, float p) {
     if (rank < 1 || rank > FaceLayout::kRankCount || !pupilL || !pupilR) return;
@@ -459,7 +468,9 @@ void AnimTile::MovePupil(int which, float p) {
 
 // ---- Turning over ----
 
-void AnimTile::Flip(int otherValue, bool setDead) { StartRoutine(FlipCo(otherValue, setDead)); }
+void AnimTile::Flip(int otherValue, bool setDead) {
+    StartRoutine(FlipCo(otherValue, setDead));
+}
 
 void AnimTile::SetPivotScale(float sx) {
     if (!pivot || pivot->scaleX == sx) return;

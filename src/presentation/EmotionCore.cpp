@@ -1,9 +1,9 @@
 #include "presentation/EmotionCore.h"
 
-#include "presentation/AnimTile.h"
-
 #include <span>
 #include <string_view>
+
+#include "presentation/AnimTile.h"
 
 namespace pellix {
 namespace {
@@ -16,7 +16,9 @@ AnimTile* ViewOf(const Slot& s) {
 }
 }  // namespace
 
-void EmotionCore::Reset() { numMoves_ = 0; }
+void EmotionCore::Reset() {
+    numMoves_ = 0;
+}
 
 void EmotionCore::Update() {
     if (Pellix::state != GameState::PLAYING && Pellix::state != GameState::LOST) return;
@@ -53,16 +55,15 @@ void EmotionCore::FaceReactions(Pellix& c) {
                 const Vec2 n = s.coords + dir;
                 if (!Pellix::InBounds(n)) continue;
                 const Slot& ns = c.GetSlot(n);
-                if (ns.value != s.value || s.value == Pellix::GetValue(kNoInterestRank) ||
-                    !ns.tile)
+                if (ns.value != s.value || s.value == Pellix::GetValue(kNoInterestRank) || !ns.tile)
                     continue;
                 marked_[i] = true;
                 if (dir.y != 0) {
                     t->PlayAnimation("nextV", 1, false);
                 } else {
                     const Vec2 across = s.coords - dir;
-                    const bool between = sides && Pellix::InBounds(across) &&
-                                         c.GetSlot(across).value == s.value;
+                    const bool between =
+                        sides && Pellix::InBounds(across) && c.GetSlot(across).value == s.value;
                     if (between) {
                         t->PlayAnimation("nextV", 1, false);
                     } else {

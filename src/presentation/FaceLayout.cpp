@@ -30,8 +30,8 @@ void FaceLayout::Awake() {
 void FaceLayout::FinishTable() {
     maxItems = 0;
     for (FaceData& d : data) {
-        d.allLayouts = {d.back,  d.face, d.num,   d.pupilL, d.pupilR, d.idle,
-                        d.dead,  d.nextH, d.nextV, d.noise,  d.smile};
+        d.allLayouts = {d.back, d.face,  d.num,   d.pupilL, d.pupilR, d.idle,
+                        d.dead, d.nextH, d.nextV, d.noise,  d.smile};
         d.frames.Fill();
         maxItems = std::max(maxItems, static_cast<int>(d.items.size()));
     }
@@ -76,7 +76,9 @@ const FaceLayout::FaceData* FaceLayout::Data(int rank) {
     return &layout->data[rank - 1];
 }
 
-int FaceLayout::GetLayoutIndex(std::string_view name) { return IndexIn(name, kLayoutNames); }
+int FaceLayout::GetLayoutIndex(std::string_view name) {
+    return IndexIn(name, kLayoutNames);
+}
 
 int FaceLayout::GetAnimationIndex(std::string_view name) {
     return IndexIn(name, kAnimationNames);

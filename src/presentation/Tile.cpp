@@ -20,9 +20,9 @@
 
 namespace pellix {
 namespace {
-constexpr float kMergeLeanH = 0.075f;      // of a cell width
+constexpr float kMergeLeanH = 0.075f;  // of a cell width
 constexpr float kMergeStopH = 0.95f;
-constexpr float kMergeLeanV = 12.5f;       // units, plain cards
+constexpr float kMergeLeanV = 12.5f;  // units, plain cards
 constexpr float kMergeStopV = 0.925f;
 constexpr float kEndingDepth = 450;
 constexpr float kFinalMergeRank = 12;
@@ -41,13 +41,21 @@ constexpr int kBounceHops = 2;
 // rounding, and a move must land exactly on its cell).
 constexpr float kMoveEpsilon = 1e-5f;
 
-bool IsMerge(MoveResult m) { return m == MoveResult::MERGE_SHIFT || m == MoveResult::MERGE_SQUISH; }
+bool IsMerge(MoveResult m) {
+    return m == MoveResult::MERGE_SHIFT || m == MoveResult::MERGE_SQUISH;
+}
 
-Vec3 LerpV(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 LerpV(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // The arm pose curves: a ramp from lo to hi, and the arm width that grows with it.
-float Ramp(float a, float lo, float hi) { return Clamp01((a - lo) / (hi - lo)); }
-float Width(float a, float lo, float hi) { return 0.8f + 0.201f * Ramp(a, lo, hi); }
+float Ramp(float a, float lo, float hi) {
+    return Clamp01((a - lo) / (hi - lo));
+}
+float Width(float a, float lo, float hi) {
+    return 0.8f + 0.201f * Ramp(a, lo, hi);
+}
 
 void Pose(TwoDeeSprite* s, const std::string& texture, TwoDeeAlign ax, TwoDeeAlign ay, Vec3 pos,
           float sx, float sy) {
@@ -134,9 +142,13 @@ void Tile::SetPosition(Vec3 p) {
     }
 }
 
-void Tile::SetPosition() { SetPosition(trans->localPosition); }
+void Tile::SetPosition() {
+    SetPosition(trans->localPosition);
+}
 
-void Tile::GotoCoords(Vec3 coords) { SetPosition(Pellix::CoordsToWorld(coords.xy())); }
+void Tile::GotoCoords(Vec3 coords) {
+    SetPosition(Pellix::CoordsToWorld(coords.xy()));
+}
 
 void Tile::Refresh() {
     if (slot) SetSlot(slot, 0, SlotType::EMPTY);
@@ -288,8 +300,7 @@ void Tile::Move(MoveResult move, float p, Vec2 start, Vec2 end, bool survive, bo
     if (finalMerge) {
         const float c = Clamp01(p);
         if (TileHooks::endingSetP) {
-            const Vec3 where =
-                move == MoveResult::MERGE_SQUISH ? trans->position() : Vec3(0, 0, 0);
+            const Vec3 where = move == MoveResult::MERGE_SQUISH ? trans->position() : Vec3(0, 0, 0);
             TileHooks::endingSetP(c, where);
         }
         SetBlackness(c);
@@ -323,8 +334,8 @@ void Tile::PoseArms(Vec3 position, Vec3 target, bool horizontal, float dx, float
     const float z = kFrontArmDepth;
     if (horizontal) {
         const float c = Ramp(a, 0.15f, 0.3f);
-        Pose(hugHandF, texThreeHSide, A::POSITIVE, A::CENTER, {52 * dx, 5.33f, z},
-             -1.08f * c * dx, 1);
+        Pose(hugHandF, texThreeHSide, A::POSITIVE, A::CENTER, {52 * dx, 5.33f, z}, -1.08f * c * dx,
+             1);
         Pose(hugArmF, texThreeHMiddle, A::POSITIVE, A::CENTER, {(51 - 8 * c) * dx, 5.33f, z},
              -1.05f * Ramp(a, 0.25f, 1) * dx, 1);
         Pose(hugArmB, texThreeHSide, A::POSITIVE, A::CENTER,
@@ -380,7 +391,9 @@ void Tile::Hide() {
 
 // ---- Animations ----
 
-void Tile::Appear(float scaleMod) { StartRoutine(AppearCo(scaleMod)); }
+void Tile::Appear(float scaleMod) {
+    StartRoutine(AppearCo(scaleMod));
+}
 
 Routine Tile::AppearCo(float scaleMod) {
     float t = 0;
@@ -403,7 +416,9 @@ Routine Tile::AppearDelayCo(float delay) {
     co_await AppearCo(1);
 }
 
-void Tile::Shrink() { StartRoutine(ShrinkCo()); }
+void Tile::Shrink() {
+    StartRoutine(ShrinkCo());
+}
 
 Routine Tile::ShrinkCo() {
     if (shadow) shadow->transform().localPosition = Vec3(MagicNumbers::kVeryFarAway);
@@ -420,14 +435,17 @@ Routine Tile::ShrinkCo() {
     }
 }
 
-void Tile::Spawn(Vec2 dir) { StartRoutine(SpawnCo(dir)); }
+void Tile::Spawn(Vec2 dir) {
+    StartRoutine(SpawnCo(dir));
+}
 
 Routine Tile::SpawnCo(Vec2 dir) {
     const Vec3 end = trans->localPosition;
     const Vec3 step = Vec3(dir * static_cast<float>(tweaks.exitDist));
     Vec3 start = end - step;
     if (const Camera* cam = Camera::main()) {
-        const int w = std::max(Platform::ScreenWidth(), 1), h = std::max(Platform::ScreenHeight(), 1);
+        const int w = std::max(Platform::ScreenWidth(), 1),
+                  h = std::max(Platform::ScreenHeight(), 1);
         const Transform* board = trans->parent();
         auto inside = [&](Vec3 local) {
             const Vec3 world = board ? board->TransformPoint(local) : local;
