@@ -143,6 +143,9 @@ const Material* TwoDeeManager::GetMaterial(int atlas, int baseMaterial, bool use
         return (singleImageMat[key] = std::move(mat)).get();
     }
     if (atlas < 0 || atlas >= TwoDee::AtlasCount) return nullptr;
+    // Every rebuild asks for its material: the made ones are returned without building a path.
+    if (const auto& made = materials[atlas][baseMaterial]; made && textureTried_[atlas])
+        return made.get();
     const std::string path = AtlasPath(atlas);
     if (!textures[atlas] && !textureTried_[atlas]) {
         textureTried_[atlas] = true;

@@ -166,7 +166,9 @@ TEST_F(GameCameraTest, TravelTiming) {
         test::RunFrames(1);
         if (pressesFrame < 0 && !GameCamera::moving) pressesFrame = Time::frameCount - start;
         if (f == 15) xAtQuarter = cam->transform().position().x;
-        if (f == 52) EXPECT_EQ(cam->transform().position(), goal);  // 0.85 s after the start
+        if (f == 52) {
+            EXPECT_EQ(cam->transform().position(), goal);  // 0.85 s after the start
+        }
     }
     EXPECT_GT(xAtQuarter, 0);
     EXPECT_LT(xAtQuarter, width * 0.9f);

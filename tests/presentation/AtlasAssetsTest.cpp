@@ -1,0 +1,106 @@
+// The built atlases against the picture lists of the code: names, both densities, both palettes.
+// Skipped with a message when the art has not been built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Resources.h"
+#include "engine/Texture.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/SpriteFixture.h"
+#include "presentation/TwoDeeManager.h"
+#include "presentation/TwoDeeSprite.h"
+
+namespace pellix {
+namespace {
+
+bool ReadJson(const std::string& file, nlohmann::json& out) {
+    std::ifstream in(file);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = nlohmann::json::parse(ss.str(), nullptr, false);
+    return !out.is_discarded();
+}
+
+class AtlasAssetsTest : public SpriteTest {
+protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        Resources::SetAssetRoot(test::AssetDir());
+        for (int a = 0; a < TwoDee::AtlasCount; ++a)
+            if (!Resources::Exists("Atlases/" + std::string(TwoDee::AtlasNames[a]) + ".json"))
+                GTEST_SKIP() << "the atlases are not built in " << test::AssetDir()
+                             << " (ninja assets)";
+    }
+};
+
+TEST_F(AtlasAssetsTest, EveryAtlasNamesExactlyThePicturesOfItsEnum) {
+    for (int a = 0; a < TwoDee::AtlasCount; ++a) {
+        nlohmann::json j;
+        const std::string name(TwoDee::AtlasNames[a]);
+        ASSERT_TRUE(ReadJson(test::AssetDir() + "/Atlases/" + name + ".json", j)) << name;
+        std::vector<std::string> names = j["names"].get<std::vector<std::string>>();
+        const auto ref = TwoDee::AtlasRef(a);
+        ASSERT_EQ(names.size(), ref.size()) << name;
+        for (size_t i = 0; i < ref.size(); ++i) EXPECT_EQ(names[i], ref[i]) << name << " " << i;
+    }
+}
+
+TEST_F(AtlasAssetsTest, EveryPictureLoadsAtBothDensities) {
+    device.maxTexture = 16384;
+    for (int scale = 0; scale < TwoDee::ScaleCount; ++scale) {
+        TwoDeeManager::Reset();
+        device.dpi = scale ? 320.0f : 160.0f;
+        TwoDeeManager::FreshData();
+        ASSERT_EQ(TwoDeeManager::usingScale, scale);
+        for (int a = 0; a < TwoDee::AtlasCount; ++a) {
+            const std::string name(TwoDee::AtlasNames[a]);
+            const auto size = TwoDeeManager::GetAtlasSize(a, 0, false, "");
+            const auto& table = TwoDee::AtlasData(a);
+            ASSERT_TRUE(table.loaded) << name;
+            EXPECT_EQ(size[0], table.sizes[scale][0]) << name << " at density " << scale + 1;
+            EXPECT_EQ(size[1], table.sizes[scale][1]) << name << " at density " << scale + 1;
+            for (int t = 0; t < TwoDee::TextureCount(a); ++t) {
+                const auto r = TwoDeeManager::GetTextureData(a, t, false);
+                const auto n = TwoDee::AtlasRef(a)[t];
+                EXPECT_GT(r.width, 0) << name << " " << n;
+                EXPECT_GT(r.height, 0) << name << " " << n;
+                EXPECT_GE(r.x, 0) << n;
+                EXPECT_GE(r.y, 0) << n;
+                EXPECT_LE(r.x + r.width, size[0]) << name << " " << n;
+                EXPECT_LE(r.y + r.height, size[1]) << name << " " << n;
+            }
+        }
+    }
+    EXPECT_FALSE(Log::Contains("not found"));
+    EXPECT_FALSE(Log::Contains("lacks"));
+}
+
+TEST_F(AtlasAssetsTest, NightShowsItsOwnPictureWhereItHasOneAndTheDayPictureElsewhere) {
+    PaletteSwapper::SetPalette(PaletteType::Night, true);
+    const std::pair<int, int> pairs[] = {{0, 3}, {2, 4}};
+    for (const auto& [day, night] : pairs) {
+        TwoDeeSprite* s = MakeSprite(std::string(TwoDee::AtlasNames[day]),
+                                     std::string(TwoDee::AtlasRef(day)[0]));
+        for (std::string_view n : TwoDee::AtlasRef(day)) {
+            s->SetTexture(std::string(n));
+            const bool hasNight = TwoDeeSpriteInternal::GetTextureIndex(n, night) >= 0;
+            EXPECT_EQ(s->atlasIndex(), hasNight ? night : day) << n;
+            EXPECT_EQ(s->GetTextureName(), n);
+        }
+    }
+    // The finale's pictures have no night version and stay where they are.
+    TwoDeeSprite* end = MakeSprite("PellixAtlasPre", "end_6144Card");
+    EXPECT_EQ(end->atlasIndex(), 1);
+    EXPECT_FALSE(Log::Contains("CANNOT FIND"));
+}
+
+}  // namespace
+}  // namespace pellix
