@@ -474,17 +474,18 @@ Routine Tile::SpawnCo(Vec2 dir) {
 void Tile::Bounce() {
     if (TileHooks::EndingLocked()) return;
     bouncing = true;
-    StartRoutine(BounceCo());
+    // The newest bounce owns the card from the moment it is asked for, so an older one still
+    // waiting to start never hops.
+    StartRoutine(BounceCo(++bounceId));
 }
 
-Routine Tile::BounceCo() {
+Routine Tile::BounceCo(int myId) {
     co_await WaitSeconds(Random::Range(kMinBounceWait, kMaxBounceWait));
-    if (!inUse || !containerTrans) {
-        bouncing = false;
+    auto cancelled = [&] { return !inUse || bounceId != myId; };
+    if (cancelled() || !containerTrans) {
+        if (bounceId == myId) bouncing = false;
         co_return;
     }
-    const int myId = ++bounceId;
-    auto cancelled = [&] { return !inUse || bounceId != myId; };
     for (int hop = 0; hop < kBounceHops; ++hop) {
         containerTrans->localPosition = {0, kBounceStart, 0};
         for (float t = 0; t < kBounceUpTime; t += Time::deltaTime) {

@@ -145,7 +145,7 @@ private:
     Routine AppearDelayCo(float delay);
     Routine ShrinkCo();
     Routine SpawnCo(Vec2 moveDir);
-    Routine BounceCo();
+    Routine BounceCo(int myId);
 };
 
 }  // namespace pellix
