@@ -58,8 +58,8 @@ void BM_EndOfFrame300Unchanged(benchmark::State& state) {
     SpriteScene scene;
     const size_t before = bench::AllocationCount();
     for (auto _ : state) TwoDeeManager::EndOfFrame();
-    state.counters["allocs/frame"] = benchmark::Counter(
-        double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["sprites"] = double(scene.all.size());
 }
 BENCHMARK(BM_EndOfFrame300Unchanged);
@@ -79,8 +79,8 @@ void BM_EndOfFrame100Changed(benchmark::State& state) {
         }
         TwoDeeManager::EndOfFrame();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["changed"] = double(changed.size());
 }
 BENCHMARK(BM_EndOfFrame100Changed);

@@ -20,8 +20,12 @@ float TallScreenOffset::GetTallness(bool clamped) {
     return clamped ? Clamp01(t) : t;
 }
 
-void TallScreenOffset::Start() { Calculate(false); }
-void TallScreenOffset::OnEnable() { Calculate(false); }
+void TallScreenOffset::Start() {
+    Calculate(false);
+}
+void TallScreenOffset::OnEnable() {
+    Calculate(false);
+}
 
 void TallScreenOffset::Update() {
     if (orientation != GameCamera::GetOrientation() || saveWidth != Platform::ScreenWidth() ||

@@ -87,8 +87,8 @@ TEST_F(AtlasAssetsTest, NightShowsItsOwnPictureWhereItHasOneAndTheDayPictureElse
     PaletteSwapper::SetPalette(PaletteType::Night, true);
     const std::pair<int, int> pairs[] = {{0, 3}, {2, 4}};
     for (const auto& [day, night] : pairs) {
-        TwoDeeSprite* s = MakeSprite(std::string(TwoDee::AtlasNames[day]),
-                                     std::string(TwoDee::AtlasRef(day)[0]));
+        TwoDeeSprite* s =
+            MakeSprite(std::string(TwoDee::AtlasNames[day]), std::string(TwoDee::AtlasRef(day)[0]));
         for (std::string_view n : TwoDee::AtlasRef(day)) {
             s->SetTexture(std::string(n));
             const bool hasNight = TwoDeeSpriteInternal::GetTextureIndex(n, night) >= 0;

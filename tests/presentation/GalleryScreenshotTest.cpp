@@ -76,8 +76,8 @@ std::vector<Cell> ParseCells(const std::string& err) {
         char name[128];
         int col, row, x, y;
         float scale;
-        if (std::sscanf(line.c_str(), "gallery: %127s cell %d %d at %d %d scale %f", name, &col, &row,
-                        &x, &y, &scale) == 6)
+        if (std::sscanf(line.c_str(), "gallery: %127s cell %d %d at %d %d scale %f", name, &col,
+                        &row, &x, &y, &scale) == 6)
             cells.push_back({name, x, y, scale});
     }
     return cells;
@@ -116,7 +116,8 @@ TEST_F(GalleryScreenshotTest, BothPalettesShowTheirOwnArt) {
         std::vector<Cell> cells;
         Shoot(look, shot, cells);
         if (HasFatalFailure()) return;
-        const Color bg = look == "day" ? PaletteTables::kDayBackground : PaletteTables::kNightBackground;
+        const Color bg =
+            look == "day" ? PaletteTables::kDayBackground : PaletteTables::kNightBackground;
         EXPECT_TRUE(Close(shot.Pixel(1, 1), Rgba(bg), 2)) << look << std::hex << shot.Pixel(1, 1);
 
         int probed = 0, fromNight = 0;
@@ -129,10 +130,11 @@ TEST_F(GalleryScreenshotTest, BothPalettesShowTheirOwnArt) {
             ++probed;
             const uint32_t got = shot.Pixel(c.x, c.y);
             EXPECT_TRUE(Close(got, expected, 6))
-                << look << " " << c.name << " at " << c.x << "," << c.y << std::hex << ": got " << got
-                << " expected " << expected;
+                << look << " " << c.name << " at " << c.x << "," << c.y << std::hex << ": got "
+                << got << " expected " << expected;
             uint32_t dayColour = 0;
-            if (useNight && day.UniformCentre(c.name, radius, dayColour) && !Close(dayColour, expected, 12))
+            if (useNight && day.UniformCentre(c.name, radius, dayColour) &&
+                !Close(dayColour, expected, 12))
                 ++fromNight;
         }
         EXPECT_GE(probed, 10) << look;
