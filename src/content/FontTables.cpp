@@ -6,11 +6,12 @@
 
 namespace pellix {
 namespace {
-// Per-font corrections, in units of characterSize: the rounded face sits a little high in its
-// line box, the Noto faces carry tall ascenders for their marks.
-constexpr FontSettings kRoundedSettings{0.0f, 1.0f, 0.1f};
-constexpr FontSettings kArabicSettings{0.0f, 1.0f, 0.25f};
-constexpr FontSettings kCjkSettings{0.0f, 1.0f, 0.15f};
+// Per-font line steps, added to the text's own: lines step by their tallest letter, so faces
+// whose descenders and accents reach far (the rounded Latin and Cyrillic, Arabic) need more air
+// than the CJK faces, whose characters fill the em.
+constexpr FontSettings kRoundedSettings{0.0f, 1.0f, 0.35f};
+constexpr FontSettings kArabicSettings{0.0f, 1.0f, 0.35f};
+constexpr FontSettings kCjkSettings{0.0f, 1.0f, 0.2f};
 
 Font* Make(const char* name, std::string_view file, int face) {
     return Font::Get(name,

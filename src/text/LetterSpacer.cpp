@@ -413,49 +413,87 @@ float LetterSpacer::InlineMeasure(int index) const {
     return m;
 }
 
-void LetterSpacer::Measure() {
+float LetterSpacer::MeasureIndex(int i, bool& plainSpace) {
     const int len = int(display_.size());
-    const int slots = int(tgo.size());
-    const int n = std::min(len, slots);
-    // A picture at the very end of the text stands after the last character.
-    const int limit = n + ((len < slots && HasInline(len)) ? 1 : 0);
-    pieces_.clear();
-    pieces_.push_back({});
-    lineHeight_ = 0;
+    const char32_t c = i < len ? display_[i] : 0;
+    const bool inlineHere = HasInline(i);
+    float m = inlineHere ? InlineMeasure(i) : 0;
+    plainSpace = false;
+    if (c == 0 || c == U'\n') return m;
+    if (IsSpace(c)) {
+        // A picture standing on a space takes the space's room.
+        if (!inlineHere) m += useLetterSpacing_ + spaceSize * characterSize;
+        plainSpace = c == U' ' && !inlineHere;
+    } else {
+        const Vec2 ink = TextMesh::InkSize(font, c, characterSize);
+        m += useLetterSpacing_ + ink.x;
+        lineHeight_ = std::max(lineHeight_, ink.y);
+    }
+    return m;
+}
+
+void LetterSpacer::WrapFromTheRight(const Piece& line) {
+    // Right-to-left text reads from the right end of the shaped line, so lines fill from there:
+    // the first words of the text make a full top line, as a reader expects.
+    rtlScratch_.clear();
+    int end = line.end;
+    float w = 0, word = 0, lastSpaceMeasure = 0;
     int lastSpace = -1;
-    float word = 0, lastSpaceMeasure = 0;
-    for (int i = 0; i < limit; ++i) {
-        const char32_t c = i < len ? display_[i] : 0;
-        const bool inlineHere = HasInline(i);
-        float m = inlineHere ? InlineMeasure(i) : 0;
-        if (c == U'\n') {
-            pieces_.back().width += m;
-            pieces_.back().end = i + 1;
-            pieces_.push_back({i + 1, i + 1, 0, 0});
-            lastSpace = -1;
-            word = 0;
-            continue;
-        }
-        if (c == 0) {
-        } else if (IsSpace(c)) {
-            // A picture standing on a space takes the space's room.
-            if (!inlineHere) m += useLetterSpacing_ + spaceSize * characterSize;
-        } else {
-            const Vec2 ink = TextMesh::InkSize(font, c, characterSize);
-            m += useLetterSpacing_ + ink.x;
-            lineHeight_ = std::max(lineHeight_, ink.y);
-        }
-        Piece& line = pieces_.back();
-        line.width += m;
-        line.end = i + 1;
-        if (c == U' ' && !inlineHere) {
+    for (int i = line.end - 1; i >= line.start; --i) {
+        bool plainSpace = false;
+        const float m = MeasureIndex(i, plainSpace);
+        w += m;
+        if (plainSpace) {
             lastSpace = i;
             lastSpaceMeasure = m;
             word = 0;
         } else {
             word += m;
         }
-        if (wrap && lastSpace >= 0 && maxWidth > 0 && line.width > maxWidth) {
+        if (lastSpace >= 0 && w > maxWidth) {
+            rtlScratch_.push_back({lastSpace + 1, end, w - word - lastSpaceMeasure, 0});
+            end = lastSpace;
+            w = word;
+            lastSpace = -1;
+        }
+    }
+    rtlScratch_.push_back({line.start, end, w, 0});
+    for (auto it = rtlScratch_.rbegin(); it != rtlScratch_.rend(); ++it) pieces_.push_back(*it);
+}
+
+void LetterSpacer::Measure() {
+    const int len = int(display_.size());
+    const int slots = int(tgo.size());
+    const int n = std::min(len, slots);
+    // A picture at the very end of the text stands after the last character.
+    const int limit = n + ((len < slots && HasInline(len)) ? 1 : 0);
+    const bool rightToLeft = language == Language::Arabic;
+    const bool wrapForward = wrap && maxWidth > 0 && !rightToLeft;
+    pieces_.clear();
+    pieces_.push_back({});
+    lineHeight_ = 0;
+    int lastSpace = -1;
+    float word = 0, lastSpaceMeasure = 0;
+    for (int i = 0; i < limit; ++i) {
+        bool plainSpace = false;
+        const float m = MeasureIndex(i, plainSpace);
+        Piece& line = pieces_.back();
+        line.width += m;
+        line.end = i + 1;
+        if (i < len && display_[i] == U'\n') {
+            pieces_.push_back({i + 1, i + 1, 0, 0});
+            lastSpace = -1;
+            word = 0;
+            continue;
+        }
+        if (plainSpace) {
+            lastSpace = i;
+            lastSpaceMeasure = m;
+            word = 0;
+        } else {
+            word += m;
+        }
+        if (wrapForward && lastSpace >= 0 && line.width > maxWidth) {
             // The word that overflowed starts the next line; the space between is dropped so
             // that wrapped lines align on their ink.
             line.width -= word + lastSpaceMeasure;
@@ -466,6 +504,11 @@ void LetterSpacer::Measure() {
             word = 0;
         }
     }
+    if (rightToLeft && wrap && maxWidth > 0) {
+        sourceLines_.swap(pieces_);
+        pieces_.clear();
+        for (const Piece& line : sourceLines_) WrapFromTheRight(line);
+    }
 
     float widest = 0;
     for (const Piece& p : pieces_) widest = std::max(widest, p.width);
@@ -474,7 +517,7 @@ void LetterSpacer::Measure() {
     scale_ = fit * sizeMod;
     width = widest * scale_;
 
-    // Drawing rows. Right-to-left text was wrapped in display order, so the pieces of each line
+    // Drawing rows. Right-to-left text is wrapped in display order, so the pieces of each line
     // are drawn bottom up: the piece holding the line's first words goes on top.
     const int count = int(pieces_.size());
     for (int k = 0; k < count; ++k) pieces_[k].row = k;

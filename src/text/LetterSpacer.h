@@ -145,6 +145,8 @@ private:
     void ShiftInlineIndexes(int from, int removed);
     void ApplyRightToLeft(std::u32string& work);
     void Measure();
+    float MeasureIndex(int index, bool& plainSpace);  // also raises the line height
+    void WrapFromTheRight(const Piece& line);
     void Fill();
     void Place();
     Color ResolveSource(const ColorSource& s) const;
@@ -178,6 +180,7 @@ private:
     std::vector<ColorSource> sources_;
     std::vector<int> visualMap_;
     std::vector<Piece> pieces_;
+    std::vector<Piece> sourceLines_, rtlScratch_;
     std::vector<InlineAt> spriteAt_, glyphAt_;
     std::vector<GameObject*> spritePool_, glyphPool_;
     float lineHeight_ = 0;
