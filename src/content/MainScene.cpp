@@ -3,6 +3,7 @@
 #include "content/CardGallery.h"
 #include "content/FirstScene.h"
 #include "content/Gallery.h"
+#include "content/TextGallery.h"
 #include "input/InputSetup.h"
 
 namespace pellix {
@@ -10,6 +11,8 @@ namespace pellix {
 bool BuildMainScene(const MainSceneOptions& options, std::string& error) {
     if (!options.gallery.empty() && options.gallery[0] == "cards")
         return BuildCardGallery(options.gallery, error);
+    if (!options.gallery.empty() && options.gallery[0] == "text")
+        return BuildTextGallery(options.gallery, error);
     if (!options.gallery.empty()) return BuildGallery(options.gallery, error);
     // The input layer lives for the whole run, in every scene.
     CreateInputObject();
