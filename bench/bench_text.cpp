@@ -110,5 +110,22 @@ void BM_UnchangedTextsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedTextsFrame)->Arg(0)->Arg(50);
 
+// The texts' own share of that frame: the change check of 50 settled texts.
+void BM_UnchangedTextsCheck(benchmark::State& state) {
+    SetUpScene();
+    std::vector<LetterSpacer*> texts;
+    for (int i = 0; i < 50; ++i) texts.push_back(MakeText(Language::English, kTextA));
+    for (int i = 0; i < 3; ++i) Engine::RunFrame(Time::fixedStep);
+    const bench::AllocationScope allocations;
+    for (auto _ : state)
+        for (LetterSpacer* t : texts) t->CheckForChanges();
+    int layouts = 0;
+    for (LetterSpacer* t : texts) layouts += t->layoutCount();
+    state.counters["layouts"] = benchmark::Counter(double(layouts));
+    state.counters["allocs"] = benchmark::Counter(double(allocations.count()));
+    Engine::Reset();
+}
+BENCHMARK(BM_UnchangedTextsCheck);
+
 }  // namespace
 }  // namespace pellix
