@@ -22,7 +22,16 @@
 namespace pellix {
 
 class CardView;
+class Confetti;
+class FinalStamp;
+class GameObject;
+class LetterSpacer;
 class SimpleButton;
+class Tile;
+class Transform;
+class TwoDeeSprite;
+class Score;
+class Scoreboard;
 
 class Pellix : public KaSingleton<Pellix> {
 public:
@@ -121,7 +130,133 @@ public:
     bool desireToSave = false;
     bool refreshTiles = false;
 
+    // ---- Session: scene configuration ----
+    struct Tweaks {
+        float slideMod = 8;  // gain from the drag amount to the card views' slide
+    };
+    // The scene objects the controller drives. Any of them may be missing (tests, headless
+    // tools): the controller then skips what it would show there.
+    struct UI {
+        LetterSpacer* info = nullptr;       // the score line
+        LetterSpacer* done = nullptr;       // the game-over title
+        LetterSpacer* swipeText = nullptr;  // the hint line
+        Transform* swipeTrans = nullptr;
+        std::array<Transform*, 3> futureCards{};
+        std::array<TwoDeeSprite*, 3> futureSprite{};
+        std::array<TwoDeeSprite*, 3> futureNumber{};
+        GameObject* board = nullptr;  // parent of every cell and card view
+        GameObject* outline = nullptr;
+        GameObject* outlineShort = nullptr;
+        Confetti* confetti = nullptr;
+    };
+    struct Templates {
+        GameObject* slotTemplate = nullptr;  // a cell background
+        GameObject* tileTemplate = nullptr;  // a card view
+        GameObject* stampTemplate = nullptr;
+    };
+
+    Tweaks tweaks;
+    UI ui;
+    Templates templates;
+    std::vector<std::string> hints;  // localization keys of the idle hints
+    float hintDelay = 30;
+    std::array<FinalStamp*, kMaxGridLength> stamps{};
+    GameObject* inactive = nullptr;
+    bool moveDelay = false;
+    float previewScale = 1;
+    int doHintIndex = -1;
+    double lastHintTime = 0;
+    bool hintAppear = false;
+    bool counting = false, counted = false, countFaster = false;
+    // Move input and preview.
+    float previewX = 0, previewY = 0;
+    bool sliding = false, isStickMoving = false, justSentWithStick = false;
+    bool hasPreview = false;  // saveResult holds the current preview's shift
+    ShiftResult saveResult;
+    float rigPreview = -1;
+    // The cells merged and refused by the last committed move (for reactions and tests).
+    int lastMergeCount = 0;
+
+    // ---- Session: state shared with menus, tutorial and views ----
+    static inline float previewP = 0;
+    static inline bool tempDisableFlick = false;
+    static inline bool refreshPreview = false;
+    static inline int validNope = -1;
+    static inline bool didNope = false;
+    static inline int lastHighestMerge = -1;
+    static inline bool completedTutorial = false;
+    static inline Vec3 bottomLeft, topRight;
+    static inline int curScoreIndex = -1;
+    static inline int numRecords = 0;
+    static inline bool scoreRecord = false, rankRecord = false;
+    static inline std::array<int, 13> mostRecords{};
+    static inline int numGames = 0;
+    static inline std::vector<Tile*> newCards;
+    static Score* curScore();  // the last counted game's result, or none
+    static void ClearCurrentScore();
+    // Lock titles of the final board, by rank.
+    static const char* LockTitle(int rank);
+
     Pellix();
+    ~Pellix() override;
+
+    // ---- Session: engine hooks ----
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // ---- Session: game flow ----
+    void StartGame(bool populate);
+    void AllowPause(bool flag);
+    void EndGame() { ExitGame(false); }
+    void ExitGame(bool pause);
+    Routine DelayMove(float t);
+    static int GetTargetFrameRate();
+    static void CloudUpdatedEvent(const std::vector<std::string>& keys);
+    static Scoreboard* GetLeaderboard();
+    static void InitLeaderboard();
+    void RefreshAll();
+    // Commits a move in direction `d` (the per-frame step calls it when input decides).
+    void CommitMove(Vec2 d);
+
+    // ---- Session: hints ----
+    void DoHint(const std::string& text);
+    Routine HintAppear(std::string text);
+    void HideHint();
+    Routine HideHintCo();
+
+    // ---- Session: move input and preview ----
+    void ResetPreviews();
+    void RigPreview(float p);
+    void UnrigPreview();
+    // Reads this frame's input; true with `outDir` when a move is committed.
+    bool ReadMoveInput(Vec2& outDir);
+    void ShowPreview();
+
+    // ---- Session: saved game ----
+    static bool InProgress();
+    static void SetInProgress(bool flag);
+    void SaveGame() { desireToSave = true; }
+    void SaveGameForReal();
+    void LoadGame();
+    // Former store layout to the current one (start-up runs it once after an update).
+    static void MigrateSavedGame(const std::string& previousVersion);
+
+    // ---- Session: end of the game ----
+    void NewHighestCard();
+    void EndGamePreCount(bool justLoaded);
+    Routine CountScore(bool instant);
+    Routine StopGame();
+    static void SaveScore();
+    // Whether the finale took over the board (the finale fills this in).
+    static inline bool (*endingIsLocked)() = nullptr;
+
+    // The view of cell `index`, when it is a card view of the game.
+    Tile* TileAt(int index) const;
+    // Draws the next-card preview from `futurePreview`.
+    void ShowFuture();
+    const ShiftResult& lastResult() const { return lastResult_; }
 
     // ---- Cells and coordinates ----
     static int OneDeeMax(int x, int y) { return x + kMaxGridSize * y; }
@@ -245,6 +380,10 @@ private:
     };
     static const Steps& StepsFor(Vec2 moveDir);
     void LogEffect(int pass, MoveResult move, Vec2 coords, bool offBoard) const;
+    void RegisterState();
+    Vec2 PreviewDir() const;
+    ShiftResult lastResult_;
+    bool infoCleared_ = false;
 };
 
 inline Pellix::Settings Pellix::settings;

@@ -1,0 +1,64 @@
+// The controller's part of the state that scripts and end-to-end tests query.
+#include <nlohmann/json.hpp>
+
+#include "engine/StateRegistry.h"
+#include "game/LocalSave.h"
+#include "game/Pellix.h"
+
+namespace pellix {
+namespace {
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::PLAYING: return "PLAYING";
+        case GameState::LOST: return "LOST";
+        case GameState::MENU: return "MENU";
+        case GameState::HOLD: return "HOLD";
+    }
+    return "MENU";
+}
+const char* MoveName(MoveResult m) {
+    switch (m) {
+        case MoveResult::SHIFT: return "SHIFT";
+        case MoveResult::SQUISH: return "SQUISH";
+        case MoveResult::MERGE_SHIFT: return "MERGE_SHIFT";
+        case MoveResult::MERGE_SQUISH: return "MERGE_SQUISH";
+        case MoveResult::WRAP: return "WRAP";
+        case MoveResult::EXIT: return "EXIT";
+        case MoveResult::SHRINK: return "SHRINK";
+    }
+    return "";
+}
+}  // namespace
+
+void Pellix::RegisterState() {
+    StateRegistry::Register("game", [] {
+        Pellix* p = I();
+        if (!p) return std::string("null");
+        nlohmann::json j;
+        j["state"] = StateName(state);
+        auto cells = nlohmann::json::array();
+        for (int i = 0; i < kMaxGridLength; ++i) cells.push_back(p->grid[i].IsEmpty() ? 0 : p->grid[i].value);
+        j["cells"] = cells;
+        j["futureValue"] = p->futureValue;
+        j["score"] = score;
+        j["numMoves"] = numMoves;
+        j["highestRank"] = highestRank;
+        j["canMove"] = canMove;
+        j["counting"] = p->counting;
+        j["counted"] = p->counted;
+        {
+            LocalSave local;
+            j["endGameState"] = KaRemember::Int("EndGameState");
+        }
+        j["previewP"] = previewP;
+        auto effects = nlohmann::json::array();
+        const ShiftResult& r = p->lastResult();
+        for (int k = 0; k < r.totalSlots; ++k)
+            effects.push_back({{"x", int(r.slots[k].coords.x)}, {"y", int(r.slots[k].coords.y)},
+                               {"move", MoveName(r.slots[k].move)}, {"value", r.slots[k].value}});
+        j["lastMove"] = {{"dir", {int(r.moveDir.x), int(r.moveDir.y)}}, {"changed", r.changedGrid}, {"effects", effects}};
+        return j.dump();
+    });
+}
+
+}  // namespace pellix

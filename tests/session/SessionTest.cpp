@@ -1,0 +1,366 @@
+// The session controller in a scene with the real input layer and store, and card views that
+// only record what they are told: moves from keys, drags, the stick and flicks; saving and
+// resuming; the game-over count.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "content/GameModes.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/RawInput.h"
+#include "engine/Time.h"
+#include "game/CardView.h"
+#include "game/LocalSave.h"
+#include "game/Pellix.h"
+#include "input/InputSetup.h"
+#include "persistence/KaRemember.h"
+#include "persistence/Score.h"
+#include "persistence/Stats.h"
+#include "support/TestSupport.h"
+
+namespace pellix {
+namespace {
+
+class QuietView : public CardView {
+public:
+    void Reuse() override {}
+    void SetSlot(Slot*, int, SlotType) override {}
+    void GotoCoords(Vec3) override {}
+    void Spawn(Vec2) override {}
+    void MakeGold(bool, bool) override {}
+    void Hide() override { inUse = false; }
+};
+
+// 720 x 1280 pixels showing 360 x 640 world units: two pixels per unit, so a cell of the board
+// (84 units) is 168 pixels wide, about as on a phone.
+constexpr int kWidth = 720, kHeight = 1280;
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetEngine(99);
+        Preferences::Open(dir.File("prefs.db"));
+        KaRemember::Reset();
+        KaRemember::Load();
+        RawInput::Get().Reset();
+        RawInput::Get().SetWindowSize(kWidth, kHeight);
+        auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+        cam->orthographicSize = kHeight / 4.0f;
+        CreateInputObject();
+        MakeController();
+    }
+    void TearDown() override {
+        test::ResetEngine();
+        RawInput::Get().Reset();
+        Preferences::Close();
+    }
+    void MakeController() {
+        GameObject* o = GameObject::Create("Pellix");
+        o->SetActive(false);
+        p = o->AddComponent<Pellix>();
+        p->modes = content::BuildGameModes();
+        o->SetActive(true);
+        for (auto& v : views) v = QuietView();
+        for (int i = 0; i < Pellix::kMaxTiles; ++i) p->tiles[i] = &views[i];
+        Pellix::InitLeaderboard();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RawInput::Get().BeginFrame();
+            Engine::RunFrame(1.0 / 60.0);
+        }
+    }
+    void Press(Key k) {
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyDown(k);
+        Engine::RunFrame(1.0 / 60.0);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyUp(k);
+        Engine::RunFrame(1.0 / 60.0);
+    }
+    void Board(const std::vector<int>& values) {
+        for (int i = 0; i < Pellix::kMaxGridLength; ++i) {
+            p->grid[i].Clear(true);
+            if (values[i] > 0) {
+                p->grid[i].type = SlotType::NUMBER;
+                p->grid[i].value = values[i];
+                p->grid[i].tile = p->TakeTile();
+            }
+        }
+        p->RecountScore();
+    }
+    std::vector<int> Cells() const {
+        std::vector<int> c;
+        for (const auto& s : p->grid) c.push_back(s.IsEmpty() ? 0 : s.value);
+        return c;
+    }
+    int Total() const {
+        const auto c = Cells();
+        return std::accumulate(c.begin(), c.end(), 0);
+    }
+    // A stroke from (x, y) moved by (dx, dy) pixels over a few frames, then released.
+    void Drag(float x, float y, float dx, float dy, bool release = true) {
+        RawInput& in = RawInput::Get();
+        in.BeginFrame();
+        in.TouchDown(1, {x, y});
+        Engine::RunFrame(1.0 / 60.0);
+        for (int s = 1; s <= 6; ++s) {
+            in.BeginFrame();
+            in.TouchMove(1, {x + dx * s / 6, y + dy * s / 6});
+            Engine::RunFrame(1.0 / 60.0);
+        }
+        // Hold still long enough that the release is not a flick.
+        Frames(20);
+        if (!release) return;
+        in.BeginFrame();
+        in.TouchUp(1, {x + dx, y + dy});
+        Engine::RunFrame(1.0 / 60.0);
+        Frames(3);
+    }
+    test::TempDir dir;
+    Pellix* p = nullptr;
+    QuietView views[Pellix::kMaxTiles];
+};
+
+// Row by row from the bottom (y = 0), cell x + 4 y.
+const std::vector<int> kOpenBoard = {
+    1, 0, 0, 3,  //
+    0, 2, 0, 0,  //
+    0, 0, 6, 0,  //
+    3, 0, 0, 0,
+};
+
+TEST_F(SessionTest, NewGameDealsTheStartingCardsAndAcceptsMovesAfterItsDelay) {
+    p->StartGame(true);
+    EXPECT_EQ(Pellix::state, GameState::PLAYING);
+    int cards = 0;
+    for (const auto& s : p->grid) cards += s.IsEmpty() ? 0 : 1;
+    EXPECT_EQ(cards, Pellix::settings.kStartSpawnNumbers);
+    EXPECT_GT(p->futureValue, 0);
+    EXPECT_TRUE(p->moveDelay);
+    Frames(31);
+    EXPECT_FALSE(p->moveDelay);
+}
+
+TEST_F(SessionTest, AnArrowKeyCommitsTheMoveAndANewCardEnters) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kOpenBoard);
+    const int future = p->futureValue;
+    const int before = Total();
+    Press(Key::Left);
+    EXPECT_EQ(Pellix::numMoves, 1);
+    EXPECT_EQ(Pellix::lastMoveDir, Vec2(-1, 0));
+    // Every card moved one cell left (the 1 was already at the wall) and the next card came in.
+    const auto c = Cells();
+    EXPECT_EQ(c[0], 1);
+    EXPECT_EQ(c[2], 3);
+    EXPECT_EQ(c[4], 2);
+    EXPECT_EQ(c[9], 6);
+    EXPECT_EQ(c[12], 3);
+    EXPECT_EQ(Total(), before + future);
+}
+
+TEST_F(SessionTest, AQuarterCellDragCommitsAndAShorterOneSnapsBack) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kOpenBoard);
+    Drag(360, 640, -6, 0);  // 3 units of an 84-unit cell: below the release threshold
+    EXPECT_EQ(Pellix::numMoves, 0);
+    Frames(30);
+    EXPECT_LT(Pellix::previewP, 0.01f) << "the preview decays back to rest";
+
+    Drag(360, 640, -42, 0, false);  // a quarter cell
+    EXPECT_NEAR(p->previewX, -0.25f, 0.01f);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().TouchUp(1, {360 - 42, 640});
+    Engine::RunFrame(1.0 / 60.0);
+    Frames(3);
+    EXPECT_EQ(Pellix::numMoves, 1);
+    EXPECT_EQ(Pellix::lastMoveDir, Vec2(-1, 0));
+}
+
+TEST_F(SessionTest, ADragKeepsItsFirstAxisAndCannotCrossItsStart) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kOpenBoard);
+    Drag(360, 640, -60, 0, false);
+    EXPECT_LT(p->previewX, 0);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().TouchMove(1, {360 + 80, 640 - 400});  // back past the start, and far up
+    Engine::RunFrame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(p->previewX, -0.001f);
+    EXPECT_FLOAT_EQ(p->previewY, 0);
+}
+
+TEST_F(SessionTest, TheStickPreviewsThenMovesOnceUntilItReturns) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kOpenBoard);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().PadConnected(7, "Test Pad");
+    Engine::RunFrame(1.0 / 60.0);
+    RawInput::Get().PadAxisChange(7, PadAxis::LeftX, 0.5f);
+    Frames(2);
+    EXPECT_EQ(Pellix::numMoves, 0);
+    EXPECT_GT(p->previewX, 0.3f) << "a half push previews";
+    RawInput::Get().PadAxisChange(7, PadAxis::LeftX, 1.0f);
+    Frames(2);
+    EXPECT_EQ(Pellix::numMoves, 1);
+    Frames(20);
+    EXPECT_EQ(Pellix::numMoves, 1) << "the stick must come back to the centre first";
+    RawInput::Get().PadAxisChange(7, PadAxis::LeftX, 0.0f);
+    Frames(2);
+    RawInput::Get().PadAxisChange(7, PadAxis::LeftX, 1.0f);
+    Frames(2);
+    EXPECT_EQ(Pellix::numMoves, 2);
+}
+
+TEST_F(SessionTest, APreviewKeyTurnsPressesIntoAPreviewAndReleasingItSends) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kOpenBoard);
+    RawInput& in = RawInput::Get();
+    in.BeginFrame();
+    in.KeyDown(Key::LeftShift);
+    Engine::RunFrame(1.0 / 60.0);
+    in.BeginFrame();
+    in.KeyDown(Key::Right);
+    Engine::RunFrame(1.0 / 60.0);
+    Frames(10);
+    EXPECT_EQ(Pellix::numMoves, 0);
+    EXPECT_GT(p->previewX, 0.9f);
+    in.BeginFrame();
+    in.KeyUp(Key::LeftShift);
+    Engine::RunFrame(1.0 / 60.0);
+    EXPECT_EQ(Pellix::numMoves, 1);
+    EXPECT_EQ(Pellix::lastMoveDir, Vec2(1, 0));
+}
+
+TEST_F(SessionTest, TheSavedGameResumesWithTheSameCardsNextCardAndDeal) {
+    p->StartGame(true);
+    Frames(31);
+    for (Key k : {Key::Left, Key::Down, Key::Right, Key::Up}) {
+        Press(k);
+        Frames(8);
+    }
+    p->SaveGameForReal();
+    const auto cells = Cells();
+    const int future = p->futureValue;
+    const int moves = Pellix::numMoves;
+    const PseudoList<int> bag = p->numbers;
+
+    // A new run of the application: fresh store caches and a fresh controller.
+    test::ResetEngine(5);
+    Preferences::Close();
+    Preferences::Open(dir.File("prefs.db"));
+    KaRemember::Reset();
+    KaRemember::Load();
+    CreateInputObject();
+    MakeController();
+    ASSERT_TRUE(Pellix::InProgress());
+    p->LoadGame();
+    EXPECT_EQ(Cells(), cells);
+    EXPECT_EQ(p->futureValue, future);
+    EXPECT_EQ(Pellix::numMoves, moves);
+    // The same deal: the bag's order and its place in it.
+    EXPECT_EQ(p->numbers.list, bag.list);
+    EXPECT_EQ(p->numbers.index, bag.index);
+}
+
+// A full board with no move left: every row and column alternates.
+const std::vector<int> kStuck = {
+    3, 6, 3, 6,  //
+    6, 3, 6, 3,  //
+    3, 6, 3, 6,  //
+    6, 3, 6, 1,
+};
+
+TEST_F(SessionTest, AStuckBoardEndsTheGameAndTheCountAddsEveryCard) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kStuck);
+    Press(Key::Left);
+    ASSERT_EQ(Pellix::state, GameState::LOST);
+    {
+        LocalSave local;
+        EXPECT_EQ(KaRemember::Int("EndGameState"), 1);
+    }
+    Frames(10);
+    // A tap starts the count; a second tap hurries it to one card per frame.
+    RawInput::Get().BeginFrame();
+    RawInput::Get().MouseButton(0, true, {100, 100});
+    Engine::RunFrame(1.0 / 60.0);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().MouseButton(0, false, {100, 100});
+    Engine::RunFrame(1.0 / 60.0);
+    ASSERT_TRUE(p->counting || p->counted);
+    Frames(40);
+    EXPECT_TRUE(p->counting);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().MouseButton(0, true, {100, 100});
+    Engine::RunFrame(1.0 / 60.0);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().MouseButton(0, false, {100, 100});
+    Engine::RunFrame(1.0 / 60.0);
+    Frames(20);
+    EXPECT_FALSE(p->counting) << "one card per frame finishes the rest quickly";
+    int expected = 0;
+    for (int v : kStuck) expected += Pellix::GetScore(v);
+    EXPECT_EQ(Pellix::score, expected);
+    ASSERT_NE(Pellix::curScore(), nullptr);
+    EXPECT_EQ(Pellix::curScore()->score, expected);
+    LocalSave local;
+    EXPECT_EQ(KaRemember::Int("EndGameState"), 2);
+}
+
+TEST_F(SessionTest, AStaleEndStateWithRoomOnTheBoardIsReset) {
+    p->StartGame(true);
+    Frames(31);
+    p->SaveGameForReal();
+    {
+        LocalSave local;
+        KaRemember::Int("EndGameState", 1);
+    }
+    p->LoadGame();
+    EXPECT_EQ(Pellix::state, GameState::PLAYING);
+    LocalSave local;
+    EXPECT_EQ(KaRemember::Int("EndGameState"), 0);
+}
+
+TEST_F(SessionTest, EveryTenthMoveSavesAtOnceBesidesTheRequestedSave) {
+    p->StartGame(true);
+    Frames(31);
+    const Key cycle[] = {Key::Left, Key::Down, Key::Right, Key::Up};
+    auto storedMoves = [] {
+        LocalSave local;
+        return KaRemember::Int("NumMoves");
+    };
+    for (int i = 0; i < 200 && Pellix::numMoves < 10 && Pellix::state == GameState::PLAYING; ++i) {
+        const int before = Pellix::numMoves;
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyDown(cycle[i % 4]);
+        Engine::RunFrame(1.0 / 60.0);
+        if (Pellix::numMoves == 10) {
+            EXPECT_EQ(storedMoves(), 10) << "the tenth move saves in its own frame";
+            break;
+        }
+        if (Pellix::numMoves == before + 1) {
+            // An ordinary move only asks for a save; the next frame serves it.
+            EXPECT_EQ(storedMoves(), before) << "move " << Pellix::numMoves;
+        }
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyUp(cycle[i % 4]);
+        Engine::RunFrame(1.0 / 60.0);
+        Frames(8);
+    }
+    EXPECT_EQ(Pellix::numMoves, 10) << "the game ended too early for this seed";
+}
+
+}  // namespace
+}  // namespace pellix
