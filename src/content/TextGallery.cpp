@@ -73,7 +73,10 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Language lang
 // One language's sample in a box `width` wide whose top-left corner is `at`; returns its height.
 float AddSample(GameObject* parent, Language language, Vec3 at, float width, float scale) {
     const TranslationTable table = LoadTable(language);
-    const Color dark = PaletteColors::GetColor(PellixColor::TEXT_DARK);
+    // Dark text on the day's cream, light text on the night's indigo.
+    const Color dark = PaletteColors::GetColor(
+        PaletteSwapper::GetCurrentPalette() == PaletteType::Night ? PellixColor::TEXT_LIGHT
+                                                                  : PellixColor::TEXT_DARK);
     const bool rtl = language == Language::Arabic;
     GameObject* box =
         GameObject::Create(std::string(LocalizationData::LanguageName(language)), parent);
