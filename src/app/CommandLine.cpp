@@ -48,7 +48,12 @@ std::string HelpText() {
            "  --screenshot FILE[@FRAME]\n"
            "                        write a PNG of the frame (default: the last one); repeatable\n"
            "  --script FILE         timed input and queries, see docs/SCRIPTING.md\n"
-           "  --gallery atlas NAME  show every picture of an atlas with its name\n"
+           "  --gallery atlas NAME [day|night] [TEXT]\n"
+           "                        every picture of an atlas (names containing TEXT)\n"
+           "  --gallery cards [board] [night]\n"
+           "                        every card with its animations, or boards of all ranks\n"
+           "  --gallery text [CODE] [night]\n"
+           "                        sample texts in every language, or in one\n"
            "Other:\n"
            "  --help                this text\n"
            "  --version             the version\n";

@@ -1,7 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/CardGallery.h"
-#include "content/FirstScene.h"
+#include "content/GameScene.h"
 #include "content/Gallery.h"
 #include "content/TextGallery.h"
 #include "input/InputSetup.h"
@@ -16,7 +16,7 @@ bool BuildMainScene(const MainSceneOptions& options, std::string& error) {
     if (!options.gallery.empty()) return BuildGallery(options.gallery, error);
     // The input layer lives for the whole run, in every scene.
     CreateInputObject();
-    BuildFirstScene();
+    BuildGameScene();
     return true;
 }
 

@@ -9,8 +9,12 @@ namespace pellix {
 class LetterSpacer;
 class TwoDeeSprite;
 
-class FinalStamp : public Component {
+class FinalStamp : public Cloneable<FinalStamp> {
 public:
+    FinalStamp() = default;
+    // Template copies find their own picture and text when they wake.
+    FinalStamp(const FinalStamp& o) : Cloneable<FinalStamp>(o) {}
+
     static constexpr float kMoveDist = 65;
     static constexpr float kMoveTime = 1;
     static constexpr float kMoveSnap = 5;

@@ -382,8 +382,12 @@ private:
     void LogEffect(int pass, MoveResult move, Vec2 coords, bool offBoard) const;
     void RegisterState();
     Vec2 PreviewDir() const;
+    void StartHint(const std::string& text);
     ShiftResult lastResult_;
     bool infoCleared_ = false;
+    RoutineId hintRoutine_ = 0;
+    Vec3 hintHome_;
+    bool hasHintHome_ = false;
 };
 
 inline Pellix::Settings Pellix::settings;

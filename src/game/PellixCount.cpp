@@ -116,7 +116,7 @@ void Pellix::EndGamePreCount(bool justLoaded) {
     }
     if (ui.done) ui.done->SetText(title);
     StartRoutine(StopGame());
-    StartRoutine(HintAppear(Translate("GameOver_SwipeScore")));
+    StartHint(Translate("GameOver_SwipeScore"));
     LocalSave local;
     KaRemember::Int("EndGameState", 1);
 }
@@ -259,7 +259,7 @@ Routine Pellix::CountScore(bool instant) {
         return KaRemember::Bool("Autosign");
     }();
     const bool noSign = autoSign && GameSeams::PlayerName()[0] != '\0' && !scoreRecord;
-    StartRoutine(HintAppear(Translate(noSign ? "GameOver_SwipeNoSign" : "GameOver_SwipeSign")));
+    StartHint(Translate(noSign ? "GameOver_SwipeNoSign" : "GameOver_SwipeSign"));
     {
         LocalSave local;
         KaRemember::Int("EndGameState", 2);

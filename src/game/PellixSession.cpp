@@ -271,7 +271,13 @@ void Pellix::OnApplicationQuit() {
 
 // ---- Hints ----
 
-void Pellix::DoHint(const std::string& text) { StartRoutine(HintAppear(text)); }
+void Pellix::DoHint(const std::string& text) { StartHint(text); }
+
+void Pellix::StartHint(const std::string& text) {
+    // A new hint replaces one still sliding in, so the line never drifts from its place.
+    if (hintRoutine_) StopRoutine(hintRoutine_);
+    hintRoutine_ = StartRoutine(HintAppear(text));
+}
 
 Routine Pellix::HintAppear(std::string text) {
     lastHintTime = Time::time;
@@ -283,7 +289,11 @@ Routine Pellix::HintAppear(std::string text) {
     if (!ui.swipeText) co_return;
     ui.swipeText->SetText(text);
     ui.swipeText->SetAlpha(0);
-    const Vec3 start = ui.swipeTrans ? ui.swipeTrans->localPosition : Vec3();
+    if (ui.swipeTrans && !hasHintHome_) {
+        hintHome_ = ui.swipeTrans->localPosition;
+        hasHintHome_ = true;
+    }
+    const Vec3 start = hintHome_;
     for (float t = 0; hintAppear; t += Time::deltaTime) {
         const float a = KaHelp::SmoothOut(Clamp01(t / kHintFadeTime));
         ui.swipeText->SetAlpha(a);
@@ -360,7 +370,7 @@ void Pellix::Update() {
                 !GameSeams::TutorialActive() && !GameSeams::NewCardShowing() && completedTutorial &&
                 (KaRemember::Int("GamesSinceTutorial") < kNewPlayerGames ||
                  KaRemember::Int("RecordRank") < kNewPlayerRank))
-                StartRoutine(HintAppear(""));
+                StartHint("");
             break;
         }
     }

@@ -1,6 +1,9 @@
 // The controller's part of the state that scripts and end-to-end tests query.
 #include <nlohmann/json.hpp>
 
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/PlatformServices.h"
 #include "engine/StateRegistry.h"
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
@@ -56,6 +59,20 @@ void Pellix::RegisterState() {
         for (int k = 0; k < r.totalSlots; ++k)
             effects.push_back({{"x", int(r.slots[k].coords.x)}, {"y", int(r.slots[k].coords.y)},
                                {"move", MoveName(r.slots[k].move)}, {"value", r.slots[k].value}});
+        // Bots and tests need where the board is on screen: a cell's size and the board's centre
+        // in window pixels.
+        if (p->ui.board) {
+            if (const Camera* cam = Camera::main()) {
+                const int w = Platform::ScreenWidth(), h = Platform::ScreenHeight();
+                const Transform& b = p->ui.board->transform;
+                const Vec2 c = cam->WorldToScreen(b.TransformPoint({0, 0, 0}), w, h);
+                const Vec2 right = cam->WorldToScreen(b.TransformPoint({float(kSlotWidth), 0, 0}), w, h);
+                const Vec2 up = cam->WorldToScreen(b.TransformPoint({0, float(kSlotHeight), 0}), w, h);
+                j["layout"] = {{"center", {c.x, c.y}}, {"cellWidth", right.x - c.x}, {"cellHeight", c.y - up.y}};
+            }
+        }
+        j["bags"] = {{"numbers", {{"index", p->numbers.index}, {"list", p->numbers.list}}},
+                     {"special", {{"index", p->special.index}, {"list", p->special.list}}}};
         j["lastMove"] = {{"dir", {int(r.moveDir.x), int(r.moveDir.y)}}, {"changed", r.changedGrid}, {"effects", effects}};
         return j.dump();
     });

@@ -1,0 +1,255 @@
+#include "content/GameScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/FaceLayoutTable.h"
+#include "content/FontTables.h"
+#include "content/GameModes.h"
+#include "content/PaletteTables.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "ending/FinalStamp.h"
+#include "game/LocalSave.h"
+#include "game/Pellix.h"
+#include "persistence/GooglePlayData.h"
+#include "persistence/KaDevices.h"
+#include "persistence/KaRemember.h"
+#include "persistence/Stats.h"
+#include "presentation/AnimTile.h"
+#include "presentation/Confetti.h"
+#include "presentation/GameCamera.h"
+#include "presentation/PaletteColors.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/TwoDeeSprite.h"
+#include "text/FontStyle.h"
+#include "text/LetterSpacer.h"
+#include "text/Localizer.h"
+
+namespace pellix {
+namespace {
+// ---- Layout, in board units (one cell is 84 x 120) ----
+constexpr float kBoardWidth = 4 * 84, kBoardHeight = 4 * 120;
+constexpr float kBoardMargin = 12;           // board backing beyond the cells
+constexpr float kViewFill = 0.86f;           // of the view's width the board may take
+constexpr float kViewFillHeight = 0.62f;     // and of its height
+constexpr float kBoardCentreY = -0.04f;      // of the view height, below the middle
+constexpr float kPreviewY = kBoardHeight / 2 + 150;
+constexpr float kPreviewTabOffset = -40;  // the preview's cards sit 50 units below its centre
+constexpr float kTitleY = kBoardHeight / 2 + 235;
+constexpr float kScoreY = -kBoardHeight / 2 - 62;
+constexpr float kHintY = -kBoardHeight / 2 - 118;
+constexpr float kTitleSize = 4.6f, kScoreSize = 4.0f, kHintSize = 2.3f;
+constexpr int kTitleChars = 32, kScoreChars = 24, kHintChars = 140;
+constexpr float kHintWidth = 420;
+constexpr float kLetterSpacingPerSize = 0.8f;
+constexpr float kSpaceSize = 3;
+
+// Depths: the board backing and cells lie behind the cards, texts and stamps in front.
+constexpr float kBackingDepth = 60;
+constexpr float kPreviewDepth = 20;
+constexpr float kTextDepth = -120;
+constexpr float kStampDepth = -100;
+
+constexpr const char* kAtlas = "PellixAtlas";
+
+TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture, Vec3 at,
+                        Vec2 scale = {1, 1}, Color color = Color::White()) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* s = go->AddComponent<TwoDeeSprite>();
+    s->SetTexture(kAtlas, texture);
+    s->scaleX = scale.x;
+    s->scaleY = scale.y;
+    s->color = color;
+    s->Commit();
+    return s;
+}
+
+Language CurrentLanguage() {
+    Localizer* l = Localizer::I();
+    return l ? l->GetCurrentLanguage() : Language::English;
+}
+
+LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, int maxCharacters,
+                      Color color) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* t = go->AddComponent<LetterSpacer>();
+    const Language language = CurrentLanguage();
+    const FontStyle& style = FontTables::GameStyle();
+    const FontSettings& fs = style.GetSettingsForLanguage(language);
+    t->font = style.GetFontForLanguage(language);
+    t->baseYOffset = fs.yOffset;
+    t->baseLineSpacing = fs.lineSpacing;
+    t->ySpritePositioningMultiplier = fs.ySpritePositioningMultiplier;
+    t->language = language;
+    t->characterSize = size;
+    t->letterSpacing = kLetterSpacingPerSize * size;
+    t->spaceSize = kSpaceSize;
+    t->maxCharacters = maxCharacters;
+    t->offset = 0;
+    t->centeredVertically = true;
+    t->originalColor = color;
+    t->colors.assign(size_t(maxCharacters), color);
+    t->SetText("");
+    return t;
+}
+
+// Keeps the board filling the view whatever the window's shape.
+class BoardFitter : public Component {
+public:
+    GameObject* board = nullptr;
+    void Start() override { Fit(); }
+    void LateUpdate() override {
+        const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
+        if (w != width_ || h != height_) Fit();
+    }
+
+private:
+    void Fit() {
+        width_ = GameCamera::GetWidth();
+        height_ = GameCamera::GetHeight();
+        if (!board || width_ <= 0 || height_ <= 0) return;
+        // The board and what sits above and below it: preview, title, score and hint lines.
+        const float spanH = kTitleY + 40 - (kHintY - 60);
+        const float k = std::min({kViewFill * width_ / (kBoardWidth + 2 * kBoardMargin),
+                                  kViewFillHeight * height_ / kBoardHeight, height_ * 0.96f / spanH});
+        board->transform.localScale = {k, k, 1};
+        const Vec3 cam = Camera::main() ? Camera::main()->transform().position() : Vec3();
+        const float centre = (kTitleY + 40 + kHintY - 60) / 2 * k;
+        board->transform.localPosition = {cam.x, cam.y + kBoardCentreY * height_ - centre * 0.35f, 0};
+    }
+    float width_ = -1, height_ = -1;
+};
+
+// Starts the session once every object has woken: resumes a stored game or deals a new one,
+// and signs in to the online service a moment later, as the start-up glide would.
+class GameStart : public Component {
+public:
+    Pellix* controller = nullptr;
+    void Start() override {
+        if (!controller) return;
+        if (Pellix::InProgress() && StoredBoardHasCards())
+            controller->LoadGame();
+        else
+            controller->StartGame(true);
+        StartRoutine(SignIn());
+    }
+
+private:
+    static bool StoredBoardHasCards() {
+        LocalSave local;
+        for (int i = 0; i < Pellix::kMaxGridLength; ++i)
+            if (KaRemember::CryptoInt("Grid" + std::to_string(i)) > 0) return true;
+        return false;
+    }
+    Routine SignIn() {
+        co_await WaitSeconds(0.8f);
+        if (GooglePlayData* g = GooglePlayData::I()) g->Initialize();
+    }
+};
+}  // namespace
+
+GameObject* BuildGameScene() {
+    GameObject* root = GameObject::Create("Game");
+
+    // Services first: the cloud layer must exist before the store loads.
+    GameObject* services = GameObject::Create("Services", root);
+    services->AddComponent<GooglePlayData>();
+    KaRemember::Load();
+    KaDevices::Initialize();
+    Time::targetFrameRate = Pellix::GetTargetFrameRate();
+    AddPaletteColors(root);
+    PaletteSwapper::Init();
+    services->AddComponent<Localizer>();
+    Stats::Load();
+    Pellix::InitLeaderboard();
+
+    GameObject* camObject = GameObject::Create("GameCamera", root);
+    camObject->transform.localPosition = {0, 0, GameCamera::kDepth};
+    camObject->AddComponent<Camera>()->backgroundColor = PaletteColors::GetColor(PellixColor::COLOR_BG);
+    camObject->AddComponent<GameCamera>();
+    AddFaceLayout(root);
+
+    GameObject* board = GameObject::Create("Board", root);
+    root->AddComponent<BoardFitter>()->board = board;
+
+    // The board's backing: a panel behind the cells, with walls along its top and left edge.
+    const Color boardColor = PaletteColors::GetColor(PellixColor::COLOR_BOARD);
+    const float white = 34;  // size of the white square picture
+    GameObject* outline = GameObject::Create("Outline", board);
+    AddSprite(outline, "Backing", "pellix_white", {0, 0, kBackingDepth},
+              {(kBoardWidth + 2 * kBoardMargin) / white, (kBoardHeight + 2 * kBoardMargin) / white},
+              Color::Lerp(boardColor, Color::White(), 0.35f));
+
+    // Templates the controller copies: a cell background, a card view, a score stamp.
+    GameObject* templates = GameObject::Create("Templates", root);
+    templates->SetActive(false);
+    GameObject* slotTemplate = GameObject::Create("SlotTemplate", templates);
+    slotTemplate->AddComponent<TwoDeeSprite>()->SetTexture(kAtlas, "pellix_bg_slot");
+    AnimTile* tileTemplate = BuildCardView(templates, "TileTemplate", true);
+    GameObject* stampTemplate = GameObject::Create("StampTemplate", templates);
+    stampTemplate->AddComponent<FinalStamp>();
+    GameObject* stampPicture = GameObject::Create("Picture", stampTemplate);
+    stampPicture->AddComponent<TwoDeeSprite>()->SetTexture(kAtlas, "pellix_scorenum_rank1");
+
+    // The next card, in its tab above the board.
+    GameObject* next = GameObject::Create("Next", board);
+    next->transform.localPosition = {0, kPreviewY, kPreviewDepth};
+    AddSprite(next, "Tab", "pellix_bg_next", {0, kPreviewTabOffset, 1});
+    Pellix::UI ui;
+    for (int k = 0; k < 3; ++k) {
+        GameObject* slot = GameObject::Create("Future" + std::to_string(k), next);
+        ui.futureCards[k] = &slot->transform;
+        ui.futureSprite[k] = AddSprite(slot, "Card", "pellix_pre_3", {0, 0, 0});
+        GameObject* numberObj = GameObject::Create("Number", slot);
+        numberObj->transform.localPosition = {0, 0, -1};
+        auto* number = numberObj->AddComponent<TwoDeeSprite>();
+        number->SetTexture("pellixAtlasCards", "pellix_rank2_num");
+        number->scaleX = number->scaleY = 0.6f;
+        number->color = PaletteColors::GetColor(PellixColor::TEXT_DARK);
+        number->Commit();
+        ui.futureNumber[k] = number;
+    }
+
+    // Lines of text: the game-over title, the score, the hint.
+    ui.done = AddText(board, "Title", {0, kTitleY, kTextDepth}, kTitleSize, kTitleChars,
+                      PaletteColors::GetColor(PellixColor::TEXT_DARK));
+    ui.info = AddText(board, "Score", {0, kScoreY, kTextDepth}, kScoreSize, kScoreChars,
+                      PaletteColors::GetColor(PellixColor::TEXT_SCORE));
+    ui.swipeText = AddText(board, "Hint", {0, kHintY, kTextDepth}, kHintSize, kHintChars,
+                           PaletteColors::GetColor(PellixColor::TEXT_DARK));
+    ui.swipeText->wrap = true;
+    ui.swipeText->maxWidth = kHintWidth;
+    ui.swipeTrans = &ui.swipeText->transform();
+
+    GameObject* confettiObj = GameObject::Create("Confetti", board);
+    auto* confetti = confettiObj->AddComponent<Confetti>();
+    confetti->colors = {PaletteColors::GetColor(PellixColor::COLOR_ONE), PaletteColors::GetColor(PellixColor::COLOR_TWO),
+                        PaletteColors::GetColor(PellixColor::COLOR_GOLD), PaletteColors::GetColor(PellixColor::COLOR_HIGHLIGHT)};
+    confetti->top = kBoardHeight / 2 + 120;
+    ui.confetti = confetti;
+    ui.board = board;
+    ui.outline = outline;
+
+    // The controller.
+    GameObject* controllerObj = GameObject::Create("Pellix", root);
+    controllerObj->SetActive(false);
+    auto* controller = controllerObj->AddComponent<Pellix>();
+    controller->modes = content::BuildGameModes();
+    controller->ui = ui;
+    controller->templates.slotTemplate = slotTemplate;
+    controller->templates.tileTemplate = tileTemplate->gameObject();
+    controller->templates.stampTemplate = stampTemplate;
+    controller->hints = {"Hint_OneTwo", "Hint_Equal", "Hint_OneStep", "Hint_Edge", "Hint_Next",
+                         "Hint_Bonus",  "Hint_Corner", "Hint_Score", "Hint_Stuck"};
+    controllerObj->SetActive(true);
+    root->AddComponent<GameStart>()->controller = controller;
+    return root;
+}
+
+}  // namespace pellix

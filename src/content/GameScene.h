@@ -1,0 +1,11 @@
+#pragma once
+// The main scene of the game: camera, palettes, store and cloud layer, the localizer, and the
+// board with its cells, card views, next-card preview, score and hint lines, game-over title,
+// stamps and confetti, laid out for any window shape.
+namespace pellix {
+
+class GameObject;
+
+GameObject* BuildGameScene();
+
+}  // namespace pellix
