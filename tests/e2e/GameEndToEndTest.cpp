@@ -1,0 +1,276 @@
+// A whole game through the headless binary: moves from the mouse, keys and the stick, the end of
+// a game and its count, and a game that survives quitting and being killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace pellix {
+namespace {
+using json = nlohmann::json;
+using test::GameBinary;
+using test::RunProcess;
+using test::TempDir;
+
+constexpr const char* kSize = "720x1280";
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    std::vector<std::string> Args(const std::string& script, const std::string& seed = "21") {
+        return {GameBinary(), "--headless", "--size", kSize, "--seed", seed, "--data-dir", dir.File("data"),
+                "--service-dir", dir.File("service"), "--script", script};
+    }
+    // Runs a script; returns the state lines by frame.
+    std::map<int, json> Run(const std::string& text, const std::string& seed = "21") {
+        const std::string file = dir.File("script" + std::to_string(runs++) + ".txt");
+        std::ofstream(file) << text;
+        auto r = RunProcess(Args(file, seed));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::map<int, json> states;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            json j = json::parse(line, nullptr, false);
+            if (j.is_object() && j.contains("game")) states[j["frame"].get<int>()] = j["game"];
+        }
+        return states;
+    }
+    // The board's centre and cell size in pixels (the same in every run of one window size).
+    void Layout() {
+        auto s = Run("@1 state\n@2 quit\n");
+        ASSERT_TRUE(s.count(1));
+        const json& l = s[1]["layout"];
+        cx = l["center"][0];
+        cy = l["center"][1];
+        cellW = l["cellWidth"];
+        // Fresh data again: the run above started (and saved nothing of) a game.
+        dir2Reset();
+    }
+    // A fresh device and a fresh online service, as if the game had never run.
+    void dir2Reset() {
+        std::filesystem::remove_all(dir.File("data"));
+        std::filesystem::remove_all(dir.File("service"));
+    }
+
+    static std::string Keys(int from, const std::vector<std::string>& keys, int step = 8) {
+        std::string s;
+        for (const auto& k : keys) {
+            s += "@" + std::to_string(from) + " key down " + k + "\n";
+            s += "@" + std::to_string(from + 1) + " key up " + k + "\n";
+            from += step;
+        }
+        return s;
+    }
+    static int Sum(const json& cells) {
+        int s = 0;
+        for (int v : cells) s += v;
+        return s;
+    }
+    static int ScoreOf(int v) {
+        if (v < 3) return 0;
+        int r = 1;
+        for (int x = v / 3; x > 1; x /= 2) ++r;
+        int s = 1;
+        for (int i = 0; i < r; ++i) s *= 3;
+        return s;
+    }
+
+    TempDir dir;
+    int runs = 0;
+    float cx = 0, cy = 0, cellW = 0;
+};
+
+TEST_F(GameEndToEnd, AMouseDragOfAQuarterCellLeftCommitsAndAShortOneSnapsBack) {
+    Layout();
+    const int x = int(cx), y = int(cy);
+    const int quarter = int(cellW / 4 + 0.5f);
+    std::ostringstream s;
+    // Below the threshold: a twentieth of a cell.
+    s << "@40 state\n@41 mouse down " << x << " " << y << "\n";
+    for (int i = 1; i <= 4; ++i) s << "@" << 41 + i << " mouse move " << x - int(cellW / 20) * i / 4 << " " << y << "\n";
+    s << "@70 mouse up " << x - int(cellW / 20) << " " << y << "\n@80 state\n";
+    // A quarter cell, held still, then released.
+    s << "@100 mouse down " << x << " " << y << "\n";
+    for (int i = 1; i <= 6; ++i) s << "@" << 100 + i << " mouse move " << x - quarter * i / 6 << " " << y << "\n";
+    s << "@130 state\n@131 mouse up " << x - quarter << " " << y << "\n@140 state\n@141 quit\n";
+    auto st = Run(s.str());
+    ASSERT_TRUE(st.count(40) && st.count(80) && st.count(130) && st.count(140));
+    EXPECT_EQ(st[80]["numMoves"], 0);
+    EXPECT_EQ(st[80]["cells"], st[40]["cells"]) << "a short drag changes nothing";
+    EXPECT_NEAR(st[130]["previewP"].get<float>(), 0.25f, 0.03f);
+    EXPECT_EQ(st[140]["lastMove"]["dir"], json::array({-1, 0}));
+    EXPECT_EQ(st[140]["numMoves"], 1);
+}
+
+TEST_F(GameEndToEnd, ArrowKeysAndTheStickMove) {
+    auto st = Run(Keys(40, {"Left", "Up"}) + "@60 state\n"
+                  "@70 pad axis leftx 0.5\n@75 state\n@76 pad axis leftx 1\n@80 state\n"
+                  "@81 pad axis leftx 0\n@90 state\n@91 quit\n");
+    ASSERT_TRUE(st.count(60) && st.count(75) && st.count(80));
+    EXPECT_EQ(st[60]["lastMove"]["dir"], json::array({0, 1}));
+    const int afterKeys = st[60]["numMoves"];
+    EXPECT_GE(afterKeys, 1);
+    EXPECT_NEAR(st[75]["previewP"].get<float>(), 0.75f, 0.2f) << "a half push previews";
+    EXPECT_EQ(st[75]["numMoves"], afterKeys);
+    EXPECT_EQ(st[80]["lastMove"]["dir"], json::array({1, 0}));
+}
+
+// A simple player: left, down, right, down, with a state line after every move.
+std::string SimplePlayer(int moves, int& lastFrame) {
+    std::string s;
+    int f = 40;
+    const char* keys[] = {"Left", "Down", "Right", "Down"};
+    for (int i = 0; i < moves; ++i) {
+        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
+        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
+        s += "@" + std::to_string(f + 7) + " state\n";
+        f += 8;
+    }
+    lastFrame = f;
+    return s;
+}
+
+TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
+    // Play until the first game is over (found from a dry run with the same seed).
+    int end = 0;
+    const std::string player = SimplePlayer(400, end);
+    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
+    int lostFrame = -1;
+    for (auto& [f, g] : dry)
+        if (g["state"] == "LOST") {
+            lostFrame = f;
+            break;
+        }
+    ASSERT_GT(lostFrame, 0) << "the simple player should lose within 400 moves";
+    dir2Reset();
+
+    // The same game, stopping at the moment it is lost; then a tap counts it.
+    std::string s;
+    int f = 40;
+    const char* keys[] = {"Left", "Down", "Right", "Down"};
+    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
+        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
+        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
+    }
+    const int t = lostFrame + 30;
+    s += "@" + std::to_string(t) + " state\n";
+    s += "@" + std::to_string(t + 1) + " mouse down 100 1200\n@" + std::to_string(t + 2) + " mouse up 100 1200\n";
+    s += "@" + std::to_string(t + 30) + " state\n";
+    s += "@" + std::to_string(t + 31) + " mouse down 100 1200\n@" + std::to_string(t + 32) + " mouse up 100 1200\n";
+    s += "@" + std::to_string(t + 60) + " state\n@" + std::to_string(t + 61) + " quit\n";
+    auto st = Run(s);
+    ASSERT_TRUE(st.count(t) && st.count(t + 30) && st.count(t + 60));
+    EXPECT_EQ(st[t]["state"], "LOST");
+    EXPECT_FALSE(st[t]["counted"].get<bool>());
+    EXPECT_EQ(st[t]["endGameState"], 1);
+    EXPECT_TRUE(st[t + 30]["counting"].get<bool>()) << "the tap starts the count";
+    // A second tap makes it one card per frame: 28 frames later it is done.
+    EXPECT_FALSE(st[t + 60]["counting"].get<bool>());
+    EXPECT_TRUE(st[t + 60]["counted"].get<bool>());
+    EXPECT_EQ(st[t + 60]["endGameState"], 2);
+    int expected = 0;
+    for (int v : st[t + 60]["cells"]) expected += ScoreOf(v);
+    EXPECT_EQ(st[t + 60]["score"], expected);
+}
+
+TEST_F(GameEndToEnd, QuittingMidGameAndStartingAgainRestoresTheGame) {
+    auto first = Run(Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down"}) + "@100 state\n@101 quit\n");
+    ASSERT_TRUE(first.count(100));
+    auto second = Run("@1 state\n@2 quit\n", "99");
+    ASSERT_TRUE(second.count(1));
+    EXPECT_EQ(second[1]["cells"], first[100]["cells"]);
+    EXPECT_EQ(second[1]["futureValue"], first[100]["futureValue"]);
+    EXPECT_EQ(second[1]["numMoves"], first[100]["numMoves"]);
+    EXPECT_EQ(second[1]["bags"], first[100]["bags"]) << "the same future deal";
+}
+
+TEST_F(GameEndToEnd, AKilledGameResumesFromItsLastAutomaticSave) {
+    // Moves, a state line, then a long idle stretch during which the process is killed.
+    const std::string file = dir.File("kill.txt");
+    std::ofstream(file) << Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down", "Right"})
+                        << "@140 state\n@2000000 quit\n";
+    int outPipe[2];
+    ASSERT_EQ(pipe(outPipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        close(outPipe[0]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        auto args = Args(file);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    std::string line;
+    char c;
+    while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(outPipe[0]);
+    json before = json::parse(line, nullptr, false);
+    ASSERT_TRUE(before.is_object()) << line;
+
+    auto after = Run("@1 state\n@2 quit\n", "5");
+    ASSERT_TRUE(after.count(1));
+    EXPECT_EQ(after[1]["cells"], before["game"]["cells"]);
+    EXPECT_EQ(after[1]["futureValue"], before["game"]["futureValue"]);
+}
+
+TEST_F(GameEndToEnd, AGameOverBeforeAndAfterTheCountResumesInItsState) {
+    int end = 0;
+    const std::string player = SimplePlayer(400, end);
+    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
+    int lostFrame = -1;
+    for (auto& [f, g] : dry)
+        if (g["state"] == "LOST") {
+            lostFrame = f;
+            break;
+        }
+    ASSERT_GT(lostFrame, 0);
+    dir2Reset();
+    std::string s;
+    int f = 40;
+    const char* keys[] = {"Left", "Down", "Right", "Down"};
+    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
+        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
+        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
+    }
+    auto lost = Run(s + "@" + std::to_string(lostFrame + 20) + " state\n@" + std::to_string(lostFrame + 21) + " quit\n");
+    ASSERT_EQ(lost.rbegin()->second["state"], "LOST");
+
+    // Before the count: the game-over state again, waiting for the tap.
+    auto resumed = Run("@1 state\n@60 mouse down 100 1200\n@61 mouse up 100 1200\n"
+                       "@70 mouse down 100 1200\n@71 mouse up 100 1200\n@200 state\n@201 quit\n", "3");
+    ASSERT_TRUE(resumed.count(1) && resumed.count(200));
+    EXPECT_EQ(resumed[1]["state"], "LOST");
+    EXPECT_FALSE(resumed[1]["counted"].get<bool>());
+    EXPECT_EQ(resumed[1]["cells"], lost.rbegin()->second["cells"]);
+    ASSERT_TRUE(resumed[200]["counted"].get<bool>());
+    ASSERT_FALSE(resumed[200]["counting"].get<bool>());
+    const int score = resumed[200]["score"];
+
+    // After the count: resumed counted at once, with the same score.
+    auto counted = Run("@10 state\n@11 quit\n", "4");
+    ASSERT_TRUE(counted.count(10));
+    EXPECT_EQ(counted[10]["state"], "LOST");
+    EXPECT_TRUE(counted[10]["counted"].get<bool>());
+    EXPECT_EQ(counted[10]["score"], score);
+}
+
+}  // namespace
+}  // namespace pellix
