@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pellix::Log::SetEcho(false);
     pellix::TranslationTable table;
     std::string error;
-    pellix::LocalizationData::ParseTable(std::string_view(reinterpret_cast<const char*>(data), size), table, &error);
+    pellix::LocalizationData::ParseTable(
+        std::string_view(reinterpret_cast<const char*>(data), size), table, &error);
     pellix::Log::ClearRecord();
     return 0;
 }
