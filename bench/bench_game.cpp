@@ -1,0 +1,138 @@
+// The game scene's frames: a steady board of sixteen cards, a frame while a finger drags the
+// board, and a committed move, measured as update plus end of frame (drawing excluded).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+
+#include "AllocationCounter.h"
+#include "content/GameScene.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/RawInput.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/CardView.h"
+#include "game/Pellix.h"
+#include "input/InputSetup.h"
+#include "persistence/KaRemember.h"
+#include "presentation/TwoDeeManager.h"
+
+namespace pellix {
+namespace {
+
+// Sixteen cards, every rank of the game on the board, arranged so a move left changes it.
+constexpr std::array<int, 16> kBoard = {3, 6, 12, 24, 48, 96, 192, 384, 768, 1536, 3072, 6144, 1, 2, 3, 6};
+
+struct GameFixture {
+    std::string folder;
+    Pellix* game = nullptr;
+
+    GameFixture() {
+        Engine::Reset();
+        Log::SetEcho(false);
+        Time::fixedStep = 1.0f / 60;
+        Resources::SetAssetRoot(PELLIX_BENCH_ASSET_DIR);
+        folder = (std::filesystem::temp_directory_path() / "pellix-bench-game").string();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Preferences::Open(folder + "/prefs.db");
+        KaRemember::Reset();
+        RawInput::Get().Reset();
+        RawInput::Get().SetWindowSize(720, 1280);
+        CreateInputObject();
+        BuildGameScene();
+        Frames(40);  // the game starts and its first move delay passes
+        game = Pellix::I();
+        SetBoard();
+        Frames(40);  // every card has settled and every buffer has its size
+    }
+    ~GameFixture() {
+        Engine::Reset();
+        Preferences::Close();
+        std::filesystem::remove_all(folder);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RawInput::Get().BeginFrame();
+            Engine::RunFrame(1.0 / 60);
+        }
+    }
+    void SetBoard() {
+        for (int i = 0; i < 16; ++i) {
+            Slot& s = game->grid[i];
+            s.Clear(true);
+            s.type = SlotType::NUMBER;
+            s.value = kBoard[i];
+            if (CardView* v = game->TakeTile()) {
+                v->SetSlot(&s, 0, SlotType::EMPTY);
+                v->GotoCoords(Vec3(s.coords));
+                s.tile = v;
+            }
+        }
+        game->FindGold();
+    }
+};
+
+void Report(benchmark::State& state, size_t allocations) {
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+
+void BM_GameSteadyFrame16Cards(benchmark::State& state) {
+    GameFixture f;
+    size_t allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        RawInput::Get().BeginFrame();
+        Engine::RunFrame(1.0 / 60);
+        allocations += scope.count();
+    }
+    Report(state, allocations);
+}
+BENCHMARK(BM_GameSteadyFrame16Cards)->Unit(benchmark::kMicrosecond);
+
+void BM_GameDragPreviewFrame(benchmark::State& state) {
+    GameFixture f;
+    RawInput& in = RawInput::Get();
+    in.BeginFrame();
+    in.TouchDown(1, {360, 700});
+    Engine::RunFrame(1.0 / 60);
+    size_t allocations = 0;
+    int step = 0;
+    for (auto _ : state) {
+        // The finger sways between a tenth and a half of a cell to the left.
+        const float x = 360 - 30 - float(step++ % 40) * 1.5f;
+        bench::AllocationScope scope;
+        in.BeginFrame();
+        in.TouchMove(1, {x, 700});
+        Engine::RunFrame(1.0 / 60);
+        allocations += scope.count();
+    }
+    Report(state, allocations);
+}
+BENCHMARK(BM_GameDragPreviewFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameCommittedMove(benchmark::State& state) {
+    GameFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.SetBoard();
+        GameFixture::Frames(2);
+        state.ResumeTiming();
+        f.game->CommitMove({-1, 0});
+        RawInput::Get().BeginFrame();
+        Engine::RunFrame(1.0 / 60);
+        state.PauseTiming();
+        // Back to a playing board for the next round.
+        Pellix::state = GameState::PLAYING;
+        Pellix::canMove = true;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameCommittedMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pellix
