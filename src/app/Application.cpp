@@ -145,6 +145,7 @@ int RunApplication(const CommandLineOptions& o) {
     MainSceneOptions sceneOptions;
     sceneOptions.serviceFolder = serviceDir;
     sceneOptions.gallery = o.gallery;
+    sceneOptions.palette = o.palette;
     std::string sceneError;
     if (!BuildMainScene(sceneOptions, sceneError)) {
         std::fprintf(stderr, "pellix: %s\n", sceneError.c_str());

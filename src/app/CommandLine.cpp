@@ -37,6 +37,7 @@ std::string HelpText() {
            "  --dpi N               dots per inch of the screen, instead of what the system says\n"
            "  --lang CODE           language (en, ar, pt-BR, zh-CN, zh-TW, nl, fr, de, it, ja, ko,\n"
            "                        ru, es, sv), instead of the system's\n"
+           "  --palette day|night   start in the day or night look (and keep it as the choice)\n"
            "Data:\n"
            "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/pellix)\n"
            "  --service-dir DIR     local online service folder (default $XDG_DATA_HOME/pellix-service)\n"
@@ -94,6 +95,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             if (v->empty() || v->size() > 16) r.error = "--lang wants a language code such as en or pt-BR";
             o.lang = *v;
+        } else if (a == "--palette") {
+            if (!(v = need(i, a))) break;
+            if (*v != "day" && *v != "night") r.error = "--palette wants day or night";
+            o.palette = *v;
         } else if (a == "--data-dir") {
             if (!(v = need(i, a))) break;
             o.dataDir = *v;

@@ -69,6 +69,11 @@ TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::
     return s;
 }
 
+// Text that stands on the page (not on a card): dark by day, light by night.
+Color PageTextColor() {
+    return PaletteColors::GetColor(PaletteSwapper::isNightMode() ? PellixColor::TEXT_LIGHT : PellixColor::TEXT_DARK);
+}
+
 Language CurrentLanguage() {
     Localizer* l = Localizer::I();
     return l ? l->GetCurrentLanguage() : Language::English;
@@ -154,7 +159,7 @@ private:
 };
 }  // namespace
 
-GameObject* BuildGameScene() {
+GameObject* BuildGameScene(const std::string& palette) {
     GameObject* root = GameObject::Create("Game");
 
     // Services first: the cloud layer must exist before the store loads.
@@ -165,6 +170,10 @@ GameObject* BuildGameScene() {
     Time::targetFrameRate = Pellix::GetTargetFrameRate();
     AddPaletteColors(root);
     PaletteSwapper::Init();
+    if (!palette.empty()) {
+        PaletteSwapper::SetPalette(palette == "night" ? PaletteType::Night : PaletteType::Normal, true);
+        PaletteSwapper::SavePalettePreference();
+    }
     services->AddComponent<Localizer>();
     Stats::Load();
     Pellix::InitLeaderboard();
@@ -217,12 +226,10 @@ GameObject* BuildGameScene() {
     }
 
     // Lines of text: the game-over title, the score, the hint.
-    ui.done = AddText(board, "Title", {0, kTitleY, kTextDepth}, kTitleSize, kTitleChars,
-                      PaletteColors::GetColor(PellixColor::TEXT_DARK));
+    ui.done = AddText(board, "Title", {0, kTitleY, kTextDepth}, kTitleSize, kTitleChars, PageTextColor());
     ui.info = AddText(board, "Score", {0, kScoreY, kTextDepth}, kScoreSize, kScoreChars,
                       PaletteColors::GetColor(PellixColor::TEXT_SCORE));
-    ui.swipeText = AddText(board, "Hint", {0, kHintY, kTextDepth}, kHintSize, kHintChars,
-                           PaletteColors::GetColor(PellixColor::TEXT_DARK));
+    ui.swipeText = AddText(board, "Hint", {0, kHintY, kTextDepth}, kHintSize, kHintChars, PageTextColor());
     ui.swipeText->wrap = true;
     ui.swipeText->maxWidth = kHintWidth;
     ui.swipeTrans = &ui.swipeText->transform();

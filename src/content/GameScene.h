@@ -2,10 +2,13 @@
 // The main scene of the game: camera, palettes, store and cloud layer, the localizer, and the
 // board with its cells, card views, next-card preview, score and hint lines, game-over title,
 // stamps and confetti, laid out for any window shape.
+#include <string>
+
 namespace pellix {
 
 class GameObject;
 
-GameObject* BuildGameScene();
+// `palette` "day" or "night" overrides (and stores) the player's choice; empty keeps it.
+GameObject* BuildGameScene(const std::string& palette = "");
 
 }  // namespace pellix

@@ -16,7 +16,7 @@ bool BuildMainScene(const MainSceneOptions& options, std::string& error) {
     if (!options.gallery.empty()) return BuildGallery(options.gallery, error);
     // The input layer lives for the whole run, in every scene.
     CreateInputObject();
-    BuildGameScene();
+    BuildGameScene(options.palette);
     return true;
 }
 
