@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Font.h"
+#include "text/LetterSpacer.h"
 
 namespace pellix {
 namespace {
@@ -68,6 +69,16 @@ const FontStyle& FontTables::GameStyle() {
         }
     }
     return style;
+}
+
+void FontTables::ApplyGameStyle(LetterSpacer& text, Language language) {
+    const FontStyle& style = GameStyle();
+    const FontSettings& fs = style.GetSettingsForLanguage(language);
+    text.font = style.GetFontForLanguage(language);
+    text.baseYOffset = fs.yOffset;
+    text.baseLineSpacing = fs.lineSpacing;
+    text.ySpritePositioningMultiplier = fs.ySpritePositioningMultiplier;
+    text.language = language;
 }
 
 }  // namespace pellix

@@ -10,6 +10,7 @@
 namespace pellix {
 
 class Font;
+class LetterSpacer;
 
 class FontTables {
 public:
@@ -24,6 +25,8 @@ public:
     static Font* FontForLanguage(Language language);
     // The style every text of the game uses unless it names another.
     static const FontStyle& GameStyle();
+    // Gives a text the game style's font and settings for `language`.
+    static void ApplyGameStyle(LetterSpacer& text, Language language);
 };
 
 }  // namespace pellix

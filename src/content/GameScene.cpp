@@ -85,13 +85,7 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
     go->transform.localPosition = at;
     auto* t = go->AddComponent<LetterSpacer>();
     const Language language = CurrentLanguage();
-    const FontStyle& style = FontTables::GameStyle();
-    const FontSettings& fs = style.GetSettingsForLanguage(language);
-    t->font = style.GetFontForLanguage(language);
-    t->baseYOffset = fs.yOffset;
-    t->baseLineSpacing = fs.lineSpacing;
-    t->ySpritePositioningMultiplier = fs.ySpritePositioningMultiplier;
-    t->language = language;
+    FontTables::ApplyGameStyle(*t, language);
     t->characterSize = size;
     t->letterSpacing = kLetterSpacingPerSize * size;
     t->spaceSize = kSpaceSize;

@@ -52,13 +52,7 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Language lang
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* t = go->AddComponent<LetterSpacer>();
-    const FontStyle& style = FontTables::GameStyle();
-    const FontSettings& fs = style.GetSettingsForLanguage(language);
-    t->font = style.GetFontForLanguage(language);
-    t->baseYOffset = fs.yOffset;
-    t->baseLineSpacing = fs.lineSpacing;
-    t->ySpritePositioningMultiplier = fs.ySpritePositioningMultiplier;
-    t->language = language;
+    FontTables::ApplyGameStyle(*t, language);
     t->characterSize = size;
     t->letterSpacing = kLetterSpacingPerSize * size;
     t->spaceSize = kSpaceSize;
