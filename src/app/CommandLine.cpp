@@ -55,6 +55,7 @@ std::string HelpText() {
            "                        every card with its animations, or boards of all ranks\n"
            "  --gallery text [CODE] [night]\n"
            "                        sample texts in every language, or in one\n"
+           "  --gallery engine      quads drawn, tinted and moved by the engine alone\n"
            "Other:\n"
            "  --help                this text\n"
            "  --version             the version\n";

@@ -362,5 +362,36 @@ TEST_F(SessionTest, EveryTenthMoveSavesAtOnceBesidesTheRequestedSave) {
     EXPECT_EQ(Pellix::numMoves, 10) << "the game ended too early for this seed";
 }
 
+TEST_F(SessionTest, AGameStoredByTheFormerVersionIsMigratedAndResumes) {
+    // The former layout: plain ints for the cells and the next card, bags as separate ints.
+    {
+        LocalSave local;
+        KaRemember::Bool("InProgress", true);
+        KaRemember::Int("NumMoves", 12);
+        const int cells[16] = {3, 0, 0, 1, 0, 6, 0, 0, 2, 0, 0, 0, 0, 0, 12, 0};
+        for (int i = 0; i < 16; ++i) KaRemember::Int("Grid" + std::to_string(i), cells[i]);
+        KaRemember::Int("NextValue", 2);
+        for (const char* bag : {"SpawnNumbers", "SpawnSpecial"}) {
+            const std::string b = std::string("Pseudo") + bag;
+            KaRemember::Int(b + "Randomness", 1);
+            KaRemember::Int(b + "Index", 1);
+            KaRemember::Int(b + "NumItems", 3);
+            KaRemember::Int(b + "NumList", 3);
+            for (int i = 0; i < 3; ++i) {
+                KaRemember::Int(b + "Item" + std::to_string(i), i + 1);
+                KaRemember::Int(b + "List" + std::to_string(i), 3 - i);
+            }
+        }
+    }
+    Pellix::MigrateSavedGame("1.0.1");
+    p->LoadGame();
+    const std::vector<int> expected = {3, 0, 0, 1, 0, 6, 0, 0, 2, 0, 0, 0, 0, 0, 12, 0};
+    EXPECT_EQ(Cells(), expected);
+    EXPECT_EQ(p->futureValue, 2);
+    EXPECT_EQ(Pellix::numMoves, 12);
+    EXPECT_EQ(p->numbers.list, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(p->numbers.index, 1);
+}
+
 }  // namespace
 }  // namespace pellix
