@@ -32,6 +32,7 @@ Vec2 Pellix::PreviewDir() const { return AxisDir(previewX, previewY); }
 void Pellix::ResetPreviews() {
     sliding = false;
     previewP = 0;
+    EmotionCore::previewP = 0;
     previewX = previewY = 0;
 }
 
@@ -203,6 +204,7 @@ bool Pellix::ReadMoveInput(Vec2& outDir) {
 
 void Pellix::ShowPreview() {
     previewP = std::min(std::max(std::fabs(previewX), std::fabs(previewY)), 1.0f);
+    EmotionCore::previewP = previewP;  // faces glance sideways only while the drag is small
     const Vec2 d = PreviewDir();
     if (!hasPreview || (d - saveResult.moveDir).SqrMagnitude() >= 1e-10f || refreshPreview) {
         saveResult = ShiftGrid(grid, d);

@@ -449,9 +449,7 @@ void Pellix::CommitMove(Vec2 d) {
     if (CountRanks(12) >= 2) GameSeams::EndingGetReady();
 
     hasPreview = false;
-    sliding = false;
-    previewP = 0;
-    previewX = previewY = 0;
+    ResetPreviews();
     StartRoutine(DelayMove(kMoveDelayAfterMove));
     if (numMoves % kSaveEveryMoves == 0) SaveGameForReal();
 }
