@@ -37,6 +37,14 @@ bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\u00A0' || c == U'\u202F';
 }
 
+// Marks that sit on the letter before them (Arabic vowel signs and shadda, Latin combining
+// accents). They take no room of their own; the shaper puts each after its base letter.
+bool IsCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 ||
+           c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
+}
+
 int HexDigit(char32_t c) {
     if (c >= U'0' && c <= U'9') return int(c - U'0');
     if (c >= U'a' && c <= U'f') return int(c - U'a') + 10;
@@ -420,6 +428,7 @@ float LetterSpacer::MeasureIndex(int i, bool& plainSpace) {
     float m = inlineHere ? InlineMeasure(i) : 0;
     plainSpace = false;
     if (c == 0 || c == U'\n') return m;
+    if (IsCombiningMark(c)) return m;
     if (IsSpace(c)) {
         // A picture standing on a space takes the space's room.
         if (!inlineHere) m += useLetterSpacing_ + spaceSize * characterSize;
@@ -595,6 +604,7 @@ void LetterSpacer::Place() {
                                            : base - scale_ * lineHeight_ * k * step;
         float x = -p.width * scale_ * (0.5f - 0.5f * useOffset_);
         if (mirrored_) x += offset * maxWidth;
+        float baseX = x, baseWidth = 0;  // the last letter a mark may sit on
         for (int i = p.start; i < p.end; ++i) {
             bool inlineHere = false;
             for (const InlineAt& a : spriteAt_) {
@@ -614,9 +624,19 @@ void LetterSpacer::Place() {
             }
             if (i >= len) continue;
             const char32_t c = display_[i];
+            if (IsCombiningMark(c)) {
+                const float w = tmesh[i]->renderedWidth();
+                ttrans[i]->localPosition = {baseX + (baseWidth - w) / 2, y, 0};
+                ttrans[i]->localRotation = 0;
+                continue;
+            }
             ttrans[i]->localPosition = {x, y, 0};
             ttrans[i]->localRotation = 0;
             if (c == U'\n') continue;
+            if (!IsSpace(c)) {
+                baseX = x;
+                baseWidth = tmesh[i]->renderedWidth();
+            }
             if (IsSpace(c)) {
                 if (!inlineHere) x += (spaceSize * characterSize + useLetterSpacing_) * scale_;
             } else {

@@ -118,5 +118,23 @@ TEST_F(ArabicLayoutTest, WrappedLinesPutTheFirstWordsOnTopAndAlignRight) {
     }
 }
 
+TEST_F(ArabicLayoutTest, VowelMarksSitOnTheirLetterAndTakeNoRoom) {
+    // Beh, shadda, beh: the shadda is drawn over a letter instead of between the two.
+    LetterSpacer* plain = MakeText("\u0628\u0628");
+    LetterSpacer* marked = MakeText("\u0628\u0651\u0628");
+    plain->ManualUpdate();
+    marked->ManualUpdate();
+    EXPECT_NEAR(marked->width, plain->width, 0.01f);
+    int mark = -1;
+    for (int i = 0; i < 3; ++i)
+        if (marked->displayText()[size_t(i)] == U'\u0651') mark = i;
+    ASSERT_GE(mark, 1) << "the mark follows its letter in display order";
+    const float baseLeft = marked->ttrans[mark - 1]->localPosition.x;
+    const float baseRight = baseLeft + marked->tmesh[mark - 1]->renderedWidth();
+    const float markCentre = marked->ttrans[mark]->localPosition.x + marked->tmesh[mark]->renderedWidth() / 2;
+    EXPECT_GT(markCentre, baseLeft);
+    EXPECT_LT(markCentre, baseRight);
+}
+
 }  // namespace
 }  // namespace pellix
