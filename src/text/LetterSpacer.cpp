@@ -331,19 +331,19 @@ void LetterSpacer::ParseColorTags(std::u32string& work) {
         const size_t open = s + kColorStart.size();
         const size_t close = work.find(U']', open);
         if (close == std::u32string::npos) break;  // no tag: stays as text
-        const std::u32string_view spec(work.data() + open, close - open);
+        const std::u32string_view tagValue(work.data() + open, close - open);
         ColorSource source;
         source.kind = ColorSource::Value;
         source.value = Color::White();
-        if (spec.size() == 8 && spec[0] == U'0' && (spec[1] == U'x' || spec[1] == U'X')) {
+        if (tagValue.size() == 8 && tagValue[0] == U'0' && (tagValue[1] == U'x' || tagValue[1] == U'X')) {
             int v[6];
             bool ok = true;
-            for (int k = 0; k < 6; ++k) ok = ok && (v[k] = HexDigit(spec[2 + k])) >= 0;
+            for (int k = 0; k < 6; ++k) ok = ok && (v[k] = HexDigit(tagValue[2 + k])) >= 0;
             if (ok)
                 source.value = {(v[0] * 16 + v[1]) * kChannelPerStep,
                                 (v[2] * 16 + v[3]) * kChannelPerStep,
                                 (v[4] * 16 + v[5]) * kChannelPerStep, 1};
-        } else if (const int role = ParsePaletteRole(spec); role >= 0) {
+        } else if (const int role = ParsePaletteRole(tagValue); role >= 0) {
             source.kind = ColorSource::Role;
             source.role = role;
         }
