@@ -24,12 +24,16 @@ class Component {
 public:
     Component() = default;
     // A copy (for template copies) keeps the authored values and none of the scene bookkeeping.
-    Component(const Component& o) : executionOrder(o.executionOrder), enabled_(o.enabled_) {}
+    Component(const Component& o)
+        : executionOrder(o.executionOrder), frameCalls(o.frameCalls), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
     // Lower values update first. Where two components' order matters, give them explicit values.
     int executionOrder = 0;
+    // Components without Start, Update, LateUpdate, pause or quit hooks clear this in their
+    // constructor, so the frame loops never visit them (a scene holds many such parts).
+    bool frameCalls = true;
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const;

@@ -13,6 +13,7 @@ class Material;
 
 class MeshRenderer : public Cloneable<MeshRenderer> {
 public:
+    MeshRenderer() { frameCalls = false; }
     Mesh* mesh = nullptr;                // not owned
     const Material* material = nullptr;  // not owned
     float depthOffset = 0;               // added to the object's world z when sorting

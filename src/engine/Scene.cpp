@@ -77,8 +77,10 @@ void Scene::Deactivate(Component* c) {
 
 void Scene::OnComponentAdded(Component* c) {
     c->sceneState().serial = nextSerial_++;
-    components_.push_back(c);
-    unsorted_ = true;
+    if (c->frameCalls) {
+        components_.push_back(c);
+        unsorted_ = true;
+    }
     if (c->gameObject()->activeInHierarchy()) Activate(c);
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr int kMinPixelSize = 2;
     static constexpr int kMaxPixelSize = 384;
 
-    TextMesh() = default;
+    TextMesh() { frameCalls = false; }
     TextMesh(const TextMesh& o);
 
     Font* font = nullptr;
