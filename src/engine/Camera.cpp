@@ -1,17 +1,25 @@
 #include "engine/Camera.h"
 
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
 
 namespace pellix {
 
+namespace {
+// Cameras register themselves, so asking for the main camera (input and buttons do it every
+// frame) never searches the scene.
+std::vector<Camera*>& ActiveCameras() {
+    static std::vector<Camera*> list;
+    return list;
+}
+}  // namespace
+
+void Camera::OnEnable() { ActiveCameras().push_back(this); }
+void Camera::OnDisable() { std::erase(ActiveCameras(), this); }
+const std::vector<Camera*>& Camera::Active() { return ActiveCameras(); }
+
 Camera* Camera::main() {
-    // Asked every frame by input and buttons: reuse one list so the search never allocates.
-    static std::vector<Camera*> cams;
-    cams.clear();
-    Scene::Get().FindObjectsOfType(cams);
     Camera* best = nullptr;
-    for (Camera* c : cams)
+    for (Camera* c : ActiveCameras())
         if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
     return best;
 }

@@ -2,6 +2,8 @@
 // Orthographic camera looking along +z: `orthographicSize` is half the view height in world
 // units; the width follows the aspect of the output. It clears to `backgroundColor` and draws
 // the renderers whose object layer bit is set in `cullingMask`.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -17,6 +19,11 @@ public:
     bool clearBackground = true;
 
     static Camera* main();    // the first enabled camera of lowest depth, or none
+    // Every enabled camera of an active object, in order of enabling.
+    static const std::vector<Camera*>& Active();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Conversions between window pixels (origin top left) and world units, for an output of
     // the given size in pixels.

@@ -28,9 +28,7 @@ const std::vector<MeshRenderer*>& MeshRenderer::Active() { return ActiveList(); 
 void Renderer::Render(DrawDevice& device) {
     device.drawCalls = 0;
     device.trianglesDrawn = 0;
-    cameras_.clear();
-    Scene::Get().FindObjectsOfType(cameras_);
-    std::erase_if(cameras_, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    cameras_.assign(Camera::Active().begin(), Camera::Active().end());
     // Few cameras: a plain insertion sort keeps equal depths in scene order and never allocates.
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j - 1]->depth > cameras_[j]->depth; --j)
