@@ -4,12 +4,13 @@
 
 namespace pellix {
 
-void GameSeams::AfterGameRecorded(Pellix& controller) {
-    if (afterGameRecorded) {
-        afterGameRecorded();
+void GameSeams::LeaveCountedGame(Pellix& controller) {
+    if (leaveCountedGame) {
+        leaveCountedGame();
         return;
     }
-    // Without menus, the next game follows the last one.
+    // Without menus: the score is signed with the stored name and the next game follows.
+    Pellix::SaveScore();
     controller.StartGame(true);
 }
 

@@ -12,9 +12,10 @@ struct GameSeams {
     static inline void (*midMenuShow)(bool show) = nullptr;
     // The mid-game bar leaves when the game is over: animated (Flee) or at once (QuickFlee).
     static inline void (*midMenuFlee)(bool quick) = nullptr;
-    // A counted game was recorded: the name entry or "more" menu takes over. Without menus the
-    // next game starts at once.
-    static inline void (*afterGameRecorded)() = nullptr;
+    // A counted game is left: the menus decide between name entry (which records the score when
+    // the name is confirmed) and recording at once followed by the "more" menu. Without menus the
+    // score is recorded at once and the next game starts.
+    static inline void (*leaveCountedGame)() = nullptr;
     // A new highest card of `rank` (the new-card screen decides whether it shows).
     static inline void (*newCardUpgrade)(int rank) = nullptr;
     static inline bool (*newCardShowing)() = nullptr;
@@ -45,7 +46,7 @@ struct GameSeams {
 
     static void MidMenuShow(bool show) { if (midMenuShow) midMenuShow(show); }
     static void MidMenuFlee(bool quick) { if (midMenuFlee) midMenuFlee(quick); }
-    static void AfterGameRecorded(Pellix& controller);
+    static void LeaveCountedGame(Pellix& controller);
     static void NewCardUpgrade(int rank) { if (newCardUpgrade) newCardUpgrade(rank); }
     static bool NewCardShowing() { return newCardShowing && newCardShowing(); }
     static const char* PlayerName() { return playerName ? playerName() : ""; }

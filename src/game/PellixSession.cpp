@@ -245,10 +245,7 @@ void Pellix::ExitGame(bool pause) {
             KaRemember::Int("GamesSinceUpdate", KaRemember::Int("GamesSinceUpdate") + 1);
         }
         KaInput::ConsumeAll();
-        // Name entry and the "more" menu come with the menus; until then the score is recorded
-        // under the stored name at once and the next game starts.
-        SaveScore();
-        GameSeams::AfterGameRecorded(*this);
+        GameSeams::LeaveCountedGame(*this);
     } else {
         SaveGameForReal();
         for (auto& cell : grid) cell.Clear(true);
