@@ -45,6 +45,13 @@ constexpr float kHintY = -kBoardHeight / 2 - 118;
 constexpr float kTitleSize = 4.6f, kScoreSize = 4.0f, kHintSize = 2.3f;
 constexpr int kTitleChars = 32, kScoreChars = 24, kHintChars = 140;
 constexpr float kHintWidth = 420;
+// Landscape: a column beside the board for the title, score and hint.
+constexpr float kLandscapeAspect = 1.05f;  // wider than this is landscape
+constexpr float kLandscapeFill = 0.9f;     // of the view height for the board and its tab
+constexpr float kSideColumn = 340;
+constexpr float kSideX = kBoardWidth / 2 + kBoardMargin + kSideColumn / 2;
+constexpr float kSideTitleY = 150, kSideScoreY = 20, kSideHintY = -90;
+constexpr float kPreviewHalfHeight = 80;
 constexpr float kLetterSpacingPerSize = 0.8f;
 constexpr float kSpaceSize = 3;
 
@@ -98,10 +105,15 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
     return t;
 }
 
-// Keeps the board filling the view whatever the window's shape.
+// Keeps the board filling the view whatever the window's shape. Portrait (phones, the default
+// window): the title above the next card, the score and hint lines below the board. Landscape
+// (a maximised desktop window): those lines stand in a column beside the board, so the board
+// can take the height.
 class BoardFitter : public Component {
 public:
     GameObject* board = nullptr;
+    Pellix* controller = nullptr;
+    LetterSpacer *title = nullptr, *scoreLine = nullptr, *hint = nullptr;
     void Start() override { Fit(); }
     void LateUpdate() override {
         const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
@@ -113,14 +125,40 @@ private:
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
         if (!board || width_ <= 0 || height_ <= 0) return;
-        // The board and what sits above and below it: preview, title, score and hint lines.
-        const float spanH = kTitleY + 40 - (kHintY - 60);
-        const float k = std::min({kViewFill * width_ / (kBoardWidth + 2 * kBoardMargin),
-                                  kViewFillHeight * height_ / kBoardHeight, height_ * 0.96f / spanH});
-        board->transform.localScale = {k, k, 1};
         const Vec3 cam = Camera::main() ? Camera::main()->transform().position() : Vec3();
-        const float centre = (kTitleY + 40 + kHintY - 60) / 2 * k;
-        board->transform.localPosition = {cam.x, cam.y + kBoardCentreY * height_ - centre * 0.35f, 0};
+        const bool landscape = width_ > height_ * kLandscapeAspect;
+        float k = 1, x = cam.x, y = cam.y;
+        if (landscape) {
+            const float spanW = kBoardWidth + 2 * kBoardMargin + kSideColumn;
+            const float top = kPreviewY + kPreviewHalfHeight, bottom = -kBoardHeight / 2 - kBoardMargin;
+            k = std::min(kViewFill * width_ / spanW, kLandscapeFill * height_ / (top - bottom));
+            x -= kSideColumn / 2 * k;
+            y -= (top + bottom) / 2 * k;
+            Place(title, {kSideX, kSideTitleY, kTextDepth}, 0);
+            Place(scoreLine, {kSideX, kSideScoreY, kTextDepth}, 0);
+            Place(hint, {kSideX, kSideHintY, kTextDepth}, kSideColumn - 40);
+        } else {
+            // The board and what sits above and below it: preview, title, score and hint lines.
+            const float spanH = kTitleY + 40 - (kHintY - 60);
+            k = std::min({kViewFill * width_ / (kBoardWidth + 2 * kBoardMargin),
+                          kViewFillHeight * height_ / kBoardHeight, height_ * 0.96f / spanH});
+            const float centre = (kTitleY + 40 + kHintY - 60) / 2 * k;
+            y += kBoardCentreY * height_ - centre * 0.35f;
+            Place(title, {0, kTitleY, kTextDepth}, 0);
+            Place(scoreLine, {0, kScoreY, kTextDepth}, 0);
+            Place(hint, {0, kHintY, kTextDepth}, kHintWidth);
+        }
+        board->transform.localScale = {k, k, 1};
+        board->transform.localPosition = {x, y, 0};
+        if (controller && hint) controller->SetHintHome(hint->transform().localPosition);
+    }
+    static void Place(LetterSpacer* t, Vec3 at, float wrapWidth) {
+        if (!t) return;
+        t->transform().localPosition = at;
+        if (wrapWidth > 0 && t->maxWidth != wrapWidth) {
+            t->maxWidth = wrapWidth;
+            t->ManualUpdate();
+        }
     }
     float width_ = -1, height_ = -1;
 };
@@ -179,7 +217,8 @@ GameObject* BuildGameScene(const std::string& palette) {
     AddFaceLayout(root);
 
     GameObject* board = GameObject::Create("Board", root);
-    root->AddComponent<BoardFitter>()->board = board;
+    auto* fitter = root->AddComponent<BoardFitter>();
+    fitter->board = board;
 
     // The board's backing: a panel behind the cells, with walls along its top and left edge.
     const Color boardColor = PaletteColors::GetColor(PellixColor::COLOR_BOARD);
@@ -249,6 +288,10 @@ GameObject* BuildGameScene(const std::string& palette) {
     controller->hints = {"Hint_OneTwo", "Hint_Equal", "Hint_OneStep", "Hint_Edge", "Hint_Next",
                          "Hint_Bonus",  "Hint_Corner", "Hint_Score", "Hint_Stuck"};
     controllerObj->SetActive(true);
+    fitter->controller = controller;
+    fitter->title = ui.done;
+    fitter->scoreLine = ui.info;
+    fitter->hint = ui.swipeText;
     root->AddComponent<GameStart>()->controller = controller;
     return root;
 }

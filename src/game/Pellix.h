@@ -222,6 +222,8 @@ public:
 
     // ---- Session: hints ----
     void DoHint(const std::string& text);
+    // Where the hint line rests (the layout moves it when the window changes shape).
+    void SetHintHome(Vec3 localPosition);
     Routine HintAppear(std::string text);
     void HideHint();
     Routine HideHintCo();

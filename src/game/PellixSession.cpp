@@ -270,6 +270,11 @@ void Pellix::OnApplicationQuit() {
 
 void Pellix::DoHint(const std::string& text) { StartHint(text); }
 
+void Pellix::SetHintHome(Vec3 localPosition) {
+    hintHome_ = localPosition;
+    hasHintHome_ = true;
+}
+
 void Pellix::StartHint(const std::string& text) {
     // A new hint replaces one still sliding in, so the line never drifts from its place.
     if (hintRoutine_) StopRoutine(hintRoutine_);
