@@ -393,5 +393,21 @@ TEST_F(SessionTest, AGameStoredByTheFormerVersionIsMigratedAndResumes) {
     EXPECT_EQ(p->numbers.index, 1);
 }
 
+TEST_F(SessionTest, AForcedPreviewShowsWhileMovesAreBlockedAndCommitsNothing) {
+    p->StartGame(true);
+    Frames(31);
+    Board(kOpenBoard);
+    Pellix::canMove = false;
+    p->RigPreview(0.3f);
+    Frames(3);
+    EXPECT_FLOAT_EQ(Pellix::previewP, 0.3f);
+    EXPECT_EQ(p->saveResult.moveDir, Vec2(1, 0)) << "a forced preview slides to the right";
+    EXPECT_EQ(Pellix::numMoves, 0);
+    p->UnrigPreview();
+    Pellix::canMove = true;
+    Frames(3);
+    EXPECT_EQ(Pellix::numMoves, 0);
+}
+
 }  // namespace
 }  // namespace pellix
