@@ -15,6 +15,7 @@
 #include "ending/FinalStamp.h"
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
+#include "input/MenuNavigation.h"
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaDevices.h"
 #include "persistence/KaRemember.h"
@@ -214,6 +215,7 @@ GameObject* BuildGameScene(const std::string& palette) {
     camObject->transform.localPosition = {0, 0, GameCamera::kDepth};
     camObject->AddComponent<Camera>()->backgroundColor = PaletteColors::GetColor(PellixColor::COLOR_BG);
     camObject->AddComponent<GameCamera>();
+    MenuNavigation::cameraMoving = [] { return GameCamera::moving; };
     AddFaceLayout(root);
 
     GameObject* board = GameObject::Create("Board", root);

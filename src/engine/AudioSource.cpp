@@ -31,8 +31,8 @@ void AudioSource::SetTime(double seconds) { position_ = clip ? seconds * clip->f
 
 void AudioSource::GetOutputData(float* out, int count) const {
     for (int i = 0; i < count; ++i) {
-        const int k = (meterHead_ - count + i + kMeterSize * 4) % kMeterSize;
-        out[i] = i < kMeterSize ? meter_[k] : 0;
+        const int age = count - 1 - i;  // 0 is the newest sample
+        out[i] = age < kMeterSize ? meter_[size_t((meterHead_ - 1 - age + 2 * kMeterSize) % kMeterSize)] : 0;
     }
 }
 

@@ -30,8 +30,9 @@ public:
     int64_t timeSamples() const { return int64_t(position_); }
     void SetTimeSamples(int64_t frame) { position_ = double(frame); }
 
-    // The most recent output samples (mono, after volume), newest last.
-    static constexpr int kMeterSize = 256;
+    // The most recent output samples (mono, after volume), newest last; samples older than the
+    // meter holds read as silence.
+    static constexpr int kMeterSize = 1024;
     void GetOutputData(float* out, int count) const;
     float OutputLevel() const;  // RMS of the meter window
 

@@ -63,14 +63,20 @@ TEST_F(AudioTest, MixIsClippedAndPauseSilencesAllButIgnorePause) {
     AudioMixer::Get().paused = false;
 }
 
-TEST_F(AudioTest, MeterHoldsTheLatestOutput) {
+TEST_F(AudioTest, MeterHoldsTheLatestOutputNewestLast) {
+    clip.samples = {0.1f, 0.2f, 0.3f, 0.4f};
     source->Play();
     Mix(4);
     float last[2];
     source->GetOutputData(last, 2);
-    EXPECT_FLOAT_EQ(last[0], 0.5f);
-    EXPECT_FLOAT_EQ(last[1], 0.5f);
+    EXPECT_FLOAT_EQ(last[0], 0.3f);
+    EXPECT_FLOAT_EQ(last[1], 0.4f);
     EXPECT_GT(source->OutputLevel(), 0.0f);
+    // Asking for more than the meter holds: the oldest part is silence, the newest stays last.
+    std::vector<float> many(AudioSource::kMeterSize + 8);
+    source->GetOutputData(many.data(), int(many.size()));
+    EXPECT_FLOAT_EQ(many.front(), 0.0f);
+    EXPECT_FLOAT_EQ(many.back(), 0.4f);
 }
 
 TEST_F(AudioTest, DamagedClipDataIsRefused) {
