@@ -210,6 +210,8 @@ GameObject* BuildGameScene(const std::string& palette) {
     services->AddComponent<Localizer>();
     Stats::Load();
     Pellix::InitLeaderboard();
+    // The idle hints are for players who finished the tutorial and are still new.
+    Pellix::completedTutorial = KaRemember::Bool("CompletedTutorial");
 
     GameObject* camObject = GameObject::Create("GameCamera", root);
     camObject->transform.localPosition = {0, 0, GameCamera::kDepth};
