@@ -162,9 +162,8 @@ bool Pellix::ReadMoveInput(Vec2& outDir) {
         }
     }
 
-    // 4. Flicks. With no preview at all the flick's own direction decides: a preview of zero
-    // agrees with every direction (otherwise a quick flick to the left or down, which had no
-    // time to drag, would be refused while one to the right or up is taken).
+    // 4. Flicks: one that ends the stroke decides its own direction when it agrees with the
+    // preview's signs (a zero preview counts as positive); one during the stroke can only veto.
     if (!flicksSuppressed && !(tweaks.slideMod * previewP > kFlickBlock) && KaInput::GetFlicks().Count() > 0) {
         const Flick* f = KaInput::GetFlicks().Get(0);
         Vec2 fd;
@@ -173,9 +172,8 @@ bool Pellix::ReadMoveInput(Vec2& outDir) {
         else if (std::fabs(f->dir.y) > 0.8f) fd = {0, SignOf(f->dir.y)};
         else has = false;
         if (has) {
-            const bool noPreview = previewX == 0 && previewY == 0;
             const Vec2 pd = PreviewDir();
-            const bool agree = noPreview || (SignOf(fd.x) == SignOf(pd.x) && SignOf(fd.y) == SignOf(pd.y));
+            const bool agree = SignOf(fd.x) == SignOf(pd.x) && SignOf(fd.y) == SignOf(pd.y);
             if (f->onRelease) {
                 decided = agree;
                 if (agree) dir = fd;
