@@ -49,7 +49,8 @@ struct Fixture {
         cam->orthographicSize = 640;
         for (int i = 0; i < kSprites; ++i) {
             GameObject* o = GameObject::Create("sprite");
-            o->transform.localPosition = {float(i % 20) * 30 - 300, float(i / 20) * 30 - 200, float(i % 7)};
+            o->transform.localPosition = {float(i % 20) * 30 - 300, float(i / 20) * 30 - 200,
+                                          float(i % 7)};
             auto mesh = std::make_unique<Mesh>();
             mesh->AddQuad({-12, -12, 0}, {24, 24}, {0, 0}, {1, 1}, Color32{});
             auto* r = o->AddComponent<MeshRenderer>();
@@ -88,7 +89,8 @@ public:
     int OutputHeight() const override { return 1280; }
     int MaxTextureSize() const override { return 4096; }
     void Clear(Color) override {}
-    void DrawTriangles(const Texture*, BlendMode, const DrawVertex*, int, const int*, int ni, const Rect*) override {
+    void DrawTriangles(const Texture*, BlendMode, const DrawVertex*, int, const int*, int ni,
+                       const Rect*) override {
         trianglesDrawn += ni / 3;
     }
     void Present() override {}

@@ -25,7 +25,8 @@ namespace pellix {
 namespace {
 
 // Sixteen cards, every rank of the game on the board, arranged so a move left changes it.
-constexpr std::array<int, 16> kBoard = {3, 6, 12, 24, 48, 96, 192, 384, 768, 1536, 3072, 6144, 1, 2, 3, 6};
+constexpr std::array<int, 16> kBoard = {3,   6,    12,   24,   48, 96, 192, 384,
+                                        768, 1536, 3072, 6144, 1,  2,  3,   6};
 
 struct GameFixture {
     std::string folder;

@@ -13,8 +13,8 @@
 #include "content/MainScene.h"
 #include "engine/Engine.h"
 #include "engine/ImageIO.h"
-#include "engine/OnlineService.h"
 #include "engine/Log.h"
+#include "engine/OnlineService.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/RawInput.h"
@@ -42,7 +42,8 @@ constexpr int kHeadlessWidth = 720, kHeadlessHeight = 1280;
 std::string FindAssetFolder() {
     if (const char* env = std::getenv("PELLIX_ASSET_DIR"); env && *env) return env;
     std::error_code ec;
-    if (std::filesystem::is_directory(PELLIX_DEFAULT_ASSET_DIR, ec)) return PELLIX_DEFAULT_ASSET_DIR;
+    if (std::filesystem::is_directory(PELLIX_DEFAULT_ASSET_DIR, ec))
+        return PELLIX_DEFAULT_ASSET_DIR;
     // An installed or copied binary looks beside itself.
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -79,8 +80,10 @@ int RunApplication(const CommandLineOptions& o) {
         std::printf("pellix %s\n", PELLIX_VERSION);
         return 0;
     }
-    if (o.hasSeed) Random::Seed(o.seed);
-    else Random::SeedFromClock();
+    if (o.hasSeed)
+        Random::Seed(o.seed);
+    else
+        Random::SeedFromClock();
 
     ScriptPlayer script;
     if (!o.script.empty()) {
@@ -123,7 +126,8 @@ int RunApplication(const CommandLineOptions& o) {
         }
     }
     if (!device) {
-        std::fprintf(stderr, "pellix: cannot start %s (try --headless)\n", o.headless ? "drawing" : "the window");
+        std::fprintf(stderr, "pellix: cannot start %s (try --headless)\n",
+                     o.headless ? "drawing" : "the window");
         return 1;
     }
     DesktopServices services(dataDir, device, o.dpi, o.headless);
@@ -156,10 +160,14 @@ int RunApplication(const CommandLineOptions& o) {
 
     // How long the run lasts.
     int lastFrame = -1;  // inclusive; -1: until quit
-    if (o.frames > 0) lastFrame = o.frames - 1;
-    else if (script.hasQuit()) lastFrame = script.quitFrame();
-    else if (!o.script.empty()) lastFrame = script.lastFrame() + 1;
-    else if (o.headless) lastFrame = kHeadlessDefaultFrames - 1;
+    if (o.frames > 0)
+        lastFrame = o.frames - 1;
+    else if (script.hasQuit())
+        lastFrame = script.quitFrame();
+    else if (!o.script.empty())
+        lastFrame = script.lastFrame() + 1;
+    else if (o.headless)
+        lastFrame = kHeadlessDefaultFrames - 1;
     if (script.hasQuit() && script.quitFrame() < lastFrame) lastFrame = script.quitFrame();
 
     Renderer renderer;
@@ -198,10 +206,12 @@ int RunApplication(const CommandLineOptions& o) {
         if (wantPicture && !(window && paused)) {
             renderer.Render(*device);
             for (const auto& s : o.screenshots)
-                if ((s.frame == frame || (s.frame < 0 && frame == lastFrame)) && !SaveScreenshot(*device, s.file))
+                if ((s.frame == frame || (s.frame < 0 && frame == lastFrame)) &&
+                    !SaveScreenshot(*device, s.file))
                     exitCode = 1;
             for (const ScriptLine* q : queries)
-                if (q->kind == ScriptLine::Kind::Screenshot && !SaveScreenshot(*device, q->text)) exitCode = 1;
+                if (q->kind == ScriptLine::Kind::Screenshot && !SaveScreenshot(*device, q->text))
+                    exitCode = 1;
             if (screenshotKey) {
                 const std::string file = TimestampedName(dataDir);
                 if (SaveScreenshot(*device, file)) Log::Info("Screenshot saved to " + file);
@@ -219,10 +229,13 @@ int RunApplication(const CommandLineOptions& o) {
         // The frame cap: vertical sync paces a window when it works; otherwise (or beyond it)
         // never run faster than the target frame rate, so an idle game never spins a core.
         if (window && Time::fixedStep <= 0 && Time::targetFrameRate > 0) {
-            const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                 std::chrono::duration<double>(1.0 / Time::targetFrameRate));
-            if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            else std::this_thread::sleep_until(target - std::chrono::microseconds(200));
+            const auto target =
+                frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(1.0 / Time::targetFrameRate));
+            if (paused)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            else
+                std::this_thread::sleep_until(target - std::chrono::microseconds(200));
         } else if (window && paused) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

@@ -35,12 +35,14 @@ std::string HelpText() {
            "  --fullscreen          start in full screen (F11 or Alt+Enter toggles it)\n"
            "  --no-vsync            do not wait for the display; frames are capped instead\n"
            "  --dpi N               dots per inch of the screen, instead of what the system says\n"
-           "  --lang CODE           language (en, ar, pt-BR, zh-CN, zh-TW, nl, fr, de, it, ja, ko,\n"
+           "  --lang CODE           language (en, ar, pt-BR, zh-CN, zh-TW, nl, fr, de, it, ja, "
+           "ko,\n"
            "                        ru, es, sv), instead of the system's\n"
            "  --palette day|night   start in the day or night look (and keep it as the choice)\n"
            "Data:\n"
            "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/pellix)\n"
-           "  --service-dir DIR     local online service folder (default $XDG_DATA_HOME/pellix-service)\n"
+           "  --service-dir DIR     local online service folder (default "
+           "$XDG_DATA_HOME/pellix-service)\n"
            "Automation (also without --headless):\n"
            "  --headless            no window, no sound device: software drawing offscreen\n"
            "  --frames N            run N frames, then quit\n"
@@ -75,11 +77,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const std::string* v = nullptr;
         long long n = 0;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--no-vsync") o.vsync = false;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--no-vsync")
+            o.vsync = false;
         else if (a == "--size") {
             if (!(v = need(i, a))) break;
             const size_t x = v->find('x');
@@ -94,7 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!ParseFloat(*v, 10, 2000, o.dpi)) r.error = "--dpi wants a number from 10 to 2000";
         } else if (a == "--lang") {
             if (!(v = need(i, a))) break;
-            if (v->empty() || v->size() > 16) r.error = "--lang wants a language code such as en or pt-BR";
+            if (v->empty() || v->size() > 16)
+                r.error = "--lang wants a language code such as en or pt-BR";
             o.lang = *v;
         } else if (a == "--palette") {
             if (!(v = need(i, a))) break;
@@ -108,14 +116,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.serviceDir = *v;
         } else if (a == "--frames") {
             if (!(v = need(i, a))) break;
-            if (!ParseInt(*v, 1, 100000000, n)) r.error = "--frames wants a whole number of at least 1";
+            if (!ParseInt(*v, 1, 100000000, n))
+                r.error = "--frames wants a whole number of at least 1";
             o.frames = int(n);
         } else if (a == "--dt") {
             if (!(v = need(i, a))) break;
-            if (!ParseFloat(*v, 0.0001f, 1.0f, o.dt)) r.error = "--dt wants seconds from 0.0001 to 1";
+            if (!ParseFloat(*v, 0.0001f, 1.0f, o.dt))
+                r.error = "--dt wants seconds from 0.0001 to 1";
         } else if (a == "--seed") {
             if (!(v = need(i, a))) break;
-            if (!ParseInt(*v, 0, INT64_MAX, n)) r.error = "--seed wants a whole number of at least 0";
+            if (!ParseInt(*v, 0, INT64_MAX, n))
+                r.error = "--seed wants a whole number of at least 0";
             o.hasSeed = true;
             o.seed = static_cast<unsigned long long>(n);
         } else if (a == "--screenshot") {
@@ -139,7 +150,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--gallery") {
             if (!(v = need(i, a))) break;
             o.gallery.push_back(*v);
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.gallery.push_back(args[++i]);
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                o.gallery.push_back(args[++i]);
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
         }

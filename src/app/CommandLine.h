@@ -21,10 +21,10 @@ struct CommandLineOptions {
     int width = 0, height = 0;  // --size; 0: the default for the mode
     float dpi = 0;              // --dpi; 0: ask the system
     std::string lang;
-    std::string palette;        // --palette day|night; empty: the stored choice
+    std::string palette;  // --palette day|night; empty: the stored choice
     std::string dataDir, serviceDir;
-    int frames = -1;            // --frames; -1: until quit (window) or the default (headless)
-    float dt = 0;               // --dt; 0: real time in a window, 1/60 headless
+    int frames = -1;  // --frames; -1: until quit (window) or the default (headless)
+    float dt = 0;     // --dt; 0: real time in a window, 1/60 headless
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::vector<ScreenshotRequest> screenshots;

@@ -62,7 +62,8 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std
         if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         auto w = Split(raw);
         if (w.empty()) continue;
-        if (w[0].size() < 2 || w[0][0] != '@') return fail("a line starts with @FRAME, such as @10");
+        if (w[0].size() < 2 || w[0][0] != '@')
+            return fail("a line starts with @FRAME, such as @10");
         long long frame = 0;
         if (!ToInt(w[0].substr(1), frame) || frame < 0 || frame > 100000000)
             return fail("'" + w[0] + "' is not a frame number");
@@ -90,24 +91,29 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std
             l.key = int(k);
         } else if (verb == "touch" && (sub == "down" || sub == "move" || sub == "up")) {
             if (!point(3, true)) return fail("touch " + sub + " wants ID X Y");
-            l.kind = sub == "down" ? ScriptLine::Kind::TouchDown
-                     : sub == "move" ? ScriptLine::Kind::TouchMove : ScriptLine::Kind::TouchUp;
+            l.kind = sub == "down"   ? ScriptLine::Kind::TouchDown
+                     : sub == "move" ? ScriptLine::Kind::TouchMove
+                                     : ScriptLine::Kind::TouchUp;
         } else if (verb == "mouse" && (sub == "down" || sub == "move" || sub == "up")) {
             if (!point(3, false)) return fail("mouse " + sub + " wants X Y");
-            l.kind = sub == "down" ? ScriptLine::Kind::MouseDown
-                     : sub == "move" ? ScriptLine::Kind::MouseMove : ScriptLine::Kind::MouseUp;
+            l.kind = sub == "down"   ? ScriptLine::Kind::MouseDown
+                     : sub == "move" ? ScriptLine::Kind::MouseMove
+                                     : ScriptLine::Kind::MouseUp;
         } else if (verb == "pad" && sub == "connect") {
             l.kind = ScriptLine::Kind::PadConnect;
             l.text = w.size() > 3 ? Rest(w, 3) : "Scripted Gamepad";
-        } else if (verb == "pad" && sub == "button" && w.size() == 5 && (w[3] == "down" || w[3] == "up")) {
+        } else if (verb == "pad" && sub == "button" && w.size() == 5 &&
+                   (w[3] == "down" || w[3] == "up")) {
             const PadButton b = PadButtonFromName(w[4]);
             if (b == PadButton::Count) return fail("unknown pad button '" + w[4] + "'");
-            l.kind = w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
+            l.kind =
+                w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
             l.key = int(b);
         } else if (verb == "pad" && sub == "axis" && w.size() == 5) {
             const PadAxis a = PadAxisFromName(w[3]);
             if (a == PadAxis::Count) return fail("unknown pad axis '" + w[3] + "'");
-            if (!ToFloat(w[4], l.x) || l.x < -1 || l.x > 1) return fail("pad axis wants a value from -1 to 1");
+            if (!ToFloat(w[4], l.x) || l.x < -1 || l.x > 1)
+                return fail("pad axis wants a value from -1 to 1");
             l.kind = ScriptLine::Kind::PadAxis;
             l.key = int(a);
         } else if (verb == "text" && w.size() > 2) {
@@ -145,26 +151,48 @@ void ScriptPlayer::ApplyInput(int frame) {
     for (size_t i = next_; i < lines_.size() && lines_[i].frame == frame; ++i) {
         const ScriptLine& l = lines_[i];
         switch (l.kind) {
-            case ScriptLine::Kind::KeyDown: in.KeyDown(Key(l.key)); break;
-            case ScriptLine::Kind::KeyUp: in.KeyUp(Key(l.key)); break;
-            case ScriptLine::Kind::TouchDown: in.TouchDown(l.id, {l.x, l.y}); break;
-            case ScriptLine::Kind::TouchMove: in.TouchMove(l.id, {l.x, l.y}); break;
-            case ScriptLine::Kind::TouchUp: in.TouchUp(l.id, {l.x, l.y}); break;
-            case ScriptLine::Kind::MouseDown: in.MouseButton(0, true, {l.x, l.y}); break;
-            case ScriptLine::Kind::MouseMove: in.MouseMove({l.x, l.y}); break;
-            case ScriptLine::Kind::MouseUp: in.MouseButton(0, false, {l.x, l.y}); break;
-            case ScriptLine::Kind::PadConnect: EnsurePad(l.text); break;
+            case ScriptLine::Kind::KeyDown:
+                in.KeyDown(Key(l.key));
+                break;
+            case ScriptLine::Kind::KeyUp:
+                in.KeyUp(Key(l.key));
+                break;
+            case ScriptLine::Kind::TouchDown:
+                in.TouchDown(l.id, {l.x, l.y});
+                break;
+            case ScriptLine::Kind::TouchMove:
+                in.TouchMove(l.id, {l.x, l.y});
+                break;
+            case ScriptLine::Kind::TouchUp:
+                in.TouchUp(l.id, {l.x, l.y});
+                break;
+            case ScriptLine::Kind::MouseDown:
+                in.MouseButton(0, true, {l.x, l.y});
+                break;
+            case ScriptLine::Kind::MouseMove:
+                in.MouseMove({l.x, l.y});
+                break;
+            case ScriptLine::Kind::MouseUp:
+                in.MouseButton(0, false, {l.x, l.y});
+                break;
+            case ScriptLine::Kind::PadConnect:
+                EnsurePad(l.text);
+                break;
             case ScriptLine::Kind::PadButtonDown:
             case ScriptLine::Kind::PadButtonUp:
                 EnsurePad("Scripted Gamepad");
-                in.PadButtonChange(kScriptPadId, PadButton(l.key), l.kind == ScriptLine::Kind::PadButtonDown);
+                in.PadButtonChange(kScriptPadId, PadButton(l.key),
+                                   l.kind == ScriptLine::Kind::PadButtonDown);
                 break;
             case ScriptLine::Kind::PadAxis:
                 EnsurePad("Scripted Gamepad");
                 in.PadAxisChange(kScriptPadId, PadAxis(l.key), l.x);
                 break;
-            case ScriptLine::Kind::Text: in.TextInput(l.text); break;
-            default: break;
+            case ScriptLine::Kind::Text:
+                in.TextInput(l.text);
+                break;
+            default:
+                break;
         }
     }
 }

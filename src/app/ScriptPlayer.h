@@ -8,16 +8,30 @@ namespace pellix {
 
 struct ScriptLine {
     enum class Kind {
-        KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, MouseDown, MouseMove, MouseUp,
-        PadConnect, PadButtonDown, PadButtonUp, PadAxis, Text, State, Screenshot, Quit
+        KeyDown,
+        KeyUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        PadConnect,
+        PadButtonDown,
+        PadButtonUp,
+        PadAxis,
+        Text,
+        State,
+        Screenshot,
+        Quit
     };
     int frame = 0;
     int lineNumber = 0;
     Kind kind = Kind::State;
-    int key = 0;        // Key, PadButton or PadAxis value
-    long long id = 0;   // touch id
-    float x = 0, y = 0; // pixels, or the axis value in x
-    std::string text;   // file name, pad name or typed text
+    int key = 0;         // Key, PadButton or PadAxis value
+    long long id = 0;    // touch id
+    float x = 0, y = 0;  // pixels, or the axis value in x
+    std::string text;    // file name, pad name or typed text
 };
 
 class ScriptPlayer {

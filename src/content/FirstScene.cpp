@@ -20,8 +20,8 @@ namespace pellix {
 namespace {
 constexpr int kTextureSize = 128;
 constexpr int kCardCount = 9;
-constexpr float kCardSize = 140;          // world units
-constexpr float kViewHalfHeight = 640;    // world units
+constexpr float kCardSize = 140;        // world units
+constexpr float kViewHalfHeight = 640;  // world units
 constexpr float kSwayAmplitude = 60;
 constexpr float kSwaySeconds = 2.4f;
 const Color kBackground = Color::FromHex(0xFFF4E0);
@@ -57,7 +57,8 @@ public:
     Routine Sway() {
         for (;;) {
             const float t = float(Time::time) / kSwaySeconds * 2 * kPi + phase;
-            transform().localPosition = home + Vec3(std::sin(t) * kSwayAmplitude, std::cos(t * 0.5f) * 20, 0);
+            transform().localPosition =
+                home + Vec3(std::sin(t) * kSwayAmplitude, std::cos(t * 0.5f) * 20, 0);
             transform().localRotation = std::sin(t) * 6;
             co_await NextFrame();
         }
@@ -82,7 +83,8 @@ GameObject* BuildFirstScene() {
 
     auto* assets = root->AddComponent<DemoAssets>();
     assets->texture = MakeCardTexture();
-    const Color tints[] = {Color::FromHex(0x7FC8F8), Color::FromHex(0xFF7A8A), Color::FromHex(0xFFFFFF)};
+    const Color tints[] = {Color::FromHex(0x7FC8F8), Color::FromHex(0xFF7A8A),
+                           Color::FromHex(0xFFFFFF)};
     for (int i = 0; i < kCardCount; ++i) {
         GameObject* card = GameObject::Create("Card" + std::to_string(i), root);
         const int col = i % 3, row = i / 3;
@@ -94,7 +96,8 @@ GameObject* BuildFirstScene() {
         mat->tint = tints[i % 3];
         auto mesh = std::make_unique<Mesh>();
         // Vertex colours: a warm top edge fading to white.
-        mesh->AddQuad({-kCardSize / 2, -kCardSize / 2, 0}, {kCardSize, kCardSize}, {0, 0}, {1, 1}, Color32{});
+        mesh->AddQuad({-kCardSize / 2, -kCardSize / 2, 0}, {kCardSize, kCardSize}, {0, 0}, {1, 1},
+                      Color32{});
         mesh->colors[1] = mesh->colors[2] = Color32(255, 230, 200);
         auto* mr = card->AddComponent<MeshRenderer>();
         mr->mesh = mesh.get();
@@ -104,7 +107,9 @@ GameObject* BuildFirstScene() {
         assets->materials.push_back(std::move(mat));
         assets->meshes.push_back(std::move(mesh));
     }
-    StateRegistry::Register("demo", [] { return "{\"scene\": \"first\", \"time\": " + std::to_string(Time::time) + "}"; });
+    StateRegistry::Register("demo", [] {
+        return "{\"scene\": \"first\", \"time\": " + std::to_string(Time::time) + "}";
+    });
     return root;
 }
 

@@ -8,11 +8,11 @@
 #include "content/FontTables.h"
 #include "content/GameModes.h"
 #include "content/PaletteTables.h"
+#include "ending/FinalStamp.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "ending/FinalStamp.h"
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
 #include "input/MenuNavigation.h"
@@ -34,10 +34,10 @@ namespace pellix {
 namespace {
 // ---- Layout, in board units (one cell is 84 x 120) ----
 constexpr float kBoardWidth = 4 * 84, kBoardHeight = 4 * 120;
-constexpr float kBoardMargin = 12;           // board backing beyond the cells
-constexpr float kViewFill = 0.86f;           // of the view's width the board may take
-constexpr float kViewFillHeight = 0.62f;     // and of its height
-constexpr float kBoardCentreY = -0.04f;      // of the view height, below the middle
+constexpr float kBoardMargin = 12;        // board backing beyond the cells
+constexpr float kViewFill = 0.86f;        // of the view's width the board may take
+constexpr float kViewFillHeight = 0.62f;  // and of its height
+constexpr float kBoardCentreY = -0.04f;   // of the view height, below the middle
 constexpr float kPreviewY = kBoardHeight / 2 + 150;
 constexpr float kPreviewTabOffset = -40;  // the preview's cards sit 50 units below its centre
 constexpr float kTitleY = kBoardHeight / 2 + 235;
@@ -64,8 +64,8 @@ constexpr float kStampDepth = -100;
 
 constexpr const char* kAtlas = "PellixAtlas";
 
-TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture, Vec3 at,
-                        Vec2 scale = {1, 1}, Color color = Color::White()) {
+TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture,
+                        Vec3 at, Vec2 scale = {1, 1}, Color color = Color::White()) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* s = go->AddComponent<TwoDeeSprite>();
@@ -79,7 +79,8 @@ TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::
 
 // Text that stands on the page (not on a card): dark by day, light by night.
 Color PageTextColor() {
-    return PaletteColors::GetColor(PaletteSwapper::isNightMode() ? PellixColor::TEXT_LIGHT : PellixColor::TEXT_DARK);
+    return PaletteColors::GetColor(PaletteSwapper::isNightMode() ? PellixColor::TEXT_LIGHT
+                                                                 : PellixColor::TEXT_DARK);
 }
 
 Language CurrentLanguage() {
@@ -87,8 +88,8 @@ Language CurrentLanguage() {
     return l ? l->GetCurrentLanguage() : Language::English;
 }
 
-LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, int maxCharacters,
-                      Color color) {
+LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size,
+                      int maxCharacters, Color color) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* t = go->AddComponent<LetterSpacer>();
@@ -131,7 +132,8 @@ private:
         float k = 1, x = cam.x, y = cam.y;
         if (landscape) {
             const float spanW = kBoardWidth + 2 * kBoardMargin + kSideColumn;
-            const float top = kPreviewY + kPreviewHalfHeight, bottom = -kBoardHeight / 2 - kBoardMargin;
+            const float top = kPreviewY + kPreviewHalfHeight,
+                        bottom = -kBoardHeight / 2 - kBoardMargin;
             k = std::min(kViewFill * width_ / spanW, kLandscapeFill * height_ / (top - bottom));
             x -= kSideColumn / 2 * k;
             y -= (top + bottom) / 2 * k;
@@ -204,7 +206,8 @@ GameObject* BuildGameScene(const std::string& palette) {
     AddPaletteColors(root);
     PaletteSwapper::Init();
     if (!palette.empty()) {
-        PaletteSwapper::SetPalette(palette == "night" ? PaletteType::Night : PaletteType::Normal, true);
+        PaletteSwapper::SetPalette(palette == "night" ? PaletteType::Night : PaletteType::Normal,
+                                   true);
         PaletteSwapper::SavePalettePreference();
     }
     services->AddComponent<Localizer>();
@@ -215,7 +218,8 @@ GameObject* BuildGameScene(const std::string& palette) {
 
     GameObject* camObject = GameObject::Create("GameCamera", root);
     camObject->transform.localPosition = {0, 0, GameCamera::kDepth};
-    camObject->AddComponent<Camera>()->backgroundColor = PaletteColors::GetColor(PellixColor::COLOR_BG);
+    camObject->AddComponent<Camera>()->backgroundColor =
+        PaletteColors::GetColor(PellixColor::COLOR_BG);
     camObject->AddComponent<GameCamera>();
     MenuNavigation::cameraMoving = [] { return GameCamera::moving; };
     AddFaceLayout(root);
@@ -263,18 +267,22 @@ GameObject* BuildGameScene(const std::string& palette) {
     }
 
     // Lines of text: the game-over title, the score, the hint.
-    ui.done = AddText(board, "Title", {0, kTitleY, kTextDepth}, kTitleSize, kTitleChars, PageTextColor());
+    ui.done =
+        AddText(board, "Title", {0, kTitleY, kTextDepth}, kTitleSize, kTitleChars, PageTextColor());
     ui.info = AddText(board, "Score", {0, kScoreY, kTextDepth}, kScoreSize, kScoreChars,
                       PaletteColors::GetColor(PellixColor::TEXT_SCORE));
-    ui.swipeText = AddText(board, "Hint", {0, kHintY, kTextDepth}, kHintSize, kHintChars, PageTextColor());
+    ui.swipeText =
+        AddText(board, "Hint", {0, kHintY, kTextDepth}, kHintSize, kHintChars, PageTextColor());
     ui.swipeText->wrap = true;
     ui.swipeText->maxWidth = kHintWidth;
     ui.swipeTrans = &ui.swipeText->transform();
 
     GameObject* confettiObj = GameObject::Create("Confetti", board);
     auto* confetti = confettiObj->AddComponent<Confetti>();
-    confetti->colors = {PaletteColors::GetColor(PellixColor::COLOR_ONE), PaletteColors::GetColor(PellixColor::COLOR_TWO),
-                        PaletteColors::GetColor(PellixColor::COLOR_GOLD), PaletteColors::GetColor(PellixColor::COLOR_HIGHLIGHT)};
+    confetti->colors = {PaletteColors::GetColor(PellixColor::COLOR_ONE),
+                        PaletteColors::GetColor(PellixColor::COLOR_TWO),
+                        PaletteColors::GetColor(PellixColor::COLOR_GOLD),
+                        PaletteColors::GetColor(PellixColor::COLOR_HIGHLIGHT)};
     confetti->top = kBoardHeight / 2 + 120;
     ui.confetti = confetti;
     ui.board = board;
@@ -289,8 +297,8 @@ GameObject* BuildGameScene(const std::string& palette) {
     controller->templates.slotTemplate = slotTemplate;
     controller->templates.tileTemplate = tileTemplate->gameObject();
     controller->templates.stampTemplate = stampTemplate;
-    controller->hints = {"Hint_OneTwo", "Hint_Equal", "Hint_OneStep", "Hint_Edge", "Hint_Next",
-                         "Hint_Bonus",  "Hint_Corner", "Hint_Score", "Hint_Stuck"};
+    controller->hints = {"Hint_OneTwo", "Hint_Equal",  "Hint_OneStep", "Hint_Edge", "Hint_Next",
+                         "Hint_Bonus",  "Hint_Corner", "Hint_Score",   "Hint_Stuck"};
     controllerObj->SetActive(true);
     fitter->controller = controller;
     fitter->title = ui.done;

@@ -2,8 +2,8 @@
 
 #include "content/CardGallery.h"
 #include "content/FirstScene.h"
-#include "content/GameScene.h"
 #include "content/Gallery.h"
+#include "content/GameScene.h"
 #include "content/TextGallery.h"
 #include "input/InputSetup.h"
 

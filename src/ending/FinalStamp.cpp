@@ -14,7 +14,7 @@ namespace pellix {
 namespace {
 // Stamp pictures exist for ranks 1 to 13; higher ranks show their score as text.
 constexpr int kPictureRanks = 14;
-}
+}  // namespace
 
 void FinalStamp::Awake() {
     if (!sprite) sprite = gameObject()->GetComponentInChildren<TwoDeeSprite>(true);

@@ -12,10 +12,14 @@ struct MemoryFile {
     sf_count_t size;
     sf_count_t pos;
 };
-sf_count_t GetLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
+sf_count_t GetLength(void* user) {
+    return static_cast<MemoryFile*>(user)->size;
+}
 sf_count_t Seek(sf_count_t offset, int whence, void* user) {
     auto* f = static_cast<MemoryFile*>(user);
-    sf_count_t target = whence == SEEK_SET ? offset : whence == SEEK_CUR ? f->pos + offset : f->size + offset;
+    sf_count_t target = whence == SEEK_SET   ? offset
+                        : whence == SEEK_CUR ? f->pos + offset
+                                             : f->size + offset;
     if (target < 0 || target > f->size) return -1;
     f->pos = target;
     return f->pos;
@@ -28,8 +32,12 @@ sf_count_t Read(void* ptr, sf_count_t count, void* user) {
     f->pos += n;
     return n;
 }
-sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
+sf_count_t Write(const void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t Tell(void* user) {
+    return static_cast<MemoryFile*>(user)->pos;
+}
 }  // namespace
 
 bool AudioClip::Decode(const uint8_t* data, size_t size) {
@@ -40,8 +48,9 @@ bool AudioClip::Decode(const uint8_t* data, size_t size) {
     SNDFILE* snd = sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!snd) return false;
     // Ten minutes of stereo is far beyond any clip of the game; refuse absurd headers.
-    if (info.channels < 1 || info.channels > 2 || info.samplerate < 8000 || info.samplerate > 192000 ||
-        info.frames < 0 || info.frames > int64_t(info.samplerate) * 600) {
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < 8000 ||
+        info.samplerate > 192000 || info.frames < 0 ||
+        info.frames > int64_t(info.samplerate) * 600) {
         sf_close(snd);
         return false;
     }

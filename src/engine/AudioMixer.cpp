@@ -14,7 +14,9 @@ AudioMixer& AudioMixer::Get() {
 void AudioMixer::Register(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
-void AudioMixer::Unregister(AudioSource* s) { std::erase(sources_, s); }
+void AudioMixer::Unregister(AudioSource* s) {
+    std::erase(sources_, s);
+}
 
 void AudioMixer::Mix(float* out, int frames, int rate) {
     std::fill(out, out + size_t(frames) * 2, 0.0f);

@@ -7,8 +7,12 @@
 
 namespace pellix {
 
-void AudioSource::Awake() { AudioMixer::Get().Register(this); }
-void AudioSource::OnDestroy() { AudioMixer::Get().Unregister(this); }
+void AudioSource::Awake() {
+    AudioMixer::Get().Register(this);
+}
+void AudioSource::OnDestroy() {
+    AudioMixer::Get().Unregister(this);
+}
 void AudioSource::OnEnable() {
     if (playOnAwake && !playing_) Play();
 }
@@ -23,16 +27,26 @@ void AudioSource::Stop() {
     paused_ = false;
     position_ = 0;
 }
-void AudioSource::Pause() { paused_ = true; }
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::Pause() {
+    paused_ = true;
+}
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
-double AudioSource::time() const { return clip && clip->frequency ? position_ / clip->frequency : 0; }
-void AudioSource::SetTime(double seconds) { position_ = clip ? seconds * clip->frequency : 0; }
+double AudioSource::time() const {
+    return clip && clip->frequency ? position_ / clip->frequency : 0;
+}
+void AudioSource::SetTime(double seconds) {
+    position_ = clip ? seconds * clip->frequency : 0;
+}
 
 void AudioSource::GetOutputData(float* out, int count) const {
     for (int i = 0; i < count; ++i) {
         const int age = count - 1 - i;  // 0 is the newest sample
-        out[i] = age < kMeterSize ? meter_[size_t((meterHead_ - 1 - age + 2 * kMeterSize) % kMeterSize)] : 0;
+        out[i] = age < kMeterSize
+                     ? meter_[size_t((meterHead_ - 1 - age + 2 * kMeterSize) % kMeterSize)]
+                     : 0;
     }
 }
 
@@ -62,7 +76,9 @@ void AudioSource::MixInto(float* stereo, int frames, int rate) {
         const int64_t f1 = f0 + 1 < total ? f0 + 1 : (loop ? 0 : f0);
         const float t = float(position_ - double(f0));
         float l = clip->samples[size_t(f0 * ch)] * (1 - t) + clip->samples[size_t(f1 * ch)] * t;
-        float r = ch > 1 ? clip->samples[size_t(f0 * ch + 1)] * (1 - t) + clip->samples[size_t(f1 * ch + 1)] * t : l;
+        float r = ch > 1 ? clip->samples[size_t(f0 * ch + 1)] * (1 - t) +
+                               clip->samples[size_t(f1 * ch + 1)] * t
+                         : l;
         l *= vol;
         r *= vol;
         stereo[2 * i] += l;

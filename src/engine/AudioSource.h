@@ -25,7 +25,7 @@ public:
     void Pause();
     void UnPause();
     bool isPlaying() const { return playing_ && !paused_; }
-    double time() const;            // seconds into the clip
+    double time() const;  // seconds into the clip
     void SetTime(double seconds);
     int64_t timeSamples() const { return int64_t(position_); }
     void SetTimeSamples(int64_t frame) { position_ = double(frame); }

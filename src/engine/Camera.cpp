@@ -13,9 +13,15 @@ std::vector<Camera*>& ActiveCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { ActiveCameras().push_back(this); }
-void Camera::OnDisable() { std::erase(ActiveCameras(), this); }
-const std::vector<Camera*>& Camera::Active() { return ActiveCameras(); }
+void Camera::OnEnable() {
+    ActiveCameras().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(ActiveCameras(), this);
+}
+const std::vector<Camera*>& Camera::Active() {
+    return ActiveCameras();
+}
 
 Camera* Camera::main() {
     Camera* best = nullptr;
@@ -31,7 +37,8 @@ Vec2 Camera::ScreenToWorld(Vec2 pixel, int w, int h) const {
     // The view may be narrower or wider than the output when `aspect` is forced; map the full
     // output onto the view.
     const float sx = (2 * halfW) / w;
-    return {center.x - halfW + pixel.x * sx, center.y + orthographicSize - pixel.y * (2 * orthographicSize / h)};
+    return {center.x - halfW + pixel.x * sx,
+            center.y + orthographicSize - pixel.y * (2 * orthographicSize / h)};
 }
 
 Vec2 Camera::WorldToScreen(Vec3 world, int w, int h) const {

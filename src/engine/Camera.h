@@ -15,10 +15,10 @@ public:
     float aspect = 0;  // width / height; 0: take it from the output size
     Color backgroundColor{0.2f, 0.2f, 0.25f, 1};
     uint32_t cullingMask = 0xFFFFFFFFu;
-    int depth = 0;            // cameras draw in ascending depth
+    int depth = 0;  // cameras draw in ascending depth
     bool clearBackground = true;
 
-    static Camera* main();    // the first enabled camera of lowest depth, or none
+    static Camera* main();  // the first enabled camera of lowest depth, or none
     // Every enabled camera of an active object, in order of enabling.
     static const std::vector<Camera*>& Active();
 

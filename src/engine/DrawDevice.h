@@ -13,7 +13,7 @@ class Texture;
 struct DrawVertex {
     Vec2 position;  // output pixels, origin top left
     Color32 color;
-    Vec2 uv;        // 0..1, v from the top of the texture
+    Vec2 uv;  // 0..1, v from the top of the texture
 };
 
 class DrawDevice {

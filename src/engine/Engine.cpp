@@ -40,7 +40,9 @@ void RunStages(const std::vector<StageEntry>& list) {
 }
 }  // namespace
 
-int Engine::AddInputStage(Stage stage, int order) { return AddStage(E().input, std::move(stage), order); }
+int Engine::AddInputStage(Stage stage, int order) {
+    return AddStage(E().input, std::move(stage), order);
+}
 int Engine::AddEndOfFrameStage(Stage stage, int order) {
     return AddStage(E().endOfFrame, std::move(stage), order);
 }
@@ -75,9 +77,15 @@ void Engine::Quit() {
     Scene::Get().BroadcastQuit();
     Preferences::Save();
 }
-bool Engine::isPaused() { return E().paused; }
-bool Engine::quitRequested() { return E().quitRequested; }
-void Engine::RequestQuit() { E().quitRequested = true; }
+bool Engine::isPaused() {
+    return E().paused;
+}
+bool Engine::quitRequested() {
+    return E().quitRequested;
+}
+void Engine::RequestQuit() {
+    E().quitRequested = true;
+}
 
 void Engine::Reset() {
     Scene::Get().Clear();

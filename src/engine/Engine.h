@@ -22,7 +22,7 @@ public:
     static void Quit();              // broadcasts OnApplicationQuit and saves preferences
     static bool isPaused();
     static bool quitRequested();
-    static void RequestQuit();       // the game asks the application to end after this frame
+    static void RequestQuit();  // the game asks the application to end after this frame
 
     static void Reset();  // tests: clears stages, scene and time
 };

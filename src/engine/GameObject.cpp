@@ -8,8 +8,12 @@ namespace pellix {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform; }
-const std::string& Component::name() const { return gameObject_->name; }
+Transform& Component::transform() const {
+    return gameObject_->transform;
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,14 +25,24 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && !state_.destroyed && gameObject_->activeInHierarchy();
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return Scene::Get().StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { Scene::Get().StopRoutine(this, id); }
-void Component::StopAllRoutines() { Scene::Get().StopAllRoutines(this); }
-bool Component::IsRunning(RoutineId id) const { return Scene::Get().IsRunning(id); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return Scene::Get().StartRoutine(this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) {
+    Scene::Get().StopRoutine(this, id);
+}
+void Component::StopAllRoutines() {
+    Scene::Get().StopAllRoutines(this);
+}
+bool Component::IsRunning(RoutineId id) const {
+    return Scene::Get().IsRunning(id);
+}
 RoutineId Component::Invoke(std::function<void()> fn, float seconds, bool realTime) {
     return Scene::Get().Invoke(this, std::move(fn), seconds, realTime);
 }
-void Component::CancelInvokes() { Scene::Get().CancelInvokes(this); }
+void Component::CancelInvokes() {
+    Scene::Get().CancelInvokes(this);
+}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return Scene::Get().CreateObject(std::move(name), parent);

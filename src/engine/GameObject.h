@@ -22,8 +22,8 @@ public:
 
     std::string name;
     Transform transform{this};
-    int layer = 0;              // 0..31, matched against a camera's culling mask
-    std::string sceneName;      // the scene it was loaded with ("" for the main scene)
+    int layer = 0;          // 0..31, matched against a camera's culling mask
+    std::string sceneName;  // the scene it was loaded with ("" for the main scene)
     bool dontDestroyOnLoad = false;
 
     bool activeSelf() const { return activeSelf_; }

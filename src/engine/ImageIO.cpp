@@ -18,7 +18,8 @@ bool WritePng(const std::string& path, const uint8_t* rgba, int width, int heigh
     return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
-bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height) {
+bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,
+                 int& height) {
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) return false;

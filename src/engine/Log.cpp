@@ -13,9 +13,12 @@ std::vector<LogEntry>& RecordStore() {
 bool g_echo = true;
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -35,13 +38,25 @@ void Log::Write(LogLevel level, std::string_view text, const GameObject* context
     record.push_back(std::move(entry));
 }
 
-void Log::Info(std::string_view text, const GameObject* context) { Write(LogLevel::Info, text, context); }
-void Log::Warning(std::string_view text, const GameObject* context) { Write(LogLevel::Warning, text, context); }
-void Log::Error(std::string_view text, const GameObject* context) { Write(LogLevel::Error, text, context); }
+void Log::Info(std::string_view text, const GameObject* context) {
+    Write(LogLevel::Info, text, context);
+}
+void Log::Warning(std::string_view text, const GameObject* context) {
+    Write(LogLevel::Warning, text, context);
+}
+void Log::Error(std::string_view text, const GameObject* context) {
+    Write(LogLevel::Error, text, context);
+}
 
-const std::vector<LogEntry>& Log::Record() { return RecordStore(); }
-void Log::ClearRecord() { RecordStore().clear(); }
-void Log::SetEcho(bool echo) { g_echo = echo; }
+const std::vector<LogEntry>& Log::Record() {
+    return RecordStore();
+}
+void Log::ClearRecord() {
+    RecordStore().clear();
+}
+void Log::SetEcho(bool echo) {
+    g_echo = echo;
+}
 
 int Log::Count(std::string_view fragment) {
     int n = 0;

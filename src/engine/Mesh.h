@@ -12,9 +12,9 @@ class Mesh {
 public:
     std::vector<Vec3> vertices;
     std::vector<Vec2> uv;
-    std::vector<Color32> colors;   // empty: white
-    std::vector<int> triangles;    // three indices per triangle
-    unsigned version = 1;          // bump after a change (renderers may cache by it)
+    std::vector<Color32> colors;  // empty: white
+    std::vector<int> triangles;   // three indices per triangle
+    unsigned version = 1;         // bump after a change (renderers may cache by it)
 
     void Clear() {
         vertices.clear();
@@ -24,7 +24,8 @@ public:
         ++version;
     }
     void MarkChanged() { ++version; }
-    // Appends an axis-aligned quad (two triangles) from lower-left (x0, y0) to upper-right (x1, y1).
+    // Appends an axis-aligned quad (two triangles) from lower-left (x0, y0) to upper-right (x1,
+    // y1).
     void AddQuad(Vec3 lowerLeft, Vec2 size, Vec2 uv0, Vec2 uv1, Color32 color);
 };
 

@@ -23,8 +23,12 @@ DefaultServices g_default;
 PlatformServices* g_services = &g_default;
 }  // namespace
 
-PlatformServices& Platform::Services() { return *g_services; }
-void Platform::Install(PlatformServices* services) { g_services = services ? services : &g_default; }
+PlatformServices& Platform::Services() {
+    return *g_services;
+}
+void Platform::Install(PlatformServices* services) {
+    g_services = services ? services : &g_default;
+}
 
 bool IsSafeWebAddress(const std::string& url) {
     std::string rest;

@@ -10,19 +10,23 @@ enum class ScreenOrientation { Portrait, Landscape };
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
-    virtual int ScreenWidth() const = 0;    // drawable pixels
+    virtual int ScreenWidth() const = 0;  // drawable pixels
     virtual int ScreenHeight() const = 0;
-    virtual float Dpi() const = 0;          // 0 when unknown
+    virtual float Dpi() const = 0;  // 0 when unknown
     virtual ScreenOrientation Orientation() const {
-        return ScreenWidth() > ScreenHeight() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+        return ScreenWidth() > ScreenHeight() ? ScreenOrientation::Landscape
+                                              : ScreenOrientation::Portrait;
     }
-    virtual std::string Locale() const = 0;       // e.g. "en-US"
-    virtual std::string DeviceId() const = 0;     // stable for this device
-    virtual std::string StorageFolder() const = 0;  // player data folder, existing, no trailing slash
+    virtual std::string Locale() const = 0;    // e.g. "en-US"
+    virtual std::string DeviceId() const = 0;  // stable for this device
+    virtual std::string StorageFolder()
+        const = 0;  // player data folder, existing, no trailing slash
     virtual int StatusBarHeight() const { return 0; }
     // Opens an http or https address in the browser; anything else is refused (returns false).
     virtual bool OpenUrl(const std::string& url) = 0;
-    virtual bool SharePicture(const std::string& /*path*/, const std::string& /*text*/) { return false; }
+    virtual bool SharePicture(const std::string& /*path*/, const std::string& /*text*/) {
+        return false;
+    }
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}
     virtual bool IsOtherAudioPlaying() const { return false; }

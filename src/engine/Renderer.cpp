@@ -21,9 +21,15 @@ std::vector<MeshRenderer*>& ActiveList() {
 }
 }  // namespace
 
-void MeshRenderer::OnEnable() { ActiveList().push_back(this); }
-void MeshRenderer::OnDisable() { std::erase(ActiveList(), this); }
-const std::vector<MeshRenderer*>& MeshRenderer::Active() { return ActiveList(); }
+void MeshRenderer::OnEnable() {
+    ActiveList().push_back(this);
+}
+void MeshRenderer::OnDisable() {
+    std::erase(ActiveList(), this);
+}
+const std::vector<MeshRenderer*>& MeshRenderer::Active() {
+    return ActiveList();
+}
 
 void Renderer::Render(DrawDevice& device) {
     device.drawCalls = 0;
@@ -73,7 +79,8 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
     auto flush = [&] {
         if (indices_.empty()) return;
         device.DrawTriangles(batchTexture, batchBlend, vertices_.data(), int(vertices_.size()),
-                             indices_.data(), int(indices_.size()), batchClip ? &batchClipRect : nullptr);
+                             indices_.data(), int(indices_.size()),
+                             batchClip ? &batchClipRect : nullptr);
         ++batches_;
         vertices_.clear();
         indices_.clear();
@@ -92,7 +99,8 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
             clipPx = {x0, y0, x1 - x0, y1 - y0};
         }
         const bool sameBatch = !indices_.empty() && tex == batchTexture && blend == batchBlend &&
-                               r.clipEnabled == batchClip && (!r.clipEnabled || clipPx == batchClipRect);
+                               r.clipEnabled == batchClip &&
+                               (!r.clipEnabled || clipPx == batchClipRect);
         if (!sameBatch) {
             flush();
             batchTexture = tex;

@@ -40,7 +40,9 @@ void Resources::SetAssetRoot(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     S().root = std::move(folder);
 }
-const std::string& Resources::AssetRoot() { return S().root; }
+const std::string& Resources::AssetRoot() {
+    return S().root;
+}
 
 bool Resources::IsSafeRelativePath(const std::string& p) {
     if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
@@ -130,7 +132,9 @@ void Resources::RegisterBuilder(const std::string& path, Builder builder, int st
     S().builders[path] = {std::move(builder), steps < 1 ? 1 : steps};
 }
 
-bool Resources::HasBuilder(const std::string& path) { return S().builders.count(path) > 0; }
+bool Resources::HasBuilder(const std::string& path) {
+    return S().builders.count(path) > 0;
+}
 
 GameObject* Resources::Instantiate(const std::string& path, GameObject* parent) {
     auto it = S().builders.find(path);

@@ -72,12 +72,18 @@ void Routine::Begin() {
 namespace {
 bool Ready(Routine::promise_type& p) {
     switch (p.wait) {
-        case Routine::Wait::None: return true;
-        case Routine::Wait::Frame: return Time::frameCount >= p.resumeFrame;
-        case Routine::Wait::GameTime: return Time::time + kClockEpsilon >= p.until;
-        case Routine::Wait::RealTime: return Time::unscaledTime + kClockEpsilon >= p.until;
-        case Routine::Wait::Condition: return !p.condition || p.condition();
-        case Routine::Wait::Child: return false;
+        case Routine::Wait::None:
+            return true;
+        case Routine::Wait::Frame:
+            return Time::frameCount >= p.resumeFrame;
+        case Routine::Wait::GameTime:
+            return Time::time + kClockEpsilon >= p.until;
+        case Routine::Wait::RealTime:
+            return Time::unscaledTime + kClockEpsilon >= p.until;
+        case Routine::Wait::Condition:
+            return !p.condition || p.condition();
+        case Routine::Wait::Child:
+            return false;
     }
     return true;
 }
@@ -100,6 +106,8 @@ bool TickHandle(Routine::Handle h) {
 }
 }  // namespace
 
-bool Routine::Tick() { return handle_ && TickHandle(handle_); }
+bool Routine::Tick() {
+    return handle_ && TickHandle(handle_);
+}
 
 }  // namespace pellix

@@ -39,10 +39,10 @@ public:
 
     struct promise_type {
         Wait wait = Wait::None;
-        double until = 0;          // clock value to reach for the timed waits
-        int resumeFrame = 0;       // for Frame: the first frame it may resume on
+        double until = 0;     // clock value to reach for the timed waits
+        int resumeFrame = 0;  // for Frame: the first frame it may resume on
         std::function<bool()> condition;
-        Handle child;              // for Child: the routine being waited for (owned)
+        Handle child;  // for Child: the routine being waited for (owned)
         bool done = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -103,7 +103,8 @@ void Scene::NotifyActive(GameObject* object, bool nowActive) {
         else
             Deactivate(c);
     }
-    for (size_t i = 0; i < object->children_.size(); ++i) NotifyActive(object->children_[i], nowActive);
+    for (size_t i = 0; i < object->children_.size(); ++i)
+        NotifyActive(object->children_[i], nowActive);
 }
 
 void Scene::OnActiveChanged(GameObject* object, bool wasActive) {
@@ -120,7 +121,8 @@ void Scene::OnActiveChanged(GameObject* object, bool wasActive) {
             Deactivate(c);
     }
     object->activeSelf_ = self;
-    for (size_t i = 0; i < object->children_.size(); ++i) NotifyActive(object->children_[i], nowActive);
+    for (size_t i = 0; i < object->children_.size(); ++i)
+        NotifyActive(object->children_[i], nowActive);
 }
 
 void Scene::MarkDestroyed(GameObject* object) {
@@ -282,8 +284,9 @@ void Scene::FlushDestroyed() {
     for (auto& o : objects_) {
         if (!o->destroyed_) {
             std::erase_if(o->children_, [](GameObject* c) { return c->destroyed_; });
-            std::erase_if(o->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->sceneState().destroyed; });
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) {
+                return c->sceneState().destroyed;
+            });
         }
     }
     std::erase_if(roots_, [](GameObject* o) { return o->destroyed_; });

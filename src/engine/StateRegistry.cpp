@@ -46,6 +46,8 @@ std::string StateRegistry::Query(int frame) {
     return out + "}";
 }
 
-void StateRegistry::Clear() { Entries().clear(); }
+void StateRegistry::Clear() {
+    Entries().clear();
+}
 
 }  // namespace pellix

@@ -23,7 +23,8 @@ bool Texture::Decode(const uint8_t* data, size_t size) {
 bool Texture::LoadFile(const std::string& absolutePath) {
     std::ifstream in(absolutePath, std::ios::binary);
     if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return Decode(bytes.data(), bytes.size());
 }
 

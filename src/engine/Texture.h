@@ -21,7 +21,7 @@ public:
     std::vector<uint8_t> pixels;  // width * height * 4
     TextureFilter filter = TextureFilter::Linear;
     std::string name;
-    unsigned version = 1;            // bump after changing pixels
+    unsigned version = 1;                  // bump after changing pixels
     mutable void* deviceHandle = nullptr;  // owned by the draw device
     mutable unsigned deviceVersion = 0;
 

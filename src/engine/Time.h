@@ -10,9 +10,9 @@ struct Time {
     static inline double unscaledTime = 0;      // real clock (realtimeSinceStartup)
     static inline float timeScale = 1;
     static inline int frameCount = 0;
-    static inline int targetFrameRate = 60;  // <= 0: no cap
-    static inline int vSyncCount = 1;        // 0: off, else present every n-th blank
-    static inline float fixedStep = 0;       // > 0: every frame lasts exactly this long
+    static inline int targetFrameRate = 60;              // <= 0: no cap
+    static inline int vSyncCount = 1;                    // 0: off, else present every n-th blank
+    static inline float fixedStep = 0;                   // > 0: every frame lasts exactly this long
     static inline float maximumDeltaTime = 1.0f / 3.0f;  // a stalled frame never jumps further
 
     static double realtimeSinceStartup() { return unscaledTime; }

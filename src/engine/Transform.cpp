@@ -39,7 +39,8 @@ Affine Affine::TRS(Vec3 p, float rotationDegrees, Vec3 s) {
         m.a = s.x;
         m.d = s.y;
     } else {
-        const float cs = std::cos(rotationDegrees * kDeg2Rad), sn = std::sin(rotationDegrees * kDeg2Rad);
+        const float cs = std::cos(rotationDegrees * kDeg2Rad),
+                    sn = std::sin(rotationDegrees * kDeg2Rad);
         m.a = cs * s.x;
         m.b = sn * s.x;
         m.c = -sn * s.y;
@@ -63,7 +64,9 @@ Affine Transform::LocalToWorldMatrix() const {
     return m;
 }
 
-Vec3 Transform::position() const { return LocalToWorldMatrix().Apply({0, 0, 0}); }
+Vec3 Transform::position() const {
+    return LocalToWorldMatrix().Apply({0, 0, 0});
+}
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();

@@ -11,7 +11,9 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1;  // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
     float tx = 0, ty = 0;
     float sz = 1, tz = 0;
-    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
+    Vec3 Apply(Vec3 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz};
+    }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine operator*(const Affine& o) const;  // this after o
     Affine Inverse() const;
@@ -35,7 +37,7 @@ public:
 
     Vec3 position() const;  // world position
     void SetPosition(Vec3 world);
-    float rotation() const;  // world rotation in degrees
+    float rotation() const;   // world rotation in degrees
     Vec3 lossyScale() const;  // world scale, ignoring rotation skew
 
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorldMatrix().Apply(local); }

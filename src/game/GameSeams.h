@@ -44,25 +44,49 @@ struct GameSeams {
     // ---- Online service ----
     static inline void (*earnAchievement)(const char* name) = nullptr;
 
-    static void MidMenuShow(bool show) { if (midMenuShow) midMenuShow(show); }
-    static void MidMenuFlee(bool quick) { if (midMenuFlee) midMenuFlee(quick); }
+    static void MidMenuShow(bool show) {
+        if (midMenuShow) midMenuShow(show);
+    }
+    static void MidMenuFlee(bool quick) {
+        if (midMenuFlee) midMenuFlee(quick);
+    }
     static void LeaveCountedGame(Pellix& controller);
-    static void NewCardUpgrade(int rank) { if (newCardUpgrade) newCardUpgrade(rank); }
+    static void NewCardUpgrade(int rank) {
+        if (newCardUpgrade) newCardUpgrade(rank);
+    }
     static bool NewCardShowing() { return newCardShowing && newCardShowing(); }
     static const char* PlayerName() { return playerName ? playerName() : ""; }
     static bool TutorialActive() { return tutorialActive && tutorialActive(); }
     static bool TutorialAllowsNoSpawn() {
         return TutorialActive() && tutorialAllowsNoSpawn && tutorialAllowsNoSpawn();
     }
-    static void EndingLockIn() { if (endingLockIn) endingLockIn(); }
-    static void EndingGetReady() { if (endingGetReady) endingGetReady(); }
-    static void EndingUnready() { if (endingUnready) endingUnready(); }
-    static void PlayMoveSound(bool spawn) { if (playMoveSound) playMoveSound(spawn); }
-    static void PlayFanfare() { if (playFanfare) playFanfare(); }
-    static void PlayCountSound(int rank) { if (playCountSound) playCountSound(rank); }
-    static void PlayNope() { if (playNope) playNope(); }
-    static void ResetVoices() { if (resetVoices) resetVoices(); }
-    static void EarnAchievement(const char* name) { if (earnAchievement) earnAchievement(name); }
+    static void EndingLockIn() {
+        if (endingLockIn) endingLockIn();
+    }
+    static void EndingGetReady() {
+        if (endingGetReady) endingGetReady();
+    }
+    static void EndingUnready() {
+        if (endingUnready) endingUnready();
+    }
+    static void PlayMoveSound(bool spawn) {
+        if (playMoveSound) playMoveSound(spawn);
+    }
+    static void PlayFanfare() {
+        if (playFanfare) playFanfare();
+    }
+    static void PlayCountSound(int rank) {
+        if (playCountSound) playCountSound(rank);
+    }
+    static void PlayNope() {
+        if (playNope) playNope();
+    }
+    static void ResetVoices() {
+        if (resetVoices) resetVoices();
+    }
+    static void EarnAchievement(const char* name) {
+        if (earnAchievement) earnAchievement(name);
+    }
 };
 
 }  // namespace pellix

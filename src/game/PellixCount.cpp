@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Time.h"
 #include "ending/FinalStamp.h"
+#include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
@@ -26,7 +26,7 @@
 namespace pellix {
 namespace {
 constexpr int kMaxCelebratedRank = 12;
-constexpr int kLockCount = 7;      // more than this many cards of one rank is a lock
+constexpr int kLockCount = 7;  // more than this many cards of one rank is a lock
 constexpr int kLockMaxRank = 6;
 constexpr float kCountStartDelay = 0.35f;
 constexpr float kCountStartDelayInstant = 0.03f;
@@ -58,12 +58,21 @@ Color PaletteColor(PellixColor role) {
 }
 }  // namespace
 
-Score* Pellix::curScore() { return g_curScore.get(); }
-void Pellix::ClearCurrentScore() { g_curScore.reset(); }
+Score* Pellix::curScore() {
+    return g_curScore.get();
+}
+void Pellix::ClearCurrentScore() {
+    g_curScore.reset();
+}
 
 const char* Pellix::LockTitle(int rank) {
-    static const char* const kTitles[] = {"", "THREELOCK!", "SIXLOCK!", "TWELVELOCK!", "TWENTY-FOURLOCK!",
-                                          "FORTY-EIGHTLOCK!", "NINETY-SIXLOCK!"};
+    static const char* const kTitles[] = {"",
+                                          "THREELOCK!",
+                                          "SIXLOCK!",
+                                          "TWELVELOCK!",
+                                          "TWENTY-FOURLOCK!",
+                                          "FORTY-EIGHTLOCK!",
+                                          "NINETY-SIXLOCK!"};
     return rank >= 1 && rank <= kLockMaxRank ? kTitles[rank] : "";
 }
 
@@ -72,7 +81,8 @@ void Pellix::NewHighestCard() {
     const int h = highestRank;
     if (KaRemember::Int("RecordRank") < h) {
         KaRemember::Int("RecordRank", h);
-        if (h <= kMaxCelebratedRank) GameSeams::EarnAchievement(("Make" + std::to_string(GetValue(h))).c_str());
+        if (h <= kMaxCelebratedRank)
+            GameSeams::EarnAchievement(("Make" + std::to_string(GetValue(h))).c_str());
     }
     int celebrated = 0;
     {
@@ -182,9 +192,11 @@ Routine Pellix::CountScore(bool instant) {
         Tile* tile = TileAt(i);
         const bool gold = tile && tile->isGold;
         if (FinalStamp* stamp = stamps[k]) {
-            Color color = gold ? (night ? PaletteColor(PellixColor::COLOR_GOLD) : PaletteColor(PellixColor::COLOR_TWO))
+            Color color = gold ? (night ? PaletteColor(PellixColor::COLOR_GOLD)
+                                        : PaletteColor(PellixColor::COLOR_TWO))
                                : (normal ? PaletteColor(PellixColor::COLOR_GOLD) : Color::White());
-            const Vec3 at = grid[i].sprite ? grid[i].sprite->localPosition : CoordsToWorld(grid[i].coords);
+            const Vec3 at =
+                grid[i].sprite ? grid[i].sprite->localPosition : CoordsToWorld(grid[i].coords);
             stamp->Go(Vec3(at.x, at.y, at.z + kStampLift), rank, color);
         }
         score += GetScore(value);
@@ -201,8 +213,11 @@ Routine Pellix::CountScore(bool instant) {
         }
         if (!instant) {
             const double until = Time::time + kCountStep;
-            if (countFaster) co_await NextFrame();
-            else co_await WaitUntil([this, until] { return countFaster || Time::time + 1e-6 >= until; });
+            if (countFaster)
+                co_await NextFrame();
+            else
+                co_await WaitUntil(
+                    [this, until] { return countFaster || Time::time + 1e-6 >= until; });
         }
     }
 
@@ -210,7 +225,8 @@ Routine Pellix::CountScore(bool instant) {
     g_curScore = std::make_unique<Score>();
     g_curScore->score = score;
     g_curScore->rank = gameRank;
-    for (int i = 0; i < gridLength && i < int(g_curScore->values.size()); ++i) g_curScore->values[i] = grid[i].value;
+    for (int i = 0; i < gridLength && i < int(g_curScore->values.size()); ++i)
+        g_curScore->values[i] = grid[i].value;
     {
         std::string start;
         {

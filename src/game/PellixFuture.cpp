@@ -10,7 +10,7 @@ namespace pellix {
 namespace {
 constexpr const char* kPreviewAtlas = "PellixAtlas";
 constexpr const char* kNumberAtlas = "pellixAtlasCards";
-}
+}  // namespace
 
 void Pellix::ShowFuture() {
     refreshFuture = false;
@@ -22,13 +22,16 @@ void Pellix::ShowFuture() {
         if (!c.active) continue;
         slot->localPosition = c.position;
         if (TwoDeeSprite* back = ui.futureSprite[k]) {
-            back->SetTexture(kPreviewAtlas, k == 0 ? futurePreview.background : std::string("pellix_pre_3"));
+            back->SetTexture(kPreviewAtlas,
+                             k == 0 ? futurePreview.background : std::string("pellix_pre_3"));
             back->Commit();
         }
         if (TwoDeeSprite* number = ui.futureNumber[k]) {
             number->SetVisible(c.showNumber);
             if (c.showNumber) {
-                number->SetTexture(kNumberAtlas, "pellix_rank" + std::to_string(std::clamp(c.numberRank, 2, 12)) + "_num");
+                number->SetTexture(
+                    kNumberAtlas,
+                    "pellix_rank" + std::to_string(std::clamp(c.numberRank, 2, 12)) + "_num");
                 number->Commit();
             }
         }

@@ -21,13 +21,17 @@ constexpr float kStickGain = 1.5f;
 constexpr float kKeyEase = 20;
 constexpr float kDragMin = 0.001f;
 
-float SignOf(float v) { return v >= 0 ? 1.0f : -1.0f; }  // zero counts as positive
+float SignOf(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}  // zero counts as positive
 Vec2 AxisDir(float x, float y) {
     return std::fabs(x) > std::fabs(y) ? Vec2(SignOf(x), 0) : Vec2(0, SignOf(y));
 }
 }  // namespace
 
-Vec2 Pellix::PreviewDir() const { return AxisDir(previewX, previewY); }
+Vec2 Pellix::PreviewDir() const {
+    return AxisDir(previewX, previewY);
+}
 
 void Pellix::ResetPreviews() {
     sliding = false;
@@ -86,9 +90,11 @@ bool Pellix::ReadMoveInput(Vec2& outDir) {
             }
             // A drag cannot cross to the other side of its start.
             if (std::fabs(previewX) > std::fabs(previewY))
-                previewX = previewX > 0 ? std::clamp(dx, kDragMin, 1.0f) : std::clamp(dx, -1.0f, -kDragMin);
+                previewX = previewX > 0 ? std::clamp(dx, kDragMin, 1.0f)
+                                        : std::clamp(dx, -1.0f, -kDragMin);
             else
-                previewY = previewY > 0 ? std::clamp(dy, kDragMin, 1.0f) : std::clamp(dy, -1.0f, -kDragMin);
+                previewY = previewY > 0 ? std::clamp(dy, kDragMin, 1.0f)
+                                        : std::clamp(dy, -1.0f, -kDragMin);
             sliding = true;
             dragActive = true;
         } else if (sliding) {
@@ -134,7 +140,8 @@ bool Pellix::ReadMoveInput(Vec2& outDir) {
     if (!decided) {
         const Vec2 k = KavraInput::GetActionVector(kMoveAction);
         const bool previewHeld = KavraInput::IsActionOn(kPreviewAction);
-        const bool send = KavraInput::IsActionTriggered(kMoveAction) || KavraInput::IsActionUp(kPreviewAction);
+        const bool send =
+            KavraInput::IsActionTriggered(kMoveAction) || KavraInput::IsActionUp(kPreviewAction);
         const float ease = Clamp01(kKeyEase * dt);
         bool keysPreviewed = false;
         if (std::fabs(k.x) > std::fabs(k.y)) {
@@ -164,13 +171,17 @@ bool Pellix::ReadMoveInput(Vec2& outDir) {
 
     // 4. Flicks: one that ends the stroke decides its own direction when it agrees with the
     // preview's signs (a zero preview counts as positive); one during the stroke can only veto.
-    if (!flicksSuppressed && !(tweaks.slideMod * previewP > kFlickBlock) && KaInput::GetFlicks().Count() > 0) {
+    if (!flicksSuppressed && !(tweaks.slideMod * previewP > kFlickBlock) &&
+        KaInput::GetFlicks().Count() > 0) {
         const Flick* f = KaInput::GetFlicks().Get(0);
         Vec2 fd;
         bool has = true;
-        if (std::fabs(f->dir.x) > 0.8f) fd = {SignOf(f->dir.x), 0};
-        else if (std::fabs(f->dir.y) > 0.8f) fd = {0, SignOf(f->dir.y)};
-        else has = false;
+        if (std::fabs(f->dir.x) > 0.8f)
+            fd = {SignOf(f->dir.x), 0};
+        else if (std::fabs(f->dir.y) > 0.8f)
+            fd = {0, SignOf(f->dir.y)};
+        else
+            has = false;
         if (has) {
             const Vec2 pd = PreviewDir();
             const bool agree = SignOf(fd.x) == SignOf(pd.x) && SignOf(fd.y) == SignOf(pd.y);

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "ending/FinalStamp.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "ending/FinalStamp.h"
 #include "game/GameSeams.h"
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
@@ -59,7 +59,9 @@ Pellix::~Pellix() {
     }
 }
 
-Tile* Pellix::TileAt(int index) const { return dynamic_cast<Tile*>(grid[index].tile); }
+Tile* Pellix::TileAt(int index) const {
+    return dynamic_cast<Tile*>(grid[index].tile);
+}
 
 void Pellix::Awake() {
     KaSingleton<Pellix>::Awake();
@@ -102,9 +104,8 @@ void Pellix::Awake() {
         }
     }
     if (!g_cloudListener)
-        g_cloudListener = GooglePlayData::CloudDataLoaded.Add([](const std::vector<std::string>& keys) {
-            CloudUpdatedEvent(keys);
-        });
+        g_cloudListener = GooglePlayData::CloudDataLoaded.Add(
+            [](const std::vector<std::string>& keys) { CloudUpdatedEvent(keys); });
     RegisterState();
 }
 
@@ -112,11 +113,16 @@ void Pellix::CloudUpdatedEvent(const std::vector<std::string>& keys) {
     if (std::find(keys.begin(), keys.end(), "STATS_MasterString") != keys.end()) Stats::Load();
 }
 
-Scoreboard* Pellix::GetLeaderboard() { return g_leaderboard.get(); }
-void Pellix::InitLeaderboard() { g_leaderboard = std::make_unique<Scoreboard>(""); }
+Scoreboard* Pellix::GetLeaderboard() {
+    return g_leaderboard.get();
+}
+void Pellix::InitLeaderboard() {
+    g_leaderboard = std::make_unique<Scoreboard>("");
+}
 
 int Pellix::GetTargetFrameRate() {
-    KaHelp::Assert(!KaRemember::onlyLocalSave, "WARNING: GetTargetFramerate disables local save!!", nullptr);
+    KaHelp::Assert(!KaRemember::onlyLocalSave, "WARNING: GetTargetFramerate disables local save!!",
+                   nullptr);
     LocalSave local;
     return KaRemember::Bool("BatteryState") ? 30 : 60;
 }
@@ -172,10 +178,13 @@ void Pellix::StartGame(bool populate) {
         }
         int dealt = 0;
         int toDeal = settings.kStartSpawnNumbers;
-        const int best = std::min(g_leaderboard ? g_leaderboard->GetHighRank() : 0, kHeadStartMaxRank);
+        const int best =
+            std::min(g_leaderboard ? g_leaderboard->GetHighRank() : 0, kHeadStartMaxRank);
         if (best >= kHeadStartMinRank && boost) {
-            const Vec2 corner = boostCorner == 0 ? Vec2(0, 3) : boostCorner == 1 ? Vec2(3, 3)
-                                : boostCorner == 2 ? Vec2(3, 0) : Vec2(0, 0);
+            const Vec2 corner = boostCorner == 0   ? Vec2(0, 3)
+                                : boostCorner == 1 ? Vec2(3, 3)
+                                : boostCorner == 2 ? Vec2(3, 0)
+                                                   : Vec2(0, 0);
             Slot& cell = GetSlot(corner);
             cell.type = SlotType::NUMBER;
             cell.value = static_cast<int>(std::pow(2.0, best - 1)) * 3 / 8;
@@ -200,7 +209,8 @@ void Pellix::StartGame(bool populate) {
                 view->SetSlot(cell, 0, SlotType::EMPTY);
                 view->GotoCoords(Vec3(cell->coords));
                 cell->tile = view;
-                if (Tile* t = dynamic_cast<Tile*>(view)) t->AppearDelay(kDealDelayStep * float(dealt));
+                if (Tile* t = dynamic_cast<Tile*>(view))
+                    t->AppearDelay(kDealDelayStep * float(dealt));
             }
             ++dealt;
         }
@@ -268,7 +278,9 @@ void Pellix::OnApplicationQuit() {
 
 // ---- Hints ----
 
-void Pellix::DoHint(const std::string& text) { StartHint(text); }
+void Pellix::DoHint(const std::string& text) {
+    StartHint(text);
+}
 
 void Pellix::SetHintHome(Vec3 localPosition) {
     hintHome_ = localPosition;
@@ -305,7 +317,9 @@ Routine Pellix::HintAppear(std::string text) {
     }
 }
 
-void Pellix::HideHint() { StartRoutine(HideHintCo()); }
+void Pellix::HideHint() {
+    StartRoutine(HideHintCo());
+}
 
 Routine Pellix::HideHintCo() {
     hintAppear = false;
@@ -364,8 +378,10 @@ void Pellix::Update() {
                 ui.info->SetText("");
                 infoCleared_ = true;
             }
-            const bool grow = tweaks.slideMod * previewP > 0.3f && hasPreview && saveResult.changedGrid;
-            previewScale += ((grow ? kPreviewGrow : 1.0f) - previewScale) * Clamp01(10 * Time::deltaTime);
+            const bool grow =
+                tweaks.slideMod * previewP > 0.3f && hasPreview && saveResult.changedGrid;
+            previewScale +=
+                ((grow ? kPreviewGrow : 1.0f) - previewScale) * Clamp01(10 * Time::deltaTime);
             for (Transform* t : ui.futureCards)
                 if (t) t->localScale = {previewScale, previewScale, 1};
             if (Time::time - lastHintTime >= hintDelay && !shortBoard && canMove &&
@@ -410,7 +426,9 @@ void Pellix::CommitMove(Vec2 d) {
     for (int i = 0; i < kMaxGridLength; ++i) views[i] = TileAt(i);
     for (int k = 0; k < result.totalSlots; ++k) {
         const SlotEffect& e = result.slots[k];
-        if (e.coords.x < 0 || e.coords.y < 0 || e.coords.x >= kMaxGridSize || e.coords.y >= kMaxGridSize) continue;
+        if (e.coords.x < 0 || e.coords.y < 0 || e.coords.x >= kMaxGridSize ||
+            e.coords.y >= kMaxGridSize)
+            continue;
         const int i = OneDeeMax(e.coords);
         told[i] = true;
         if (views[i]) views[i]->Shift(d, e.move, amount, true);

@@ -12,22 +12,33 @@ namespace pellix {
 namespace {
 const char* StateName(GameState s) {
     switch (s) {
-        case GameState::PLAYING: return "PLAYING";
-        case GameState::LOST: return "LOST";
-        case GameState::MENU: return "MENU";
-        case GameState::HOLD: return "HOLD";
+        case GameState::PLAYING:
+            return "PLAYING";
+        case GameState::LOST:
+            return "LOST";
+        case GameState::MENU:
+            return "MENU";
+        case GameState::HOLD:
+            return "HOLD";
     }
     return "MENU";
 }
 const char* MoveName(MoveResult m) {
     switch (m) {
-        case MoveResult::SHIFT: return "SHIFT";
-        case MoveResult::SQUISH: return "SQUISH";
-        case MoveResult::MERGE_SHIFT: return "MERGE_SHIFT";
-        case MoveResult::MERGE_SQUISH: return "MERGE_SQUISH";
-        case MoveResult::WRAP: return "WRAP";
-        case MoveResult::EXIT: return "EXIT";
-        case MoveResult::SHRINK: return "SHRINK";
+        case MoveResult::SHIFT:
+            return "SHIFT";
+        case MoveResult::SQUISH:
+            return "SQUISH";
+        case MoveResult::MERGE_SHIFT:
+            return "MERGE_SHIFT";
+        case MoveResult::MERGE_SQUISH:
+            return "MERGE_SQUISH";
+        case MoveResult::WRAP:
+            return "WRAP";
+        case MoveResult::EXIT:
+            return "EXIT";
+        case MoveResult::SHRINK:
+            return "SHRINK";
     }
     return "";
 }
@@ -40,7 +51,8 @@ void Pellix::RegisterState() {
         nlohmann::json j;
         j["state"] = StateName(state);
         auto cells = nlohmann::json::array();
-        for (int i = 0; i < kMaxGridLength; ++i) cells.push_back(p->grid[i].IsEmpty() ? 0 : p->grid[i].value);
+        for (int i = 0; i < kMaxGridLength; ++i)
+            cells.push_back(p->grid[i].IsEmpty() ? 0 : p->grid[i].value);
         j["cells"] = cells;
         j["futureValue"] = p->futureValue;
         j["score"] = score;
@@ -57,8 +69,10 @@ void Pellix::RegisterState() {
         auto effects = nlohmann::json::array();
         const ShiftResult& r = p->lastResult();
         for (int k = 0; k < r.totalSlots; ++k)
-            effects.push_back({{"x", int(r.slots[k].coords.x)}, {"y", int(r.slots[k].coords.y)},
-                               {"move", MoveName(r.slots[k].move)}, {"value", r.slots[k].value}});
+            effects.push_back({{"x", int(r.slots[k].coords.x)},
+                               {"y", int(r.slots[k].coords.y)},
+                               {"move", MoveName(r.slots[k].move)},
+                               {"value", r.slots[k].value}});
         // Bots and tests need where the board is on screen: a cell's size and the board's centre
         // in window pixels.
         if (p->ui.board) {
@@ -66,14 +80,20 @@ void Pellix::RegisterState() {
                 const int w = Platform::ScreenWidth(), h = Platform::ScreenHeight();
                 const Transform& b = p->ui.board->transform;
                 const Vec2 c = cam->WorldToScreen(b.TransformPoint({0, 0, 0}), w, h);
-                const Vec2 right = cam->WorldToScreen(b.TransformPoint({float(kSlotWidth), 0, 0}), w, h);
-                const Vec2 up = cam->WorldToScreen(b.TransformPoint({0, float(kSlotHeight), 0}), w, h);
-                j["layout"] = {{"center", {c.x, c.y}}, {"cellWidth", right.x - c.x}, {"cellHeight", c.y - up.y}};
+                const Vec2 right =
+                    cam->WorldToScreen(b.TransformPoint({float(kSlotWidth), 0, 0}), w, h);
+                const Vec2 up =
+                    cam->WorldToScreen(b.TransformPoint({0, float(kSlotHeight), 0}), w, h);
+                j["layout"] = {{"center", {c.x, c.y}},
+                               {"cellWidth", right.x - c.x},
+                               {"cellHeight", c.y - up.y}};
             }
         }
         j["bags"] = {{"numbers", {{"index", p->numbers.index}, {"list", p->numbers.list}}},
                      {"special", {{"index", p->special.index}, {"list", p->special.list}}}};
-        j["lastMove"] = {{"dir", {int(r.moveDir.x), int(r.moveDir.y)}}, {"changed", r.changedGrid}, {"effects", effects}};
+        j["lastMove"] = {{"dir", {int(r.moveDir.x), int(r.moveDir.y)}},
+                         {"changed", r.changedGrid},
+                         {"effects", effects}};
         return j.dump();
     });
 }

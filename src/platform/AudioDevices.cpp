@@ -26,7 +26,8 @@ SdlAudioDevice* SdlAudioDevice::Open() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = nullptr;  // queued from the main thread: the mixer never runs on another thread
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         Log::Warning(std::string("No audio device: ") + SDL_GetError());
         return nullptr;

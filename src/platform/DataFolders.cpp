@@ -12,8 +12,12 @@ std::string XdgDataHome() {
 }
 }  // namespace
 
-std::string DefaultDataFolder() { return XdgDataHome() + "/pellix"; }
-std::string DefaultServiceFolder() { return XdgDataHome() + "/pellix-service"; }
+std::string DefaultDataFolder() {
+    return XdgDataHome() + "/pellix";
+}
+std::string DefaultServiceFolder() {
+    return XdgDataHome() + "/pellix-service";
+}
 
 bool EnsureFolder(const std::string& path) {
     std::error_code ec;

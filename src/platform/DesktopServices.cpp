@@ -10,8 +10,12 @@
 
 namespace pellix {
 
-DesktopServices::DesktopServices(std::string storageFolder, DrawDevice* device, float dpiOverride, bool headless)
-    : storage_(std::move(storageFolder)), device_(device), dpiOverride_(dpiOverride), headless_(headless) {
+DesktopServices::DesktopServices(std::string storageFolder, DrawDevice* device, float dpiOverride,
+                                 bool headless)
+    : storage_(std::move(storageFolder)),
+      device_(device),
+      dpiOverride_(dpiOverride),
+      headless_(headless) {
     deviceId_ = LoadOrCreateDeviceId();
 }
 
@@ -33,13 +37,19 @@ std::string DesktopServices::LoadOrCreateDeviceId() {
     std::string id;
     for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
     std::ofstream out(path, std::ios::trunc);
-    if (out) out << id << "\n";
-    else Log::Warning("Cannot store the device identifier in " + path);
+    if (out)
+        out << id << "\n";
+    else
+        Log::Warning("Cannot store the device identifier in " + path);
     return id;
 }
 
-int DesktopServices::ScreenWidth() const { return device_ ? device_->OutputWidth() : 720; }
-int DesktopServices::ScreenHeight() const { return device_ ? device_->OutputHeight() : 1280; }
+int DesktopServices::ScreenWidth() const {
+    return device_ ? device_->OutputWidth() : 720;
+}
+int DesktopServices::ScreenHeight() const {
+    return device_ ? device_->OutputHeight() : 1280;
+}
 
 float DesktopServices::Dpi() const {
     if (dpiOverride_ > 0) return dpiOverride_;
@@ -91,6 +101,8 @@ void DesktopServices::StopTextInput() {
     if (!headless_) SDL_StopTextInput();
 }
 
-int DesktopServices::MaxTextureSize() const { return device_ ? device_->MaxTextureSize() : 4096; }
+int DesktopServices::MaxTextureSize() const {
+    return device_ ? device_->MaxTextureSize() : 4096;
+}
 
 }  // namespace pellix

@@ -10,7 +10,8 @@ class DrawDevice;
 
 class DesktopServices : public PlatformServices {
 public:
-    DesktopServices(std::string storageFolder, DrawDevice* device, float dpiOverride, bool headless);
+    DesktopServices(std::string storageFolder, DrawDevice* device, float dpiOverride,
+                    bool headless);
     void SetDevice(DrawDevice* device) { device_ = device; }
 
     int ScreenWidth() const override;

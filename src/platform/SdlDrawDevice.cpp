@@ -98,8 +98,8 @@ int SdlDrawDevice::OutputHeight() const {
 
 void SdlDrawDevice::Clear(Color c) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(c.r) * 255 + 0.5f), Uint8(Clamp01(c.g) * 255 + 0.5f),
-                           Uint8(Clamp01(c.b) * 255 + 0.5f), 255);
+    SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(c.r) * 255 + 0.5f),
+                           Uint8(Clamp01(c.g) * 255 + 0.5f), Uint8(Clamp01(c.b) * 255 + 0.5f), 255);
     SDL_RenderClear(renderer_);
 }
 
@@ -119,9 +119,10 @@ SDL_Texture* SdlDrawDevice::Upload(const Texture* texture) {
         }
     }
     if (!sdl) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, texture->filter == TextureFilter::Linear ? "1" : "0");
-        sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width,
-                                texture->height);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
+                    texture->filter == TextureFilter::Linear ? "1" : "0");
+        sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                texture->width, texture->height);
         if (!sdl) {
             Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
             return nullptr;
@@ -142,25 +143,34 @@ void SdlDrawDevice::ForgetTexture(const Texture* texture) {
     textures_.erase(it);
 }
 
-void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* v, int n,
-                                  const int* indices, int indexCount, const Rect* clip) {
+void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* v,
+                                  int n, const int* indices, int indexCount, const Rect* clip) {
     if (n <= 0 || indexCount <= 0) return;
     SDL_Texture* sdl = texture ? Upload(texture) : nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     switch (blend) {
-        case BlendMode::Alpha: mode = SDL_BLENDMODE_BLEND; break;
-        case BlendMode::Opaque: mode = SDL_BLENDMODE_NONE; break;
-        case BlendMode::Additive: mode = SDL_BLENDMODE_ADD; break;
+        case BlendMode::Alpha:
+            mode = SDL_BLENDMODE_BLEND;
+            break;
+        case BlendMode::Opaque:
+            mode = SDL_BLENDMODE_NONE;
+            break;
+        case BlendMode::Additive:
+            mode = SDL_BLENDMODE_ADD;
+            break;
         case BlendMode::Premultiplied:
-            mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            mode = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
             break;
     }
-    if (sdl) SDL_SetTextureBlendMode(sdl, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (sdl)
+        SDL_SetTextureBlendMode(sdl, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (clip) {
-        SDL_Rect r{int(clip->x + 0.5f), int(clip->y + 0.5f), int(clip->width + 0.5f), int(clip->height + 0.5f)};
+        SDL_Rect r{int(clip->x + 0.5f), int(clip->y + 0.5f), int(clip->width + 0.5f),
+                   int(clip->height + 0.5f)};
         if (r.w <= 0 || r.h <= 0) return;
         SDL_RenderSetClipRect(renderer_, &r);
     } else {
@@ -168,7 +178,8 @@ void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const
     }
     // DrawVertex is laid out as SDL_Vertex (float x, y; 4 bytes colour; float u, v).
     static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
-    SDL_RenderGeometry(renderer_, sdl, reinterpret_cast<const SDL_Vertex*>(v), n, indices, indexCount);
+    SDL_RenderGeometry(renderer_, sdl, reinterpret_cast<const SDL_Vertex*>(v), n, indices,
+                       indexCount);
     ++drawCalls;
     trianglesDrawn += indexCount / 3;
 }
@@ -183,7 +194,8 @@ bool SdlDrawDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heig
     if (width <= 0 || height <= 0) return false;
     rgba.resize(size_t(width) * height * 4);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) !=
+        0) {
         Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
         return false;
     }

@@ -24,8 +24,9 @@ public:
     int OutputHeight() const override;
     int MaxTextureSize() const override { return maxTexture_; }
     void Clear(Color color) override;
-    void DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* vertices, int vertexCount,
-                       const int* indices, int indexCount, const Rect* clipPixels) override;
+    void DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* vertices,
+                       int vertexCount, const int* indices, int indexCount,
+                       const Rect* clipPixels) override;
     void Present() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void ForgetTexture(const Texture* texture) override;

@@ -32,7 +32,8 @@ void LoadControllerMappings() {
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
             int n = SDL_GameControllerAddMappingsFromFile(path);
-            if (n > 0) Log::Info("Loaded " + std::to_string(n) + " controller mappings from " + path);
+            if (n > 0)
+                Log::Info("Loaded " + std::to_string(n) + " controller mappings from " + path);
             return;
         }
     }
@@ -58,7 +59,8 @@ bool SdlPlatform::Open(const Options& options) {
     if (w <= 0 || h <= 0) FitPortrait(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
@@ -78,7 +80,8 @@ float SdlPlatform::WindowDpi() const {
     if (!window_) return 0;
     float ddpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) return 0;
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0)
+        return 0;
     // SDL reports the display's dots per inch in window points; the drawable may hold more pixels.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -87,7 +90,8 @@ float SdlPlatform::WindowDpi() const {
 }
 
 bool SdlPlatform::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlPlatform::ToggleFullscreen() {
@@ -121,17 +125,26 @@ SdlPlatform::FrameEvents SdlPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.quit = true; break;
+            case SDL_QUIT:
+                out.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED: out.pause = 1; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.pause = 1;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (out.pause == 1 || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0) out.pause = -1;
+                        if (out.pause == 1 ||
+                            (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0)
+                            out.pause = -1;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        out.resized = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -149,40 +162,58 @@ SdlPlatform::FrameEvents SdlPlatform::PumpEvents() {
                 in.KeyDown(KeyFromName(SDL_GetKeyName(sym)));
                 break;
             }
-            case SDL_KEYUP: in.KeyUp(KeyFromName(SDL_GetKeyName(e.key.keysym.sym))); break;
-            case SDL_TEXTINPUT: in.TextInput(e.text.text); break;
+            case SDL_KEYUP:
+                in.KeyUp(KeyFromName(SDL_GetKeyName(e.key.keysym.sym)));
+                break;
+            case SDL_TEXTINPUT:
+                in.TextInput(e.text.text);
+                break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) in.MouseMove(ToPixels(float(e.motion.x), float(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    in.MouseMove(ToPixels(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-                in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToPixels(float(e.button.x), float(e.button.y)));
+                const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                              : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                              : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                     : -1;
+                in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
+                               ToPixels(float(e.button.x), float(e.button.y)));
                 break;
             }
-            case SDL_MOUSEWHEEL: in.MouseWheel(e.wheel.preciseY); break;
+            case SDL_MOUSEWHEEL:
+                in.MouseWheel(e.wheel.preciseY);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // Touch screens report window-relative positions; touch pads report positions on
                 // the pad, so only their two-finger strokes become touches (one finger moves the
                 // pointer).
-                const bool direct = SDL_GetTouchDeviceType(e.tfinger.touchId) == SDL_TOUCH_DEVICE_DIRECT;
+                const bool direct =
+                    SDL_GetTouchDeviceType(e.tfinger.touchId) == SDL_TOUCH_DEVICE_DIRECT;
                 if (!direct) {
                     if (e.type == SDL_FINGERDOWN) ++indirectFingers_;
-                    if (e.type == SDL_FINGERUP) indirectFingers_ = std::max(0, indirectFingers_ - 1);
+                    if (e.type == SDL_FINGERUP)
+                        indirectFingers_ = std::max(0, indirectFingers_ - 1);
                     if (indirectFingers_ < 2 && e.type != SDL_FINGERUP) break;
                 }
-                const Vec2 p{e.tfinger.x * device_->OutputWidth(), e.tfinger.y * device_->OutputHeight()};
+                const Vec2 p{e.tfinger.x * device_->OutputWidth(),
+                             e.tfinger.y * device_->OutputHeight()};
                 const int64_t id = int64_t(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) in.TouchDown(id, p);
-                else if (e.type == SDL_FINGERMOTION) in.TouchMove(id, p);
-                else in.TouchUp(id, p);
+                if (e.type == SDL_FINGERDOWN)
+                    in.TouchDown(id, p);
+                else if (e.type == SDL_FINGERMOTION)
+                    in.TouchMove(id, p);
+                else
+                    in.TouchUp(id, p);
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenController(e.cdevice.which);
+                break;
             case SDL_CONTROLLERDEVICEREMOVED: {
                 auto it = controllers_.find(e.cdevice.which);
                 if (it != controllers_.end()) {
@@ -195,13 +226,16 @@ SdlPlatform::FrameEvents SdlPlatform::PumpEvents() {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (e.cbutton.button < int(PadButton::Count))
-                    in.PadButtonChange(e.cbutton.which, PadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                    in.PadButtonChange(e.cbutton.which, PadButton(e.cbutton.button),
+                                       e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis < int(PadAxis::Count))
-                    in.PadAxisChange(e.caxis.which, PadAxis(e.caxis.axis), e.caxis.value / 32767.0f);
+                    in.PadAxisChange(e.caxis.which, PadAxis(e.caxis.axis),
+                                     e.caxis.value / 32767.0f);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     in.SetWindowSize(device_->OutputWidth(), device_->OutputHeight());

@@ -37,11 +37,13 @@ void Confetti::Play() {
     for (int i = 0; i < kPieces; ++i) {
         Piece& p = pieces_[i];
         Transform& t = p.sprite->transform();
-        t.localPosition = {Random::Range(-width / 2, width / 2), top + Random::Range(0.0f, 80.0f), kDepth};
+        t.localPosition = {Random::Range(-width / 2, width / 2), top + Random::Range(0.0f, 80.0f),
+                           kDepth};
         p.velocity = {Random::Range(-160.0f, 160.0f), Random::Range(-80.0f, 260.0f)};
         p.spin = Random::Range(-540.0f, 540.0f);
         p.wobble = Random::Range(0.0f, 6.28f);
-        p.sprite->color = colors.empty() ? Color::White() : colors[size_t(Random::Range(0, int(colors.size())))];
+        p.sprite->color =
+            colors.empty() ? Color::White() : colors[size_t(Random::Range(0, int(colors.size())))];
         p.sprite->Commit();
     }
 }

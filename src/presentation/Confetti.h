@@ -14,8 +14,8 @@ class TwoDeeSprite;
 class Confetti : public Component {
 public:
     static constexpr int kPieces = 60;
-    float width = 420;    // spread of the burst, in the parent's units
-    float top = 520;      // height the pieces start from
+    float width = 420;  // spread of the burst, in the parent's units
+    float top = 520;    // height the pieces start from
     float gravity = -900;
     float lifetime = 2.6f;
     std::vector<Color> colors;  // filled by the scene; white when empty

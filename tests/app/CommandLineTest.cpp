@@ -8,10 +8,12 @@ namespace pellix {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto r = ParseCommandLine({"--headless", "--size", "640x960", "--frames", "12", "--dt", "0.02",
-                                     "--seed", "99", "--screenshot", "a.png@5", "--screenshot", "b.png",
-                                     "--script", "s.txt", "--data-dir", "/tmp/x", "--lang", "pt-BR",
-                                     "--dpi", "160", "--fullscreen", "--service-dir", "/tmp/s"});
+    const auto r =
+        ParseCommandLine({"--headless", "--size",       "640x960",       "--frames", "12",
+                          "--dt",       "0.02",         "--seed",        "99",       "--screenshot",
+                          "a.png@5",    "--screenshot", "b.png",         "--script", "s.txt",
+                          "--data-dir", "/tmp/x",       "--lang",        "pt-BR",    "--dpi",
+                          "160",        "--fullscreen", "--service-dir", "/tmp/s"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -34,8 +36,10 @@ TEST(CommandLine, ReadsEveryOption) {
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--size", "100"},      {"--size", "10x10"}, {"--frames", "0"},
-        {"--frames", "abc"}, {"--dt", "-1"},         {"--seed"},          {"--screenshot", "x.png@z"},
+        {"--bogus"},         {"--size", "100"},
+        {"--size", "10x10"}, {"--frames", "0"},
+        {"--frames", "abc"}, {"--dt", "-1"},
+        {"--seed"},          {"--screenshot", "x.png@z"},
         {"--dpi", "nan"},    {"--screenshot", "@3"},
     };
     for (const auto& args : bad) {
@@ -46,25 +50,26 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = HelpText();
-    for (const char* opt : {"--help", "--version", "--size", "--fullscreen", "--dpi", "--lang", "--data-dir",
-                            "--service-dir", "--headless", "--frames", "--dt", "--seed", "--screenshot",
-                            "--script", "--gallery"})
+    for (const char* opt : {"--help", "--version", "--size", "--fullscreen", "--dpi", "--lang",
+                            "--data-dir", "--service-dir", "--headless", "--frames", "--dt",
+                            "--seed", "--screenshot", "--script", "--gallery"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 
 TEST(Script, ParsesEveryLineKindInFrameOrder) {
     ScriptPlayer p;
     std::string err;
-    ASSERT_TRUE(p.Parse("# a comment\n"
-                        "@3 key down Left Shift\n"
-                        "@1 touch down 7 10.5 20\n"
-                        "@2 mouse move 5 6   # trailing comment\n"
-                        "@4 pad button down dpleft\n"
-                        "@4 pad axis leftx -0.75\n"
-                        "@5 state\n"
-                        "@5 screenshot out.png\n"
-                        "@9 quit\n",
-                        "s", err))
+    ASSERT_TRUE(
+        p.Parse("# a comment\n"
+                "@3 key down Left Shift\n"
+                "@1 touch down 7 10.5 20\n"
+                "@2 mouse move 5 6   # trailing comment\n"
+                "@4 pad button down dpleft\n"
+                "@4 pad axis leftx -0.75\n"
+                "@5 state\n"
+                "@5 screenshot out.png\n"
+                "@9 quit\n",
+                "s", err))
         << err;
     const auto& lines = p.lines();
     ASSERT_EQ(lines.size(), 8u);

@@ -15,13 +15,16 @@ using test::RunProcess;
 using test::TempDir;
 
 std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> extra) {
-    std::vector<std::string> args = {GameBinary(), "--headless", "--data-dir", dir.File("data"),
-                                     "--service-dir", dir.File("service"), "--seed", "7"};
+    std::vector<std::string> args = {
+        GameBinary(),    "--headless",        "--data-dir", dir.File("data"),
+        "--service-dir", dir.File("service"), "--seed",     "7"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 TEST(Binary, HelpAndVersionGoToStdout) {
     auto help = RunProcess({GameBinary(), "--help"});
@@ -52,10 +55,12 @@ TEST(Binary, BadOptionsAndScriptsExitNonZeroWithAMessage) {
 
 TEST(Binary, HeadlessScreenshotIsAPngOfTheRequestedSize) {
     TempDir dir;
-    auto r = RunProcess(Headless(dir, {"--frames", "20", "--size", "360x640", "--screenshot", dir.File("a.png")}));
+    auto r = RunProcess(
+        Headless(dir, {"--frames", "20", "--size", "360x640", "--screenshot", dir.File("a.png")}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::ifstream in(dir.File("a.png"), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), rgba, w, h));
@@ -65,7 +70,8 @@ TEST(Binary, HeadlessScreenshotIsAPngOfTheRequestedSize) {
 
 TEST(Binary, ScriptStateQueriesPrintOneJsonObjectPerLine) {
     TempDir dir;
-    WriteFile(dir.File("s.txt"), "@2 state\n@5 state\n@5 screenshot " + dir.File("s.png") + "\n@6 quit\n");
+    WriteFile(dir.File("s.txt"),
+              "@2 state\n@5 state\n@5 screenshot " + dir.File("s.png") + "\n@6 quit\n");
     auto r = RunProcess(Headless(dir, {"--script", dir.File("s.txt")}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::istringstream lines(r.out);
@@ -82,7 +88,8 @@ TEST(Binary, ScriptStateQueriesPrintOneJsonObjectPerLine) {
 
 TEST(Binary, AnUnwritableScreenshotIsAFailure) {
     TempDir dir;
-    auto r = RunProcess(Headless(dir, {"--frames", "2", "--screenshot", dir.File("no/such/folder/x.png")}));
+    auto r = RunProcess(
+        Headless(dir, {"--frames", "2", "--screenshot", dir.File("no/such/folder/x.png")}));
     EXPECT_EQ(r.exitCode, 1);
 }
 

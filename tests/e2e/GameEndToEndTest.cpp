@@ -1,11 +1,10 @@
 // A whole game through the headless binary: moves from the mouse, keys and the stick, the end of
 // a game and its count, and a game that survives quitting and being killed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +28,9 @@ constexpr const char* kSize = "720x1280";
 class GameEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script, const std::string& seed = "21") {
-        return {GameBinary(), "--headless", "--size", kSize, "--seed", seed, "--data-dir", dir.File("data"),
-                "--service-dir", dir.File("service"), "--script", script};
+        return {GameBinary(), "--headless", "--size",         kSize,           "--seed",
+                seed,         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
+                "--script",   script};
     }
     // Runs a script; returns the state lines by frame.
     std::map<int, json> Run(const std::string& text, const std::string& seed = "21") {
@@ -98,11 +98,13 @@ TEST_F(GameEndToEnd, AMouseDragOfAQuarterCellLeftCommitsAndAShortOneSnapsBack) {
     std::ostringstream s;
     // Below the threshold: a twentieth of a cell.
     s << "@40 state\n@41 mouse down " << x << " " << y << "\n";
-    for (int i = 1; i <= 4; ++i) s << "@" << 41 + i << " mouse move " << x - int(cellW / 20) * i / 4 << " " << y << "\n";
+    for (int i = 1; i <= 4; ++i)
+        s << "@" << 41 + i << " mouse move " << x - int(cellW / 20) * i / 4 << " " << y << "\n";
     s << "@70 mouse up " << x - int(cellW / 20) << " " << y << "\n@80 state\n";
     // A quarter cell, held still, then released.
     s << "@100 mouse down " << x << " " << y << "\n";
-    for (int i = 1; i <= 6; ++i) s << "@" << 100 + i << " mouse move " << x - quarter * i / 6 << " " << y << "\n";
+    for (int i = 1; i <= 6; ++i)
+        s << "@" << 100 + i << " mouse move " << x - quarter * i / 6 << " " << y << "\n";
     s << "@130 state\n@131 mouse up " << x - quarter << " " << y << "\n@140 state\n@141 quit\n";
     auto st = Run(s.str());
     ASSERT_TRUE(st.count(40) && st.count(80) && st.count(130) && st.count(140));
@@ -114,7 +116,8 @@ TEST_F(GameEndToEnd, AMouseDragOfAQuarterCellLeftCommitsAndAShortOneSnapsBack) {
 }
 
 TEST_F(GameEndToEnd, ArrowKeysAndTheStickMove) {
-    auto st = Run(Keys(40, {"Left", "Up"}) + "@60 state\n"
+    auto st = Run(Keys(40, {"Left", "Up"}) +
+                  "@60 state\n"
                   "@70 pad axis leftx 0.5\n@75 state\n@76 pad axis leftx 1\n@80 state\n"
                   "@81 pad axis leftx 0\n@90 state\n@91 quit\n");
     ASSERT_TRUE(st.count(60) && st.count(75) && st.count(80));
@@ -165,9 +168,11 @@ TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
     }
     const int t = lostFrame + 30;
     s += "@" + std::to_string(t) + " state\n";
-    s += "@" + std::to_string(t + 1) + " mouse down 100 1200\n@" + std::to_string(t + 2) + " mouse up 100 1200\n";
+    s += "@" + std::to_string(t + 1) + " mouse down 100 1200\n@" + std::to_string(t + 2) +
+         " mouse up 100 1200\n";
     s += "@" + std::to_string(t + 30) + " state\n";
-    s += "@" + std::to_string(t + 31) + " mouse down 100 1200\n@" + std::to_string(t + 32) + " mouse up 100 1200\n";
+    s += "@" + std::to_string(t + 31) + " mouse down 100 1200\n@" + std::to_string(t + 32) +
+         " mouse up 100 1200\n";
     s += "@" + std::to_string(t + 60) + " state\n@" + std::to_string(t + 61) + " quit\n";
     auto st = Run(s);
     ASSERT_TRUE(st.count(t) && st.count(t + 30) && st.count(t + 60));
@@ -185,7 +190,8 @@ TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
 }
 
 TEST_F(GameEndToEnd, QuittingMidGameAndStartingAgainRestoresTheGame) {
-    auto first = Run(Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down"}) + "@100 state\n@101 quit\n");
+    auto first = Run(Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down"}) +
+                     "@100 state\n@101 quit\n");
     ASSERT_TRUE(first.count(100));
     auto second = Run("@1 state\n@2 quit\n", "99");
     ASSERT_TRUE(second.count(1));
@@ -250,12 +256,15 @@ TEST_F(GameEndToEnd, AGameOverBeforeAndAfterTheCountResumesInItsState) {
         s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
         s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
     }
-    auto lost = Run(s + "@" + std::to_string(lostFrame + 20) + " state\n@" + std::to_string(lostFrame + 21) + " quit\n");
+    auto lost = Run(s + "@" + std::to_string(lostFrame + 20) + " state\n@" +
+                    std::to_string(lostFrame + 21) + " quit\n");
     ASSERT_EQ(lost.rbegin()->second["state"], "LOST");
 
     // Before the count: the game-over state again, waiting for the tap.
-    auto resumed = Run("@1 state\n@60 mouse down 100 1200\n@61 mouse up 100 1200\n"
-                       "@70 mouse down 100 1200\n@71 mouse up 100 1200\n@200 state\n@201 quit\n", "3");
+    auto resumed =
+        Run("@1 state\n@60 mouse down 100 1200\n@61 mouse up 100 1200\n"
+            "@70 mouse down 100 1200\n@71 mouse up 100 1200\n@200 state\n@201 quit\n",
+            "3");
     ASSERT_TRUE(resumed.count(1) && resumed.count(200));
     EXPECT_EQ(resumed[1]["state"], "LOST");
     EXPECT_FALSE(resumed[1]["counted"].get<bool>());

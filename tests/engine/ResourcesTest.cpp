@@ -66,7 +66,8 @@ TEST_F(ResourcesTest, PrefabsAndBackgroundScenesComeFromRegisteredBuilders) {
     EXPECT_EQ(a->parent(), parent);
     EXPECT_EQ(Resources::Instantiate("Menus/Nope"), nullptr);
 
-    Resources::RegisterBuilder("x2Menus", [&] { return GameObject::Create("Menus"); }, 4);
+    Resources::RegisterBuilder(
+        "x2Menus", [&] { return GameObject::Create("Menus"); }, 4);
     AsyncLoad* load = Resources::LoadSceneAsync("x2Menus");
     bool completed = false;
     load->completed = [&](AsyncLoad& l) { completed = l.root != nullptr; };

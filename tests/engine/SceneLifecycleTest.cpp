@@ -23,7 +23,9 @@ public:
     void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
     void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
-    void OnApplicationPause(bool p) override { g_calls.push_back(tag + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationPause(bool p) override {
+        g_calls.push_back(tag + (p ? ".Pause" : ".Resume"));
+    }
     void OnApplicationQuit() override { g_calls.push_back(tag + ".Quit"); }
 };
 
@@ -50,8 +52,8 @@ TEST_F(SceneLifecycle, HooksRunInOrderOverAWholeLife) {
     // A destroyed object gets no more updates; its hooks run at the end of the next frame.
     test::RunFrames(1);
     const std::vector<std::string> expected = {
-        "r.Awake",     "r.OnEnable", "r.Start",  "r.Update",  "r.LateUpdate", "r.OnDisable",
-        "r.OnEnable",  "r.Pause",    "r.Resume", "r.Quit",    "r.OnDisable",  "r.OnDestroy"};
+        "r.Awake",    "r.OnEnable", "r.Start",  "r.Update", "r.LateUpdate", "r.OnDisable",
+        "r.OnEnable", "r.Pause",    "r.Resume", "r.Quit",   "r.OnDisable",  "r.OnDestroy"};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -92,7 +94,8 @@ TEST_F(SceneLifecycle, ExecutionOrderDecidesUpdateOrderThenCreation) {
     std::vector<std::string> updates;
     for (const auto& s : g_calls)
         if (s.ends_with(".Update")) updates.push_back(s);
-    EXPECT_EQ(updates, (std::vector<std::string>{"first.Update", "a.Update", "b.Update", "late.Update"}));
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"first.Update", "a.Update", "b.Update", "late.Update"}));
 }
 
 TEST_F(SceneLifecycle, DisablingAComponentSkipsItsUpdates) {

@@ -57,7 +57,9 @@ std::string AssetDir() {
     return PELLIX_TEST_ASSET_DIR;
 }
 
-std::string GameBinary() { return PELLIX_BINARY; }
+std::string GameBinary() {
+    return PELLIX_BINARY;
+}
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSeconds) {
     ProcessResult result;
@@ -83,7 +85,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSecond
     char buf[4096];
     while (open > 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now()).count();
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
         if (left <= 0) {
             kill(pid, SIGKILL);
             break;
