@@ -38,7 +38,19 @@ double AudioSource::time() const {
     return clip && clip->frequency ? position_ / clip->frequency : 0;
 }
 void AudioSource::SetTime(double seconds) {
-    position_ = clip ? seconds * clip->frequency : 0;
+    position_ = clip && seconds > 0 ? seconds * clip->frequency : 0;  // also refuses NaN
+}
+
+// A source that makes no sound shows silence on its meter, so a mouth that follows the voice
+// closes when the voice stops.
+void AudioSource::PushSilence(int frames) {
+    if (meterSilent_) return;
+    for (int i = 0; i < frames && i < kMeterSize; ++i) {
+        meter_[size_t(meterHead_)] = 0;
+        meterHead_ = (meterHead_ + 1) % kMeterSize;
+    }
+    silentFrames_ += frames;
+    if (silentFrames_ >= kMeterSize) meterSilent_ = true;
 }
 
 void AudioSource::GetOutputData(float* out, int count) const {
@@ -57,12 +69,20 @@ float AudioSource::OutputLevel() const {
 }
 
 void AudioSource::MixInto(float* stereo, int frames, int rate) {
-    if (!playing_ || paused_ || !clip || clip->samples.empty() || rate <= 0) return;
+    if (!playing_ || paused_ || !clip || clip->samples.empty() || rate <= 0) {
+        PushSilence(frames);
+        return;
+    }
     const int ch = clip->channels;
     const int64_t total = clip->frames();
-    const double step = pitch * double(clip->frequency) / rate;
+    // Playing backwards is not supported: a negative (or NaN) pitch holds the position.
+    const double step = pitch > 0 ? pitch * double(clip->frequency) / rate : 0.0;
+    if (!(position_ >= 0)) position_ = 0;
+    meterSilent_ = false;
+    silentFrames_ = 0;
     const float vol = mute || !isActiveAndEnabled() ? 0.0f : volume;
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    for (; i < frames; ++i) {
         if (position_ >= total) {
             if (loop && total > 0) {
                 position_ = std::fmod(position_, double(total));
@@ -87,6 +107,7 @@ void AudioSource::MixInto(float* stereo, int frames, int rate) {
         meterHead_ = (meterHead_ + 1) % kMeterSize;
         position_ += step;
     }
+    if (i < frames) PushSilence(frames - i);  // the clip ended inside this buffer
 }
 
 }  // namespace pellix

@@ -28,7 +28,7 @@ public:
     double time() const;  // seconds into the clip
     void SetTime(double seconds);
     int64_t timeSamples() const { return int64_t(position_); }
-    void SetTimeSamples(int64_t frame) { position_ = double(frame); }
+    void SetTimeSamples(int64_t frame) { position_ = frame > 0 ? double(frame) : 0.0; }
 
     // The most recent output samples (mono, after volume), newest last; samples older than the
     // meter holds read as silence.
@@ -49,6 +49,9 @@ private:
     bool paused_ = false;
     std::array<float, kMeterSize> meter_{};
     int meterHead_ = 0;
+    bool meterSilent_ = true;
+    int silentFrames_ = 0;
+    void PushSilence(int frames);
 };
 
 }  // namespace pellix

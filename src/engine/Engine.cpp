@@ -17,8 +17,13 @@ struct StageEntry {
     int order;
     Engine::Stage fn;
 };
+struct StageList {
+    std::vector<StageEntry> entries;
+    std::vector<StageEntry> added;  // added while the list runs, joined after it
+    bool running = false;
+};
 struct EngineState {
-    std::vector<StageEntry> input, endOfFrame;
+    StageList input, endOfFrame;
     int nextId = 1;
     bool paused = false;
     bool quitRequested = false;
@@ -27,16 +32,38 @@ EngineState& E() {
     static EngineState e;
     return e;
 }
-int AddStage(std::vector<StageEntry>& list, Engine::Stage fn, int order) {
-    const int id = E().nextId++;
-    list.push_back({id, order, std::move(fn)});
-    std::stable_sort(list.begin(), list.end(),
+void Join(StageList& list) {
+    if (list.added.empty()) return;
+    for (auto& a : list.added) list.entries.push_back(std::move(a));
+    list.added.clear();
+    std::stable_sort(list.entries.begin(), list.entries.end(),
                      [](const StageEntry& a, const StageEntry& b) { return a.order < b.order; });
+}
+int AddStage(StageList& list, Engine::Stage fn, int order) {
+    const int id = E().nextId++;
+    // A stage may add or remove stages (sprites and texts register as they wake): while the
+    // list runs, additions wait and removals only clear the entry, so nothing moves under it.
+    list.added.push_back({id, order, std::move(fn)});
+    if (!list.running) Join(list);
     return id;
 }
-void RunStages(const std::vector<StageEntry>& list) {
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].fn) list[i].fn();
+void RemoveFrom(StageList& list, int id) {
+    auto pred = [id](const StageEntry& s) { return s.id == id; };
+    std::erase_if(list.added, pred);
+    if (list.running) {
+        for (auto& e : list.entries)
+            if (e.id == id) e.fn = nullptr;
+    } else {
+        std::erase_if(list.entries, pred);
+    }
+}
+void RunStages(StageList& list) {
+    list.running = true;
+    for (size_t i = 0; i < list.entries.size(); ++i)
+        if (list.entries[i].fn) list.entries[i].fn();
+    list.running = false;
+    std::erase_if(list.entries, [](const StageEntry& s) { return !s.fn; });
+    Join(list);
 }
 }  // namespace
 
@@ -47,9 +74,8 @@ int Engine::AddEndOfFrameStage(Stage stage, int order) {
     return AddStage(E().endOfFrame, std::move(stage), order);
 }
 void Engine::RemoveStage(int id) {
-    auto pred = [id](const StageEntry& s) { return s.id == id; };
-    std::erase_if(E().input, pred);
-    std::erase_if(E().endOfFrame, pred);
+    RemoveFrom(E().input, id);
+    RemoveFrom(E().endOfFrame, id);
 }
 
 void Engine::RunFrame(double realSeconds) {
@@ -89,8 +115,8 @@ void Engine::RequestQuit() {
 
 void Engine::Reset() {
     Scene::Get().Clear();
-    E().input.clear();
-    E().endOfFrame.clear();
+    E().input = StageList();
+    E().endOfFrame = StageList();
     E().paused = false;
     E().quitRequested = false;
     AudioMixer::Get().paused = false;

@@ -78,6 +78,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         parent_->children_.push_back(this);
     else
         Scene::Get().SetRoot(this, true);
+    // Under a parent that is going away, the object goes with it.
+    if (parent_ && parent_->destroyed_) Scene::Get().MarkDestroyed(this);
     if (worldPositionStays) transform.SetPosition(world);
     Scene::Get().OnActiveChanged(this, was);
 }

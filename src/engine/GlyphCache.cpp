@@ -79,7 +79,8 @@ int GlyphCache::Allocate(int w, int h, int& x, int& y) {
         }
     }
     auto page = std::make_unique<Page>();
-    page->texture = Texture(pageSize_, pageSize_);
+    page->texture.width = page->texture.height = pageSize_;
+    page->texture.pixels.assign(size_t(pageSize_) * pageSize_ * 4, 0);
     // White everywhere, so filtering at a picture's edge never pulls in a dark fringe.
     for (size_t i = 0; i < page->texture.pixels.size(); i += 4)
         page->texture.pixels[i] = page->texture.pixels[i + 1] = page->texture.pixels[i + 2] = 255;

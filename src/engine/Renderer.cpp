@@ -124,10 +124,16 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
             v.uv = hasUv ? Vec2{m.uv[i].x, 1.0f - m.uv[i].y} : Vec2{};
             vertices_.push_back(v);
         }
-        for (int idx : m.triangles)
-            if (idx >= 0 && size_t(idx) < n) indices_.push_back(base + idx);
-        // A malformed triangle list must not shift later triangles out of step.
-        while (indices_.size() % 3) indices_.pop_back();
+        // Whole triangles only: one with a bad index is skipped and the rest stay in step.
+        const size_t t = m.triangles.size() / 3 * 3;
+        for (size_t k = 0; k < t; k += 3) {
+            const int a = m.triangles[k], b = m.triangles[k + 1], c = m.triangles[k + 2];
+            if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n)
+                continue;
+            indices_.push_back(base + a);
+            indices_.push_back(base + b);
+            indices_.push_back(base + c);
+        }
     }
     flush();
 }

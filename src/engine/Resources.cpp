@@ -167,21 +167,25 @@ void Resources::StepBackgroundLoads() {
     auto& s = S();
     if (s.pending.empty()) return;
     // One load at a time, one step per frame, so a long build spreads over frames.
-    auto& p = s.pending.front();
-    ++p.step;
-    if (p.step < p.steps) {
-        p.load->progress = 0.9f * p.step / p.steps;
-        return;
+    {
+        auto& p = s.pending.front();
+        ++p.step;
+        if (p.step < p.steps) {
+            p.load->progress = 0.9f * p.step / p.steps;
+            return;
+        }
     }
+    // Out of the queue before building: the builder may start other loads.
+    Store::Pending p = std::move(s.pending.front());
+    s.pending.erase(s.pending.begin());
     auto it = s.builders.find(p.path);
-    p.load->root = it != s.builders.end() ? it->second.builder() : nullptr;
+    Resources::Builder builder = it != s.builders.end() ? it->second.builder : nullptr;
+    p.load->root = builder ? builder() : nullptr;
     if (p.load->root) p.load->root->sceneName = p.path;
     p.load->progress = 1;
     p.load->isDone = true;
-    auto done = std::move(p.load);
-    s.pending.erase(s.pending.begin());
-    if (done->completed) done->completed(*done);
-    s.finished.push_back(std::move(done));
+    if (p.load->completed) p.load->completed(*p.load);
+    S().finished.push_back(std::move(p.load));
 }
 
 void Resources::ClearCaches() {

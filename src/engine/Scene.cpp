@@ -25,6 +25,8 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
     if (parent) {
+        // A child made under a parent that is going away goes with it.
+        if (parent->destroyed_) MarkDestroyed(raw);
         raw->parent_ = parent;
         parent->children_.push_back(raw);
         raw->sceneName = parent->sceneName;
@@ -95,34 +97,31 @@ void Scene::OnEnabledChanged(Component* c) {
 void Scene::NotifyActive(GameObject* object, bool nowActive) {
     // Children whose own flag is off stay inactive whatever their parent does.
     if (!object->activeSelf() || object->destroyed()) return;
-    // Index loops: hooks may add components or children while we walk.
+    NotifyComponents(object, nowActive);
+}
+
+void Scene::NotifyComponents(GameObject* object, bool nowActive) {
+    // Index loops: hooks may add components or children while we walk. A hook may also turn
+    // the object on or off again (SetActive from Awake, OnEnable or OnDisable); that change
+    // notifies the subtree itself, so this walk stops.
     for (size_t i = 0; i < object->components_.size(); ++i) {
+        if (object->activeInHierarchy() != nowActive) return;
         Component* c = object->components_[i].get();
         if (nowActive)
             Activate(c);
         else
             Deactivate(c);
     }
-    for (size_t i = 0; i < object->children_.size(); ++i)
+    for (size_t i = 0; i < object->children_.size(); ++i) {
+        if (object->activeInHierarchy() != nowActive) return;
         NotifyActive(object->children_[i], nowActive);
+    }
 }
 
 void Scene::OnActiveChanged(GameObject* object, bool wasActive) {
     const bool nowActive = object->activeInHierarchy();
-    if (wasActive == nowActive) return;
-    // Walk as if the object's own flag were on, since it decides for the whole subtree.
-    const bool self = object->activeSelf_;
-    object->activeSelf_ = true;
-    for (size_t i = 0; i < object->components_.size(); ++i) {
-        Component* c = object->components_[i].get();
-        if (nowActive)
-            Activate(c);
-        else
-            Deactivate(c);
-    }
-    object->activeSelf_ = self;
-    for (size_t i = 0; i < object->children_.size(); ++i)
-        NotifyActive(object->children_[i], nowActive);
+    if (wasActive == nowActive || object->destroyed()) return;
+    NotifyComponents(object, nowActive);
 }
 
 void Scene::MarkDestroyed(GameObject* object) {
@@ -213,6 +212,10 @@ size_t Scene::runningRoutineCount() const {
 }
 
 RoutineId Scene::Invoke(Component* owner, std::function<void()> fn, float seconds, bool realTime) {
+    if (owner && !owner->isActiveAndEnabled()) {
+        Log::Warning("Delayed call not made: its owner is inactive", owner->gameObject());
+        return 0;
+    }
     const RoutineId id = nextRoutineId_++;
     const double now = realTime ? Time::unscaledTime : Time::time;
     invokes_.push_back({owner, id, now + seconds, realTime, std::move(fn)});
@@ -242,6 +245,11 @@ void Scene::RunRoutines() {
     for (size_t i = 0; i < m; ++i) {
         auto& slot = invokes_[i];
         if (!slot.fn) continue;
+        if (slot.owner &&
+            (slot.owner->sceneState().destroyed || !slot.owner->sceneState().enabledNotified)) {
+            slot.fn = nullptr;
+            continue;
+        }
         const double now = slot.realTime ? Time::unscaledTime : Time::time;
         if (now + 1e-6 < slot.until) continue;
         auto fn = std::move(slot.fn);
@@ -253,26 +261,29 @@ void Scene::RunRoutines() {
 
 void Scene::FlushDestroyed() {
     if (!pendingDestroy_) return;
-    pendingDestroy_ = false;
-    // Hooks first, while every object still exists; hooks may destroy more, so loop.
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            auto& s = c->sceneState();
-            if (!s.destroyed || s.serial == 0) continue;
-            if (s.enabledNotified) {
-                s.enabledNotified = false;
+    // Hooks first, while every object still exists. A hook may destroy more, anywhere in the
+    // scene, so the pass repeats until nothing new was marked; only then is anything freed.
+    do {
+        pendingDestroy_ = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                auto& s = c->sceneState();
+                if (!s.destroyed || s.serial == 0) continue;
+                if (s.enabledNotified) {
+                    s.enabledNotified = false;
+                    StopAllRoutines(c);
+                    CancelInvokes(c);
+                    c->OnDisable();
+                }
                 StopAllRoutines(c);
                 CancelInvokes(c);
-                c->OnDisable();
+                if (s.awoken) c->OnDestroy();
+                s.serial = 0;  // hooks done
             }
-            StopAllRoutines(c);
-            CancelInvokes(c);
-            if (s.awoken) c->OnDestroy();
-            s.serial = 0;  // hooks done
         }
-    }
+    } while (pendingDestroy_);
     std::erase_if(components_, [](Component* c) { return c->sceneState().destroyed; });
     std::erase_if(routines_, [](const RoutineSlot& r) {
         return r.stopped || (r.owner && r.owner->sceneState().destroyed);
@@ -291,7 +302,6 @@ void Scene::FlushDestroyed() {
     }
     std::erase_if(roots_, [](GameObject* o) { return o->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
-    if (pendingDestroy_) FlushDestroyed();
 }
 
 void Scene::BroadcastPause(bool paused) {

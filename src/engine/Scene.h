@@ -75,6 +75,7 @@ public:
 private:
     Scene();
     void NotifyActive(GameObject* object, bool nowActive);
+    void NotifyComponents(GameObject* object, bool nowActive);
     void Activate(Component* c);
     void Deactivate(Component* c);
     void SortIfNeeded();

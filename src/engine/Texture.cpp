@@ -7,7 +7,14 @@
 
 namespace pellix {
 
-Texture::Texture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+Texture::Texture(int w, int h)
+    : width(w > 0 ? w : 0),
+      height(h > 0 ? h : 0),
+      pixels(static_cast<size_t>(width) * height * 4, 0) {}
+
+Texture::~Texture() {
+    if (deviceHandle && releaseHook) releaseHook(this);
+}
 
 bool Texture::Decode(const uint8_t* data, size_t size) {
     std::vector<uint8_t> rgba;

@@ -13,6 +13,12 @@ class Texture {
 public:
     Texture() = default;
     Texture(int width, int height);  // transparent black
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    // Tells the draw device that held this picture, so it never keeps a dangling entry.
+    ~Texture();
+    // Set by the draw device back end: called when a texture it uploaded goes away.
+    static inline void (*releaseHook)(const Texture*) = nullptr;
     // Decodes PNG (or any format stb_image reads) from bytes; false on damaged data.
     bool Decode(const uint8_t* data, size_t size);
     bool LoadFile(const std::string& absolutePath);

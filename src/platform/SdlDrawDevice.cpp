@@ -6,6 +6,16 @@
 #include "engine/Texture.h"
 
 namespace pellix {
+namespace {
+// The live devices, so a texture that goes away can leave every cache that holds it.
+std::vector<SdlDrawDevice*>& Devices() {
+    static std::vector<SdlDrawDevice*> devices;
+    return devices;
+}
+void ReleaseTexture(const Texture* texture) {
+    for (SdlDrawDevice* d : Devices()) d->ForgetTexture(texture);
+}
+}  // namespace
 
 SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -19,6 +29,7 @@ SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync) {
     d->window_ = window;
     d->renderer_ = r;
     d->QueryInfo();
+    d->Register();
     return d;
 }
 
@@ -38,7 +49,13 @@ SdlDrawDevice* SdlDrawDevice::CreateOffscreen(int width, int height) {
     d->surface_ = s;
     d->renderer_ = r;
     d->QueryInfo();
+    d->Register();
     return d;
+}
+
+void SdlDrawDevice::Register() {
+    Devices().push_back(this);
+    Texture::releaseHook = &ReleaseTexture;
 }
 
 void SdlDrawDevice::QueryInfo() {
@@ -54,6 +71,7 @@ void SdlDrawDevice::QueryInfo() {
 }
 
 SdlDrawDevice::~SdlDrawDevice() {
+    std::erase(Devices(), this);
     for (auto& [tex, sdl] : textures_) {
         SDL_DestroyTexture(sdl);
         tex->deviceHandle = nullptr;
@@ -140,6 +158,7 @@ void SdlDrawDevice::ForgetTexture(const Texture* texture) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second);
     texture->deviceHandle = nullptr;
+    texture->deviceVersion = 0;
     textures_.erase(it);
 }
 

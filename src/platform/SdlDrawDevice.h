@@ -40,6 +40,7 @@ private:
     SdlDrawDevice() = default;
     SDL_Texture* Upload(const Texture* texture);
     void QueryInfo();
+    void Register();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
