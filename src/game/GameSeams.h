@@ -55,7 +55,10 @@ struct GameSeams {
         if (newCardUpgrade) newCardUpgrade(rank);
     }
     static bool NewCardShowing() { return newCardShowing && newCardShowing(); }
-    static const char* PlayerName() { return playerName ? playerName() : ""; }
+    static const char* PlayerName() {
+        const char* name = playerName ? playerName() : nullptr;
+        return name ? name : "";
+    }
     static bool TutorialActive() { return tutorialActive && tutorialActive(); }
     static bool TutorialAllowsNoSpawn() {
         return TutorialActive() && tutorialAllowsNoSpawn && tutorialAllowsNoSpawn();

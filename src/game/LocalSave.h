@@ -7,10 +7,14 @@ namespace pellix {
 
 class LocalSave {
 public:
-    LocalSave() { KaRemember::onlyLocalSave = true; }
-    ~LocalSave() { KaRemember::onlyLocalSave = false; }
+    // Restores the flag as it found it, so scopes may nest.
+    LocalSave() : previous_(KaRemember::onlyLocalSave) { KaRemember::onlyLocalSave = true; }
+    ~LocalSave() { KaRemember::onlyLocalSave = previous_; }
     LocalSave(const LocalSave&) = delete;
     LocalSave& operator=(const LocalSave&) = delete;
+
+private:
+    bool previous_;
 };
 
 }  // namespace pellix

@@ -387,6 +387,8 @@ private:
     void StartHint(const std::string& text);
     ShiftResult lastResult_;
     bool infoCleared_ = false;
+    int recordRankAtStart_ = 0;  // "RecordRank" before this game, for the count's records
+    float shownPreviewP_ = 0;    // the drag amount the views were last told
     RoutineId hintRoutine_ = 0;
     Vec3 hintHome_;
     bool hasHintHome_ = false;

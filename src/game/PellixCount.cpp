@@ -125,10 +125,16 @@ void Pellix::EndGamePreCount(bool justLoaded) {
         break;
     }
     if (ui.done) ui.done->SetText(title);
+    // The board cannot change any more: store it now, so the end state below always goes with
+    // the board it belongs to (a request would wait, since saves are not served while lost).
+    if (!justLoaded) SaveGameForReal();
     StartRoutine(StopGame());
     StartHint(Translate("GameOver_SwipeScore"));
-    LocalSave local;
-    KaRemember::Int("EndGameState", 1);
+    {
+        LocalSave local;
+        KaRemember::Int("EndGameState", 1);
+    }
+    KaRemember::Flush();
 }
 
 Routine Pellix::StopGame() {
@@ -247,11 +253,13 @@ Routine Pellix::CountScore(bool instant) {
         if (ui.confetti) ui.confetti->Play();
         GameSeams::PlayFanfare();
     }
-    if (KaRemember::Int("RecordRank") < gameRank) {
+    // Every move already raises the stored record, so the game is compared with the record it
+    // started from; otherwise a new best card would never count as a record.
+    if (std::max(recordRankAtStart_, 0) < gameRank) {
         rankRecord = true;
         ++numRecords;
-        KaRemember::Int("RecordRank", gameRank);
     }
+    if (KaRemember::Int("RecordRank") < gameRank) KaRemember::Int("RecordRank", gameRank);
     mostRecords = {};
     for (int r = 1; r <= kMaxCelebratedRank; ++r) {
         const int c = CountRanks(r);

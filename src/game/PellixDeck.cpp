@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/CardView.h"
+#include "game/LocalSave.h"
 #include "game/Pellix.h"
 #include "persistence/KaRemember.h"
 
@@ -62,9 +63,10 @@ void Pellix::PredictFuture(int riggedValue) {
     if (riggedValue <= 0) riggedValue = GetNextValue();
     futureValue = riggedValue;
     // The next card stays on this device, so a resumed game keeps it.
-    KaRemember::onlyLocalSave = true;
-    KaRemember::CryptoInt("NextValue", futureValue);
-    KaRemember::onlyLocalSave = false;
+    {
+        LocalSave local;
+        KaRemember::CryptoInt("NextValue", futureValue);
+    }
     futurePreview = GetFuturePreview(futureValue);
     refreshFuture = true;
 }

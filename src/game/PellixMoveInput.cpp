@@ -220,7 +220,9 @@ void Pellix::ShowPreview() {
         hasPreview = true;
         refreshPreview = false;
     }
-    if (previewP == 0) return;
+    // When the preview falls to nothing in one step, the views are told once so they settle.
+    if (previewP == 0 && shownPreviewP_ == 0) return;
+    shownPreviewP_ = previewP;
     EmotionCore::mergeDir = DirToId(d);
     const float amount = tweaks.slideMod * previewP;
     for (int k = saveResult.totalSlots - 1; k >= 0; --k) {

@@ -1,5 +1,6 @@
 // The game in progress on the device's store: saved on request, every tenth move, on pause and
 // quit; rebuilt on loading, in whichever end state it was left.
+#include <algorithm>
 #include <string>
 
 #include "game/CardView.h"
@@ -7,6 +8,7 @@
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
 #include "persistence/KaRemember.h"
+#include "persistence/Scoreboard.h"
 
 namespace pellix {
 namespace {
@@ -82,6 +84,11 @@ void Pellix::LoadGame() {
     RecountScore();
     RefreshAll();
     FindGold();
+    // The best card before this game, which the count compares with: the stored record already
+    // holds this game's cards, so the best recorded game stands in for it.
+    recordRankAtStart_ = KaRemember::Int("RecordRank");
+    if (Scoreboard* board = GetLeaderboard())
+        recordRankAtStart_ = std::min(recordRankAtStart_, board->GetHighRank());
 
     int endState = 0;
     {

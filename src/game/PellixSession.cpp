@@ -152,6 +152,9 @@ void Pellix::StartGame(bool populate) {
     hintAppear = false;
     ResetPreviews();
     hasPreview = false;
+    infoCleared_ = false;  // the last game's final score leaves the line
+    previewScale = 1;
+    lastResult_ = ShiftResult();
     counting = counted = countFaster = false;
     for (FinalStamp* s : stamps)
         if (s) s->Fade();
@@ -176,6 +179,7 @@ void Pellix::StartGame(bool populate) {
             LocalSave local;
             KaRemember::String("StartTimestamp", DateTime::Now().ToStoredString());
         }
+        recordRankAtStart_ = KaRemember::Int("RecordRank");
         int dealt = 0;
         int toDeal = settings.kStartSpawnNumbers;
         const int best =
@@ -200,7 +204,7 @@ void Pellix::StartGame(bool populate) {
         const int cells = gridSize * gridSize;
         for (int n = 0; n < toDeal && CountTiles() < cells; ++n) {
             Slot* cell = nullptr;
-            do cell = &grid[OneDeeMax(TwoDeeMax(Random::Range(0, cells)))];
+            do cell = &GetSlot(Random::Range(0, gridSize), Random::Range(0, gridSize));
             while (!cell->IsEmpty());
             cell->type = SlotType::NUMBER;
             cell->value = numbers.GetNext();

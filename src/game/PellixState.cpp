@@ -7,6 +7,7 @@
 #include "engine/StateRegistry.h"
 #include "game/LocalSave.h"
 #include "game/Pellix.h"
+#include "text/LetterSpacer.h"
 
 namespace pellix {
 namespace {
@@ -66,6 +67,8 @@ void Pellix::RegisterState() {
             j["endGameState"] = KaRemember::Int("EndGameState");
         }
         j["previewP"] = previewP;
+        j["scoreLine"] = p->ui.info ? p->ui.info->text : std::string();
+        j["records"] = {{"count", numRecords}, {"score", scoreRecord}, {"rank", rankRecord}};
         auto effects = nlohmann::json::array();
         const ShiftResult& r = p->lastResult();
         for (int k = 0; k < r.totalSlots; ++k)

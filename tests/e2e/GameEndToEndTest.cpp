@@ -283,3 +283,116 @@ TEST_F(GameEndToEnd, AGameOverBeforeAndAfterTheCountResumesInItsState) {
 
 }  // namespace
 }  // namespace pellix
+
+namespace pellix {
+namespace {
+
+class GameOverRecords : public GameEndToEnd {};
+
+// The first game on a device: played to its end, counted, then the next game starts.
+TEST_F(GameOverRecords, ABestCardIsARecordAndTheNextGameStartsWithAnEmptyScoreLine) {
+    int end = 0;
+    const std::string player = SimplePlayer(400, end);
+    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
+    int lostFrame = -1;
+    for (auto& [f, g] : dry)
+        if (g["state"] == "LOST") {
+            lostFrame = f;
+            break;
+        }
+    ASSERT_GT(lostFrame, 0);
+    dir2Reset();
+    std::string s;
+    int f = 40;
+    const char* keys[] = {"Left", "Down", "Right", "Down"};
+    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
+        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
+        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
+    }
+    const int t = lostFrame + 30;
+    auto tap = [&](int at) {
+        s += "@" + std::to_string(at) + " mouse down 100 1200\n@" + std::to_string(at + 1) +
+             " mouse up 100 1200\n";
+    };
+    tap(t);       // count
+    tap(t + 20);  // hurry
+    s += "@" + std::to_string(t + 80) + " state\n";
+    tap(t + 90);  // leave: the score is recorded and the next game starts
+    s += "@" + std::to_string(t + 200) + " state\n@" + std::to_string(t + 201) + " quit\n";
+    auto st = Run(s);
+    ASSERT_TRUE(st.count(t + 80) && st.count(t + 200));
+    const json& counted = st[t + 80];
+    EXPECT_TRUE(counted["counted"].get<bool>());
+    EXPECT_TRUE(counted["records"]["rank"].get<bool>()) << "the first game's best card is a record";
+    EXPECT_TRUE(counted["records"]["score"].get<bool>()) << "and so is its score";
+    EXPECT_NE(counted["scoreLine"], "");
+    const json& next = st[t + 200];
+    EXPECT_EQ(next["state"], "PLAYING");
+    EXPECT_EQ(next["numMoves"], 0);
+    EXPECT_EQ(next["scoreLine"], "") << "the last game's score leaves the line";
+}
+
+TEST_F(GameOverRecords, AGameKilledAfterItsCountResumesCountedWithItsFinalBoard) {
+    int end = 0;
+    const std::string player = SimplePlayer(400, end);
+    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
+    int lostFrame = -1;
+    for (auto& [f, g] : dry)
+        if (g["state"] == "LOST") {
+            lostFrame = f;
+            break;
+        }
+    ASSERT_GT(lostFrame, 0);
+    dir2Reset();
+    std::string s;
+    int f = 40;
+    const char* keys[] = {"Left", "Down", "Right", "Down"};
+    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
+        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
+        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
+    }
+    const int t = lostFrame + 30;
+    s += "@" + std::to_string(t) + " mouse down 100 1200\n@" + std::to_string(t + 1) +
+         " mouse up 100 1200\n";
+    s += "@" + std::to_string(t + 20) + " mouse down 100 1200\n@" + std::to_string(t + 21) +
+         " mouse up 100 1200\n";
+    s += "@" + std::to_string(t + 80) + " state\n@2000000 quit\n";
+    const std::string file = dir.File("killcount.txt");
+    std::ofstream(file) << s;
+    int outPipe[2];
+    ASSERT_EQ(pipe(outPipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        close(outPipe[0]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        auto args = Args(file);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    std::string line;
+    char c;
+    while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
+    kill(pid, SIGKILL);  // no quit handling: only what was saved along the way survives
+    waitpid(pid, nullptr, 0);
+    close(outPipe[0]);
+    json before = json::parse(line, nullptr, false);
+    ASSERT_TRUE(before.is_object()) << line;
+    ASSERT_TRUE(before["game"]["counted"].get<bool>());
+
+    auto after = Run("@10 state\n@11 quit\n", "6");
+    ASSERT_TRUE(after.count(10));
+    EXPECT_EQ(after[10]["state"], "LOST");
+    EXPECT_TRUE(after[10]["counted"].get<bool>());
+    EXPECT_EQ(after[10]["cells"], before["game"]["cells"])
+        << "the final board, not an earlier save";
+    EXPECT_EQ(after[10]["score"], before["game"]["score"]);
+}
+
+}  // namespace
+}  // namespace pellix
