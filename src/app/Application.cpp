@@ -172,6 +172,7 @@ int RunApplication(const CommandLineOptions& o) {
 
     Renderer renderer;
     std::vector<const ScriptLine*> queries;
+    std::vector<bool> shotTaken(o.screenshots.size(), false);
     int exitCode = 0;
     bool paused = false;
     auto previous = std::chrono::steady_clock::now();
@@ -205,10 +206,12 @@ int RunApplication(const CommandLineOptions& o) {
             if (q->kind == ScriptLine::Kind::Screenshot) wantPicture = true;
         if (wantPicture && !(window && paused)) {
             renderer.Render(*device);
-            for (const auto& s : o.screenshots)
-                if ((s.frame == frame || (s.frame < 0 && frame == lastFrame)) &&
-                    !SaveScreenshot(*device, s.file))
-                    exitCode = 1;
+            for (size_t k = 0; k < o.screenshots.size(); ++k) {
+                const auto& s = o.screenshots[k];
+                if (s.frame != frame && !(s.frame < 0 && frame == lastFrame)) continue;
+                shotTaken[k] = true;
+                if (!SaveScreenshot(*device, s.file)) exitCode = 1;
+            }
             for (const ScriptLine* q : queries)
                 if (q->kind == ScriptLine::Kind::Screenshot && !SaveScreenshot(*device, q->text))
                     exitCode = 1;
@@ -241,6 +244,13 @@ int RunApplication(const CommandLineOptions& o) {
         }
     }
 
+    // A screenshot asked for a frame the run never reached is a failure, not silence.
+    for (size_t k = 0; k < o.screenshots.size(); ++k)
+        if (!shotTaken[k] && o.screenshots[k].frame >= 0) {
+            Log::Error("The run ended before frame " + std::to_string(o.screenshots[k].frame) +
+                       "; no screenshot " + o.screenshots[k].file);
+            exitCode = 1;
+        }
     Engine::Quit();
     Scene::Get().Clear();  // disable and destroy hooks run while the back ends still exist
     Preferences::Close();

@@ -132,9 +132,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!(v = need(i, a))) break;
             ScreenshotRequest s;
+            // FILE@FRAME when what follows the last @ is a frame number; otherwise the whole
+            // text is the file name (names may hold an @).
             const size_t at = v->rfind('@');
             s.file = *v;
-            if (at != std::string::npos) {
+            if (at != std::string::npos && at + 1 < v->size() &&
+                v->find_first_not_of("0123456789", at + 1) == std::string::npos) {
                 if (!ParseInt(v->substr(at + 1), 0, 100000000, n)) {
                     r.error = "--screenshot wants FILE or FILE@FRAME with a frame number";
                     break;

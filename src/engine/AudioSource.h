@@ -12,6 +12,18 @@ class AudioClip;
 
 class AudioSource : public Cloneable<AudioSource> {
 public:
+    AudioSource() = default;
+    // A template copy takes the settings, never the playback (position, meter) of the original.
+    AudioSource(const AudioSource& o)
+        : Cloneable<AudioSource>(o),
+          clip(o.clip),
+          volume(o.volume),
+          pitch(o.pitch),
+          loop(o.loop),
+          mute(o.mute),
+          playOnAwake(o.playOnAwake),
+          ignorePause(o.ignorePause) {}
+
     const AudioClip* clip = nullptr;
     float volume = 1;
     float pitch = 1;

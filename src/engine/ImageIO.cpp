@@ -23,7 +23,7 @@ bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, i
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) return false;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;  // no absurd allocations
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;  // no absurd allocations
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!pixels) return false;
     rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);

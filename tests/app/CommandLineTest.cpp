@@ -39,13 +39,22 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
         {"--bogus"},         {"--size", "100"},
         {"--size", "10x10"}, {"--frames", "0"},
         {"--frames", "abc"}, {"--dt", "-1"},
-        {"--seed"},          {"--screenshot", "x.png@z"},
+        {"--seed"},          {"--screenshot", "x.png@99999999999"},
         {"--dpi", "nan"},    {"--screenshot", "@3"},
     };
     for (const auto& args : bad) {
         const auto r = ParseCommandLine(args);
         EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
     }
+}
+
+TEST(CommandLine, AScreenshotNameMayHoldAnAt) {
+    const auto r = ParseCommandLine({"--screenshot", "shot@2x.png", "--screenshot", "a@b.png@12"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.screenshots[0].file, "shot@2x.png");
+    EXPECT_EQ(r.options.screenshots[0].frame, -1);
+    EXPECT_EQ(r.options.screenshots[1].file, "a@b.png");
+    EXPECT_EQ(r.options.screenshots[1].frame, 12);
 }
 
 TEST(CommandLine, HelpNamesEveryOption) {

@@ -86,6 +86,13 @@ TEST(Binary, ScriptStateQueriesPrintOneJsonObjectPerLine) {
     EXPECT_TRUE(std::ifstream(dir.File("s.png")).good());
 }
 
+TEST(Binary, AScreenshotOfAFrameTheRunNeverReachesIsAFailure) {
+    TempDir dir;
+    auto r = RunProcess(Headless(dir, {"--frames", "5", "--screenshot", dir.File("late.png@50")}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no screenshot"), std::string::npos) << r.err;
+}
+
 TEST(Binary, AnUnwritableScreenshotIsAFailure) {
     TempDir dir;
     auto r = RunProcess(
