@@ -24,25 +24,6 @@ const char* StateName(GameState s) {
     }
     return "MENU";
 }
-const char* MoveName(MoveResult m) {
-    switch (m) {
-        case MoveResult::SHIFT:
-            return "SHIFT";
-        case MoveResult::SQUISH:
-            return "SQUISH";
-        case MoveResult::MERGE_SHIFT:
-            return "MERGE_SHIFT";
-        case MoveResult::MERGE_SQUISH:
-            return "MERGE_SQUISH";
-        case MoveResult::WRAP:
-            return "WRAP";
-        case MoveResult::EXIT:
-            return "EXIT";
-        case MoveResult::SHRINK:
-            return "SHRINK";
-    }
-    return "";
-}
 }  // namespace
 
 void Pellix::RegisterState() {
@@ -74,7 +55,7 @@ void Pellix::RegisterState() {
         for (int k = 0; k < r.totalSlots; ++k)
             effects.push_back({{"x", int(r.slots[k].coords.x)},
                                {"y", int(r.slots[k].coords.y)},
-                               {"move", MoveName(r.slots[k].move)},
+                               {"move", MoveResultName(r.slots[k].move)},
                                {"value", r.slots[k].value}});
         // Bots and tests need where the board is on screen: a cell's size and the board's centre
         // in window pixels.

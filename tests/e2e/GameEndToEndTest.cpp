@@ -25,6 +25,9 @@ using test::TempDir;
 
 constexpr const char* kSize = "720x1280";
 
+// A simple player: left, down, right, down, with a state line after every move.
+std::string SimplePlayer(int moves, int& lastFrame);
+
 class GameEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script, const std::string& seed = "21") {
@@ -61,6 +64,56 @@ protected:
     void dir2Reset() {
         std::filesystem::remove_all(dir.File("data"));
         std::filesystem::remove_all(dir.File("service"));
+    }
+
+    // The frame on which the simple player loses its first game, from a dry run with the same
+    // seed; the data and service folders are fresh again afterwards. -1 when it never loses.
+    int FirstLostFrame() {
+        int end = 0;
+        const std::string player = SimplePlayer(400, end);
+        auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
+        dir2Reset();
+        for (auto& [f, g] : dry)
+            if (g["state"] == "LOST") return f;
+        return -1;
+    }
+    // The simple player's key presses up to (and including) the move that loses on `lostFrame`.
+    static std::string MovesUntil(int lostFrame) {
+        std::string s;
+        const char* keys[] = {"Left", "Down", "Right", "Down"};
+        int f = 40;
+        for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
+            s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
+            s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
+        }
+        return s;
+    }
+    // Runs a script until its first stdout line, then kills the game with SIGKILL, so nothing
+    // but what it saved along the way survives. Returns that line as JSON.
+    json FirstLineThenKill(const std::string& file) {
+        int outPipe[2];
+        if (pipe(outPipe) != 0) return json();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(outPipe[1], 1);
+            close(outPipe[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            auto args = Args(file);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(outPipe[1]);
+        std::string line;
+        char c;
+        while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(outPipe[0]);
+        return json::parse(line, nullptr, false);
     }
 
     static std::string Keys(int from, const std::vector<std::string>& keys, int step = 8) {
@@ -129,7 +182,6 @@ TEST_F(GameEndToEnd, ArrowKeysAndTheStickMove) {
     EXPECT_EQ(st[80]["lastMove"]["dir"], json::array({1, 0}));
 }
 
-// A simple player: left, down, right, down, with a state line after every move.
 std::string SimplePlayer(int moves, int& lastFrame) {
     std::string s;
     int f = 40;
@@ -146,26 +198,11 @@ std::string SimplePlayer(int moves, int& lastFrame) {
 
 TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
     // Play until the first game is over (found from a dry run with the same seed).
-    int end = 0;
-    const std::string player = SimplePlayer(400, end);
-    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
-    int lostFrame = -1;
-    for (auto& [f, g] : dry)
-        if (g["state"] == "LOST") {
-            lostFrame = f;
-            break;
-        }
+    const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0) << "the simple player should lose within 400 moves";
-    dir2Reset();
 
     // The same game, stopping at the moment it is lost; then a tap counts it.
-    std::string s;
-    int f = 40;
-    const char* keys[] = {"Left", "Down", "Right", "Down"};
-    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
-        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
-        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
-    }
+    std::string s = MovesUntil(lostFrame);
     const int t = lostFrame + 30;
     s += "@" + std::to_string(t) + " state\n";
     s += "@" + std::to_string(t + 1) + " mouse down 100 1200\n@" + std::to_string(t + 2) +
@@ -206,30 +243,8 @@ TEST_F(GameEndToEnd, AKilledGameResumesFromItsLastAutomaticSave) {
     const std::string file = dir.File("kill.txt");
     std::ofstream(file) << Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down", "Right"})
                         << "@140 state\n@2000000 quit\n";
-    int outPipe[2];
-    ASSERT_EQ(pipe(outPipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        close(outPipe[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        auto args = Args(file);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    std::string line;
-    char c;
-    while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(outPipe[0]);
-    json before = json::parse(line, nullptr, false);
-    ASSERT_TRUE(before.is_object()) << line;
+    json before = FirstLineThenKill(file);
+    ASSERT_TRUE(before.is_object()) << "the game printed no state line before it was killed";
 
     auto after = Run("@1 state\n@2 quit\n", "5");
     ASSERT_TRUE(after.count(1));
@@ -238,24 +253,9 @@ TEST_F(GameEndToEnd, AKilledGameResumesFromItsLastAutomaticSave) {
 }
 
 TEST_F(GameEndToEnd, AGameOverBeforeAndAfterTheCountResumesInItsState) {
-    int end = 0;
-    const std::string player = SimplePlayer(400, end);
-    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
-    int lostFrame = -1;
-    for (auto& [f, g] : dry)
-        if (g["state"] == "LOST") {
-            lostFrame = f;
-            break;
-        }
+    const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0);
-    dir2Reset();
-    std::string s;
-    int f = 40;
-    const char* keys[] = {"Left", "Down", "Right", "Down"};
-    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
-        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
-        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
-    }
+    std::string s = MovesUntil(lostFrame);
     auto lost = Run(s + "@" + std::to_string(lostFrame + 20) + " state\n@" +
                     std::to_string(lostFrame + 21) + " quit\n");
     ASSERT_EQ(lost.rbegin()->second["state"], "LOST");
@@ -291,24 +291,9 @@ class GameOverRecords : public GameEndToEnd {};
 
 // The first game on a device: played to its end, counted, then the next game starts.
 TEST_F(GameOverRecords, ABestCardIsARecordAndTheNextGameStartsWithAnEmptyScoreLine) {
-    int end = 0;
-    const std::string player = SimplePlayer(400, end);
-    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
-    int lostFrame = -1;
-    for (auto& [f, g] : dry)
-        if (g["state"] == "LOST") {
-            lostFrame = f;
-            break;
-        }
+    const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0);
-    dir2Reset();
-    std::string s;
-    int f = 40;
-    const char* keys[] = {"Left", "Down", "Right", "Down"};
-    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
-        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
-        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
-    }
+    std::string s = MovesUntil(lostFrame);
     const int t = lostFrame + 30;
     auto tap = [&](int at) {
         s += "@" + std::to_string(at) + " mouse down 100 1200\n@" + std::to_string(at + 1) +
@@ -333,24 +318,9 @@ TEST_F(GameOverRecords, ABestCardIsARecordAndTheNextGameStartsWithAnEmptyScoreLi
 }
 
 TEST_F(GameOverRecords, AGameKilledAfterItsCountResumesCountedWithItsFinalBoard) {
-    int end = 0;
-    const std::string player = SimplePlayer(400, end);
-    auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
-    int lostFrame = -1;
-    for (auto& [f, g] : dry)
-        if (g["state"] == "LOST") {
-            lostFrame = f;
-            break;
-        }
+    const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0);
-    dir2Reset();
-    std::string s;
-    int f = 40;
-    const char* keys[] = {"Left", "Down", "Right", "Down"};
-    for (int i = 0; f + 7 <= lostFrame; ++i, f += 8) {
-        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
-        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
-    }
+    std::string s = MovesUntil(lostFrame);
     const int t = lostFrame + 30;
     s += "@" + std::to_string(t) + " mouse down 100 1200\n@" + std::to_string(t + 1) +
          " mouse up 100 1200\n";
@@ -359,30 +329,8 @@ TEST_F(GameOverRecords, AGameKilledAfterItsCountResumesCountedWithItsFinalBoard)
     s += "@" + std::to_string(t + 80) + " state\n@2000000 quit\n";
     const std::string file = dir.File("killcount.txt");
     std::ofstream(file) << s;
-    int outPipe[2];
-    ASSERT_EQ(pipe(outPipe), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        close(outPipe[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        auto args = Args(file);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    std::string line;
-    char c;
-    while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
-    kill(pid, SIGKILL);  // no quit handling: only what was saved along the way survives
-    waitpid(pid, nullptr, 0);
-    close(outPipe[0]);
-    json before = json::parse(line, nullptr, false);
-    ASSERT_TRUE(before.is_object()) << line;
+    json before = FirstLineThenKill(file);
+    ASSERT_TRUE(before.is_object()) << "the game printed no state line before it was killed";
     ASSERT_TRUE(before["game"]["counted"].get<bool>());
 
     auto after = Run("@10 state\n@11 quit\n", "6");
