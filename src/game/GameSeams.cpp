@@ -1,14 +1,11 @@
+// The defaults of the controller's seams that do more than nothing.
 #include "game/GameSeams.h"
 
 #include "game/Pellix.h"
 
 namespace pellix {
 
-void GameSeams::LeaveCountedGame(Pellix& controller) {
-    if (leaveCountedGame) {
-        leaveCountedGame();
-        return;
-    }
+void MenuSeam::LeaveCountedGame(Pellix& controller) {
     // Without menus: the score is signed with the stored name and the next game follows.
     Pellix::SaveScore();
     controller.StartGame(true);

@@ -251,8 +251,6 @@ public:
     Routine CountScore(bool instant);
     Routine StopGame();
     static void SaveScore();
-    // Whether the finale took over the board (the finale fills this in).
-    static inline bool (*endingIsLocked)() = nullptr;
 
     // The view of cell `index`, when it is a card view of the game.
     Tile* TileAt(int index) const;

@@ -82,7 +82,7 @@ void Pellix::NewHighestCard() {
     if (KaRemember::Int("RecordRank") < h) {
         KaRemember::Int("RecordRank", h);
         if (h <= kMaxCelebratedRank)
-            GameSeams::EarnAchievement(("Make" + std::to_string(GetValue(h))).c_str());
+            GameSeams::Online().EarnAchievement("Make" + std::to_string(GetValue(h)));
     }
     int celebrated = 0;
     {
@@ -96,7 +96,7 @@ void Pellix::NewHighestCard() {
         }
         if (h <= kMaxCelebratedRank && !shortBoard) {
             HideHint();
-            GameSeams::NewCardUpgrade(h);
+            GameSeams::Menus().NewCardUpgrade(h);
         }
     }
 }
@@ -104,7 +104,7 @@ void Pellix::NewHighestCard() {
 void Pellix::EndGamePreCount(bool justLoaded) {
     state = GameState::LOST;
     counted = false;
-    GameSeams::MidMenuFlee(justLoaded);
+    GameSeams::Menus().FleeMidMenu(justLoaded);
     if (ui.info) ui.info->SetText("");
     infoCleared_ = true;
     std::string title = Translate("GameOver_Title");
@@ -117,7 +117,7 @@ void Pellix::EndGamePreCount(bool justLoaded) {
             t->MakeGold(t->rank == r, true);
         }
         if (ui.confetti) ui.confetti->Play();
-        GameSeams::PlayFanfare();
+        GameSeams::Sound().PlayFanfare();
         // The lock names are the same in every language unless a translation gives its own.
         const std::string key = "GameOver_Lock" + std::to_string(GetValue(r));
         const std::string translated = Translate(key);
@@ -214,7 +214,7 @@ Routine Pellix::CountScore(bool instant) {
                 newCards.push_back(tile);
             }
         } else {
-            if (!instant) GameSeams::PlayCountSound(std::min(rank - 1, kCountSounds - 1));
+            if (!instant) GameSeams::Sound().PlayCountSound(std::min(rank - 1, kCountSounds - 1));
             if (tile) tile->Flip(value, true);
         }
         if (!instant) {
@@ -251,7 +251,7 @@ Routine Pellix::CountScore(bool instant) {
         scoreRecord = true;
         ++numRecords;
         if (ui.confetti) ui.confetti->Play();
-        GameSeams::PlayFanfare();
+        GameSeams::Sound().PlayFanfare();
     }
     // Every move already raises the stored record, so the game is compared with the record it
     // started from; otherwise a new best card would never count as a record.
@@ -269,7 +269,7 @@ Routine Pellix::CountScore(bool instant) {
             if (c > 1) ++numRecords;
             KaRemember::CryptoInt(key, c);
             if (c > kLockCount && r <= kLockMaxRank)
-                GameSeams::EarnAchievement(("Lock" + std::to_string(GetValue(r))).c_str());
+                GameSeams::Online().EarnAchievement("Lock" + std::to_string(GetValue(r)));
         }
         if (GooglePlayData::IsLoggedIn() && c > 0) {
             const std::string board = "MostRank" + std::to_string(r);
@@ -282,7 +282,7 @@ Routine Pellix::CountScore(bool instant) {
         LocalSave local;
         return KaRemember::Bool("Autosign");
     }();
-    const bool noSign = autoSign && GameSeams::PlayerName()[0] != '\0' && !scoreRecord;
+    const bool noSign = autoSign && !GameSeams::Menus().PlayerName().empty() && !scoreRecord;
     StartHint(Translate(noSign ? "GameOver_SwipeNoSign" : "GameOver_SwipeSign"));
     {
         LocalSave local;
@@ -296,7 +296,7 @@ Routine Pellix::CountScore(bool instant) {
 void Pellix::SaveScore() {
     curScoreIndex = -1;
     if (!g_curScore) return;
-    std::string name = GameSeams::PlayerName();
+    const std::string name = GameSeams::Menus().PlayerName();
     g_curScore->name = CutName(name, Score::kMaxNameLength);
     Stats::RecordGame(*g_curScore);
     const bool took = GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore);

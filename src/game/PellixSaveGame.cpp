@@ -27,9 +27,9 @@ void Pellix::SetInProgress(bool /*flag*/) {
 }
 
 void Pellix::SaveGameForReal() {
-    if (endingIsLocked && endingIsLocked()) return;  // the request stays pending
+    if (GameSeams::Ending().IsLocked()) return;  // the request stays pending
     desireToSave = false;
-    if (GameSeams::TutorialActive() || shortBoard) return;
+    if (GameSeams::Tutorial().IsActive() || shortBoard) return;
     LocalSave local;
     KaRemember::Bool("InProgress", true);
     KaRemember::Int("NumMoves", numMoves);
@@ -66,7 +66,7 @@ void Pellix::LoadGame() {
         }
         if (value == kFinalCardValue) ++finalCards;
     }
-    if (finalCards >= 2) GameSeams::EndingGetReady();
+    if (finalCards >= 2) GameSeams::Ending().GetReady();
 
     int nextValue = 0;
     {
@@ -107,7 +107,7 @@ void Pellix::LoadGame() {
         KaRemember::Int("EndGameState", 0);
     } else if (endState == 2) {
         state = GameState::LOST;
-        GameSeams::MidMenuFlee(true);
+        GameSeams::Menus().FleeMidMenu(true);
         StartRoutine(CountScore(true));
     } else if (endState == 1) {
         EndGamePreCount(true);

@@ -133,8 +133,7 @@ void Pellix::RefreshAll() {
 }
 
 void Pellix::AllowPause(bool flag) {
-    // The mid-game bar comes with the menus; until then there is nothing to show or hide.
-    GameSeams::MidMenuShow(flag);
+    GameSeams::Menus().ShowMidMenu(flag);
 }
 
 Routine Pellix::DelayMove(float t) {
@@ -230,7 +229,7 @@ void Pellix::StartGame(bool populate) {
         PredictFuture(-1);
         AllowPause(true);
     }
-    GameSeams::ResetVoices();
+    GameSeams::Sound().ResetVoices();
     refreshTiles = true;
     ClearCurrentScore();
     doSpawn = true;
@@ -246,7 +245,7 @@ void Pellix::StartGame(bool populate) {
 void Pellix::ExitGame(bool pause) {
     state = GameState::MENU;
     ShowGrid(false);
-    GameSeams::EndingUnready();
+    GameSeams::Ending().Unready();
     AllowPause(false);
     if (!pause) {
         for (FinalStamp* s : stamps)
@@ -259,7 +258,7 @@ void Pellix::ExitGame(bool pause) {
             KaRemember::Int("GamesSinceUpdate", KaRemember::Int("GamesSinceUpdate") + 1);
         }
         KaInput::ConsumeAll();
-        GameSeams::LeaveCountedGame(*this);
+        GameSeams::Menus().LeaveCountedGame(*this);
     } else {
         SaveGameForReal();
         for (auto& cell : grid) cell.Clear(true);
@@ -389,7 +388,7 @@ void Pellix::Update() {
             for (Transform* t : ui.futureCards)
                 if (t) t->localScale = {previewScale, previewScale, 1};
             if (Time::time - lastHintTime >= hintDelay && !shortBoard && canMove &&
-                !GameSeams::TutorialActive() && !GameSeams::NewCardShowing() && completedTutorial &&
+                !GameSeams::Tutorial().IsActive() && !GameSeams::Menus().NewCardShowing() && completedTutorial &&
                 (KaRemember::Int("GamesSinceTutorial") < kNewPlayerGames ||
                  KaRemember::Int("RecordRank") < kNewPlayerRank))
                 StartHint("");
@@ -455,7 +454,7 @@ void Pellix::CommitMove(Vec2 d) {
     if (madeFinal) {
         doSpawn = false;
         canMove = false;
-        GameSeams::EndingLockIn();
+        GameSeams::Ending().LockIn();
     }
     if (lastHighestMerge >= 2 && lastHighestMerge < kFinalRank && lastHighestMerge == highestRank)
         for (Slot* s : GetGoldSlots())
@@ -464,13 +463,15 @@ void Pellix::CommitMove(Vec2 d) {
     if (result.changedGrid) {
         previewScale = kPreviewBump;
         DoSpawn(&result);
-        if (!madeFinal) GameSeams::PlayMoveSound(Random::Value() < 0.5f);
+        if (!madeFinal) GameSeams::Sound().PlayMoveSound(Random::Value() < 0.5f);
     } else if (doSpawn) {
-        GameSeams::PlayNope();
+        GameSeams::Sound().PlayNope();
     }
-    if (!madeFinal && GameOverTest(result.changedGrid, GameSeams::TutorialAllowsNoSpawn()))
+    const TutorialSeam& tutorial = GameSeams::Tutorial();
+    const bool tutorialAllowsNoSpawn = tutorial.IsActive() && tutorial.AllowsNoSpawn();
+    if (!madeFinal && GameOverTest(result.changedGrid, tutorialAllowsNoSpawn))
         EndGamePreCount(false);
-    if (CountRanks(12) >= 2) GameSeams::EndingGetReady();
+    if (CountRanks(12) >= 2) GameSeams::Ending().GetReady();
 
     hasPreview = false;
     ResetPreviews();

@@ -328,7 +328,7 @@ void AnimTile::MakeGold(bool highest, bool force) {
 }
 
 void AnimTile::SetBlackness(float p) {
-    if (TileHooks::EndingLocked() && !TileHooks::EndingEnded()) p = std::max(p, blackP);
+    if (TileHooks::Ending().IsLocked() && !TileHooks::Ending().HasEnded()) p = std::max(p, blackP);
     blackP = p;
     const float a = Clamp01(p);
     const Color ink = Color::Black();
@@ -490,7 +490,7 @@ void AnimTile::PlaceEdge(bool visible, float x, float sx, float sy) {
 
 Routine AnimTile::FlipCo(int otherValue, bool setDead) {
     if (endingPiece) {
-        if (TileHooks::endingBegin) TileHooks::endingBegin(this);
+        TileHooks::Ending().Begin(this);
         endingPiece = false;
         burnt = true;
         SetPosition();
@@ -524,7 +524,7 @@ Routine AnimTile::FlipCo(int otherValue, bool setDead) {
             if (const Pellix* controller = Pellix::I())
                 MakeGold(Pellix::GetRank(otherValue) == controller->GetHighestRank(), false);
         }
-        if (TileHooks::noteNewCard) TileHooks::noteNewCard(this);
+        TileHooks::Sound().NoteNewCard(this);
     }
     HideArms();
     // Second half: the new face turns in, the edge leaves on the right.

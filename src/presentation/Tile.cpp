@@ -299,10 +299,8 @@ void Tile::Move(MoveResult move, float p, Vec2 start, Vec2 end, bool survive, bo
 
     if (finalMerge) {
         const float c = Clamp01(p);
-        if (TileHooks::endingSetP) {
-            const Vec3 where = move == MoveResult::MERGE_SQUISH ? trans->position() : Vec3(0, 0, 0);
-            TileHooks::endingSetP(c, where);
-        }
+        const Vec3 where = move == MoveResult::MERGE_SQUISH ? trans->position() : Vec3(0, 0, 0);
+        TileHooks::Ending().SetProgress(c, where);
         SetBlackness(c);
     }
 
@@ -472,7 +470,7 @@ Routine Tile::SpawnCo(Vec2 dir) {
 }
 
 void Tile::Bounce() {
-    if (TileHooks::EndingLocked()) return;
+    if (TileHooks::Ending().IsLocked()) return;
     bouncing = true;
     // The newest bounce owns the card from the moment it is asked for, so an older one still
     // waiting to start never hops.
@@ -497,7 +495,7 @@ Routine Tile::BounceCo(int myId) {
                 co_return;
             }
         }
-        if (TileHooks::playBip) TileHooks::playBip();
+        TileHooks::Sound().PlayBip();
         for (float t = 0; t < kBounceDownTime;) {
             t += Time::deltaTime;
             containerTrans->localPosition =

@@ -1,34 +1,72 @@
 #pragma once
-// Where the card views reach subsystems that are built on top of them: the end-of-game sequence
-// and the sounds. Those subsystems fill these in when they start; until then (and in tests) a
-// card simply does without: no finale progress, no bounce click, no voice bookkeeping.
+// The card views' socket for the subsystems built on top of them: the finale and the sounds.
+//
+// Each subsystem implements one of the small interfaces below (every method has a do-nothing
+// default, so it overrides only what it needs) and installs one object of it. The finale's
+// `EndingSeam` and the sound's `SoundSeam` (game/GameSeams.h) extend these two, and
+// `GameSeams::Install` puts them here as well: a subsystem installs one object once and the
+// controller and the card views talk to the same one.
+//
+// Until something is installed (and in tests after `Reset()`) the cards get the defaults: no
+// finale progress, never locked, no bounce click, no voice bookkeeping. The installer owns its
+// object and uninstalls it (`Uninstall`) before destroying it.
 #include "engine/Math.h"
 
 namespace pellix {
 
 class AnimTile;
 
-struct TileHooks {
-    // ---- End-of-game sequence ----
-    // Progress of the final merge (0 to 1) and where it happens.
-    static inline void (*endingSetP)(float p, Vec3 position) = nullptr;
-    // The final card is locked in.
-    static inline bool (*endingIsLocked)() = nullptr;
+// What a card view asks of the end-of-game sequence.
+class TileEndingSeam {
+public:
+    virtual ~TileEndingSeam() = default;
+    // The final merge runs: `p` from 0 to 1, at `position` (the merging card's world position;
+    // the origin for the card that is merged into).
+    virtual void SetProgress(float /*p*/, Vec3 /*position*/) {}
+    // The final card is locked in: cards stop bouncing and stay dark.
+    virtual bool IsLocked() const { return false; }
     // The final sequence has run to its end.
-    static inline bool (*endingHasEnded)() = nullptr;
+    virtual bool HasEnded() const { return false; }
     // The final card finished its merge: the sequence takes over from the card's flip.
-    static inline void (*endingBegin)(AnimTile* tile) = nullptr;
+    virtual void Begin(AnimTile* /*tile*/) {}
+};
 
-    // ---- Sounds ----
+// What a card view asks of the sounds and voices.
+class TileSoundSeam {
+public:
+    virtual ~TileSoundSeam() = default;
     // The click of a hopping card (must play, full volume).
-    static inline void (*playBip)() = nullptr;
-
-    // ---- Voices ----
+    virtual void PlayBip() {}
     // A card turned face up with a new value (the voices choose greetings from these).
-    static inline void (*noteNewCard)(AnimTile* tile) = nullptr;
+    virtual void NoteNewCard(AnimTile* /*tile*/) {}
+};
 
-    static bool EndingLocked() { return endingIsLocked && endingIsLocked(); }
-    static bool EndingEnded() { return endingHasEnded && endingHasEnded(); }
+struct TileHooks {
+    // Installs a subsystem's object, replacing the one before.
+    static void Install(TileEndingSeam* ending) { ending_ = ending; }
+    static void Install(TileSoundSeam* sound) { sound_ = sound; }
+    // Uninstalls `seam` if it is the installed one.
+    static void Uninstall(TileEndingSeam* seam) {
+        if (ending_ == seam) ending_ = nullptr;
+    }
+    static void Uninstall(TileSoundSeam* seam) {
+        if (sound_ == seam) sound_ = nullptr;
+    }
+    // Every socket back to its default.
+    static void Reset() {
+        ending_ = nullptr;
+        sound_ = nullptr;
+    }
+
+    // The installed object, or the do-nothing default.
+    static TileEndingSeam& Ending() { return ending_ ? *ending_ : defaultEnding_; }
+    static TileSoundSeam& Sound() { return sound_ ? *sound_ : defaultSound_; }
+
+private:
+    static inline TileEndingSeam* ending_ = nullptr;
+    static inline TileSoundSeam* sound_ = nullptr;
+    static inline TileEndingSeam defaultEnding_;
+    static inline TileSoundSeam defaultSound_;
 };
 
 }  // namespace pellix

@@ -39,12 +39,7 @@ protected:
         TwoDeeManager::Reset();
         PaletteSwapper::Reset();
         FaceLayout::ResetAtlas();
-        TileHooks::endingSetP = nullptr;
-        TileHooks::endingIsLocked = nullptr;
-        TileHooks::endingHasEnded = nullptr;
-        TileHooks::endingBegin = nullptr;
-        TileHooks::playBip = nullptr;
-        TileHooks::noteNewCard = nullptr;
+        TileHooks::Reset();
         Pellix::state = GameState::PLAYING;
         Pellix::gridSize = Pellix::kMaxGridSize;
         Pellix::gridLength = Pellix::kMaxGridLength;
@@ -59,7 +54,10 @@ protected:
         board = GameObject::Create("Board", root);
     }
 
-    void TearDown() override { Scene::Get().Clear(); }
+    void TearDown() override {
+        Scene::Get().Clear();
+        TileHooks::Reset();  // a test's recorders go with it
+    }
 
     // A card of `value` on cell (x, y) of the controller's board.
     AnimTile* Card(int value, int x, int y) {

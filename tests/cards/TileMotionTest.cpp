@@ -171,24 +171,30 @@ TEST_F(CardsTest, DepthPutsLowerRowsAndHigherRanksInFront) {
     }
 }
 
-int bips = 0;
+struct CountingBips : TileSoundSeam {
+    int bips = 0;
+    void PlayBip() override { ++bips; }
+};
 
 TEST_F(CardsTest, SecondBounceCancelsTheFirst) {
-    bips = 0;
-    TileHooks::playBip = [] { ++bips; };
+    CountingBips sound;
+    TileHooks::Install(&sound);
     AnimTile* t = Card(48, 2, 2);
     t->Bounce();
     t->Bounce();
     EXPECT_TRUE(t->bouncing);
     RunFrames(60);
-    EXPECT_EQ(bips, 2);  // two hops of one bounce
+    EXPECT_EQ(sound.bips, 2);  // two hops of one bounce
     EXPECT_FALSE(t->bouncing);
     EXPECT_EQ(t->containerTrans->localPosition, Vec3());
     EXPECT_EQ(t->bounceId, 2);
 }
 
 TEST_F(CardsTest, NoBounceWhileTheFinalCardIsLockedIn) {
-    TileHooks::endingIsLocked = [] { return true; };
+    struct Locked : TileEndingSeam {
+        bool IsLocked() const override { return true; }
+    } ending;
+    TileHooks::Install(&ending);
     AnimTile* t = Card(48, 2, 2);
     t->Bounce();
     EXPECT_FALSE(t->bouncing);
