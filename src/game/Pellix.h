@@ -13,7 +13,7 @@
 #include "engine/Math.h"
 #include "game/GameState.h"
 #include "game/MoveResult.h"
-#include "game/PseudoList.h"
+#include "util/PseudoList.h"
 #include "game/Slot.h"
 #include "game/SlotType.h"
 #include "util/DateTime.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/PseudoList.h"
+#include "util/PseudoList.h"
 
 namespace pellix {
 
