@@ -8,7 +8,7 @@
 #include "ending/FinalStamp.h"
 #include "engine/Time.h"
 #include "game/GameSeams.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaRemember.h"

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/CardView.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "persistence/KaRemember.h"
 

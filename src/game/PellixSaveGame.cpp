@@ -5,7 +5,7 @@
 
 #include "game/CardView.h"
 #include "game/GameSeams.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "persistence/KaRemember.h"
 #include "persistence/Scoreboard.h"

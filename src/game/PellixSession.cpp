@@ -11,7 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/GameSeams.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "input/KaInput.h"
 #include "input/KavraInput.h"

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/PlatformServices.h"
 #include "engine/StateRegistry.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "text/LetterSpacer.h"
 

@@ -8,6 +8,7 @@
 #include "engine/PlatformServices.h"
 #include "engine/Preferences.h"
 #include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
 
 namespace pellix {
 namespace {
@@ -125,7 +126,7 @@ void GooglePlayData::SaveState(bool force) {
 }
 
 bool GooglePlayData::EarnScore(int64_t score, const std::string& name, bool highToLow) {
-    KaRemember::onlyLocalSave = true;
+    LocalSave local;
     const int64_t kept = KaRemember::CryptoInt("EarnedScoreValue" + name);
     const bool beats = highToLow ? score > kept : score < kept;
     const bool earn = KaRemember::Bool("ReportedScore" + name) || beats;
@@ -136,7 +137,6 @@ bool GooglePlayData::EarnScore(int64_t score, const std::string& name, bool high
         KaRemember::CryptoInt("EarnedScoreValue" + name, value);
         KaRemember::Bool("ReportedScore" + name, false);
     }
-    KaRemember::onlyLocalSave = false;
     return earn;
 }
 

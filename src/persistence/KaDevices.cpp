@@ -3,13 +3,15 @@
 #include "engine/Log.h"
 #include "engine/PlatformServices.h"
 #include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
 
 namespace pellix {
 
 void KaDevices::Initialize() {
-    KaRemember::onlyLocalSave = true;
-    localId = Platform::DeviceId() + KaRemember::String("UniqueID");
-    KaRemember::onlyLocalSave = false;
+    {
+        LocalSave local;
+        localId = Platform::DeviceId() + KaRemember::String("UniqueID");
+    }
     localIndex = 1;
     Log::Info("Local ID: " + localId);
 }

@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "persistence/Crypto.h"
 #include "persistence/GooglePlayData.h"
+#include "persistence/LocalSave.h"
 #include "util/KaHelp.h"
 
 namespace pellix {
@@ -65,7 +66,7 @@ const T* As(const CloudValue& v) {
 void KaRemember::Load() {
     if (cloudListener_ == 0)
         cloudListener_ = GooglePlayData::CloudDataLoaded.Add(&CloudUpdatedEvent);
-    onlyLocalSave = true;
+    LocalSave local;
     if (String("Version").empty()) String("Version", "FirstRun");
     if (String("UniqueID").empty()) {
         String("UniqueID", GenerateUserID());
@@ -73,7 +74,6 @@ void KaRemember::Load() {
     }
     if (String("UniqueID").size() > 10) String("UniqueID", GenerateUserID());
     if (String("Version") != kCurrentVersion) newVersion = true;
-    onlyLocalSave = false;
 }
 
 void KaRemember::Reset() {

@@ -1,7 +1,8 @@
 #pragma once
 // The one place through which the game keeps everything between runs. Values are cached in
 // memory per kind, written to the engine's preferences, and mirrored to the cloud save unless
-// `onlyLocalSave` is set around a device-local access; reads overlay the cloud's value.
+// a `LocalSave` scope marks a device-local access (see persistence/LocalSave.h); reads overlay
+// the cloud's value.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -7,6 +7,7 @@
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaDevices.h"
 #include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
 #include "persistence/Scoreboard.h"
 
 namespace pellix {
@@ -38,10 +39,9 @@ void Score::Load(const std::string& board, int place, const std::string& device)
     values.fill(0);
     loadSucceeded = false;
     if (local) {
-        KaRemember::onlyLocalSave = true;
+        LocalSave localKeys;
         loadSucceeded = Parse(KaRemember::String("score" + suffix));
         LoadStartTime(KaRemember::String("score" + suffix + "StartTime"));
-        KaRemember::onlyLocalSave = false;
     } else if (GooglePlayData::IsLoggedIn()) {
         loadSucceeded = Parse(KaRemember::String("score" + suffix));
         LoadStartTime(KaRemember::String("score" + suffix + "StartTime"));

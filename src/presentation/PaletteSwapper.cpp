@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/TwoDeeManager.h"
 
@@ -55,15 +56,15 @@ void PaletteSwapper::SetPalette(PaletteType type, bool justLoaded) {
 }
 
 void PaletteSwapper::SavePalettePreference() {
-    KaRemember::onlyLocalSave = true;
+    LocalSave local;
     KaRemember::Int(kPalleteSaveKey, static_cast<int>(currentPalette));
-    KaRemember::onlyLocalSave = false;
 }
 
 PaletteType PaletteSwapper::LoadPalettePreference() {
-    KaRemember::onlyLocalSave = true;
-    const int stored = KaRemember::Int(kPalleteSaveKey);
-    KaRemember::onlyLocalSave = false;
+    const int stored = [] {
+        LocalSave local;
+        return KaRemember::Int(kPalleteSaveKey);
+    }();
     for (PaletteType p : availablePalettes)
         if (static_cast<int>(p) == stored) return p;
     return PaletteType::Normal;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
 
 namespace pellix::test {
 namespace {
@@ -186,9 +187,10 @@ TEST_F(RulesTest, PredictionIsKeptOnThisDeviceOnly) {
     EXPECT_TRUE(p->refreshFuture);
     EXPECT_EQ(p->futurePreview.cards[0].numberRank, 2);
     EXPECT_FALSE(KaRemember::onlyLocalSave);
-    KaRemember::onlyLocalSave = true;
-    EXPECT_EQ(KaRemember::CryptoInt("NextValue"), 6);
-    KaRemember::onlyLocalSave = false;
+    {
+        LocalSave local;
+        EXPECT_EQ(KaRemember::CryptoInt("NextValue"), 6);
+    }
 
     p->PredictFuture(-1);
     EXPECT_TRUE(p->futureValue >= 1 && p->futureValue <= 3);

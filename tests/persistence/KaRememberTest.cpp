@@ -2,12 +2,17 @@
 // and the cloud notification.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
+#include <utility>
 
 #include "engine/Log.h"
 #include "persistence/ClearData.h"
 #include "persistence/Crypto.h"
+#include "persistence/LocalSave.h"
 #include "persistence/PersistenceFixture.h"
+#include "persistence/Score.h"
+#include "presentation/PaletteSwapper.h"
 
 namespace pellix {
 namespace {
@@ -54,10 +59,11 @@ TEST(CryptoTest, ScrambledNumbersArePrintableAsciiAndVary) {
 TEST_F(PersistenceTest, FirstRunMarksVersionAndMakesAUserId) {
     EXPECT_TRUE(KaRemember::firstRun);
     EXPECT_TRUE(KaRemember::newVersion);
-    KaRemember::onlyLocalSave = true;
-    EXPECT_EQ(KaRemember::String("Version"), "FirstRun");
-    const std::string id = KaRemember::String("UniqueID");
-    KaRemember::onlyLocalSave = false;
+    const std::string id = [] {
+        LocalSave local;
+        EXPECT_EQ(KaRemember::String("Version"), "FirstRun");
+        return KaRemember::String("UniqueID");
+    }();
     EXPECT_TRUE(std::regex_match(id, std::regex("[A-Z0-8]{10}"))) << id;
     // Device-local: none of it reached the cloud.
     EXPECT_FALSE(cloud().localData.Contains("UniqueID"));
@@ -66,9 +72,8 @@ TEST_F(PersistenceTest, FirstRunMarksVersionAndMakesAUserId) {
     StartDevice("deviceA", dataA.path());
     EXPECT_FALSE(KaRemember::firstRun);
     EXPECT_TRUE(KaRemember::newVersion);  // "FirstRun" is not this version
-    KaRemember::onlyLocalSave = true;
+    LocalSave local;
     EXPECT_EQ(KaRemember::String("UniqueID"), id);
-    KaRemember::onlyLocalSave = false;
 }
 
 TEST_F(PersistenceTest, ALongUserIdIsReplacedWithoutAFirstRun) {
@@ -77,10 +82,9 @@ TEST_F(PersistenceTest, ALongUserIdIsReplacedWithoutAFirstRun) {
     StartDevice("deviceA", dataA.path());
     EXPECT_FALSE(KaRemember::firstRun);
     EXPECT_FALSE(KaRemember::newVersion);
-    KaRemember::onlyLocalSave = true;
+    LocalSave local;
     EXPECT_EQ(KaRemember::String("UniqueID").size(), 10u);
     EXPECT_NE(KaRemember::String("UniqueID"), "ABCDEFGHIJ");
-    KaRemember::onlyLocalSave = false;
 }
 
 TEST_F(PersistenceTest, MissingAndDamagedValuesReadAsDefaults) {
@@ -133,15 +137,40 @@ TEST_F(PersistenceTest, EveryKindRoundTripsThroughTheCloudAndARestart) {
 TEST_F(PersistenceTest, DeviceLocalAccessBypassesTheCloud) {
     cloud().SetValue("k", int32_t{99});
     Preferences::SetInt("k", 5);
-    KaRemember::onlyLocalSave = true;
-    EXPECT_EQ(KaRemember::Int("k"), 5);
-    KaRemember::Int("k", 6);
-    KaRemember::onlyLocalSave = false;
+    {
+        LocalSave local;
+        EXPECT_EQ(KaRemember::Int("k"), 5);
+        KaRemember::Int("k", 6);
+    }
     EXPECT_EQ(*cloud().localData.Find("k"), CloudValue(int32_t{99}));
     // Through the cloud-aware path the cloud's value wins; one of another kind does not.
     EXPECT_EQ(KaRemember::LoadInt("k", 0), 99);
     cloud().SetValue("k", std::string("a long text that would not fit in place"));
     EXPECT_EQ(KaRemember::LoadInt("k", 0), 6);
+}
+
+// Every device-local access opens its own scope; inside an outer one it must leave the flag set,
+// or whatever the outer scope writes next would reach the cloud.
+TEST_F(PersistenceTest, DeviceLocalScopesNestThroughEveryDeviceLocalAccess) {
+    const std::pair<const char*, std::function<void()>> accesses[] = {
+        {"nested scope", [] { LocalSave inner; }},
+        {"store load", [] { KaRemember::Load(); }},
+        {"device id", [] { KaDevices::Initialize(); }},
+        {"score record", [] { Score("", 0, ""); }},
+        {"earned score", [] { GooglePlayData::EarnScore(5, "Board", true); }},
+        {"palette saved", [] { PaletteSwapper::SavePalettePreference(); }},
+        {"palette read", [] { PaletteSwapper::LoadPalettePreference(); }},
+    };
+    for (const auto& [what, access] : accesses) {
+        {
+            LocalSave outer;
+            access();
+            EXPECT_TRUE(KaRemember::onlyLocalSave) << what;
+            KaRemember::Int("afterInner", 1);
+        }
+        EXPECT_FALSE(KaRemember::onlyLocalSave) << what;
+        EXPECT_FALSE(cloud().localData.Contains("afterInner")) << what;
+    }
 }
 
 TEST_F(PersistenceTest, ShuffleBagsRoundTripInBothLayouts) {

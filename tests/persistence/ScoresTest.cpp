@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "game/Pellix.h"
+#include "persistence/LocalSave.h"
 #include "persistence/PersistenceFixture.h"
 #include "persistence/Score.h"
 #include "persistence/Scoreboard.h"
@@ -131,9 +132,10 @@ TEST_F(ScoreboardTest, ClearingHidesOlderRecordsAndNewOnesTakeHiddenPlaces) {
 TEST_F(ScoreboardTest, AnUnreadableRecordIsNeverShownAndIsReplacedFirst) {
     Scoreboard b("");
     for (int i = 0; i < 16; ++i) Add(b, 1000 + i);
-    KaRemember::onlyLocalSave = true;
-    KaRemember::String("score3" + KaDevices::localId, "X;12q;3;" + std::string(32, ','));
-    KaRemember::onlyLocalSave = false;
+    {
+        LocalSave local;
+        KaRemember::String("score3" + KaDevices::localId, "X;12q;3;" + std::string(32, ','));
+    }
     Scoreboard reread("");
     EXPECT_EQ(reread.allScores.size(), 12u);
     for (const auto& s : reread.allScores) EXPECT_NE(s.name, "X");

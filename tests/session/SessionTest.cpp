@@ -15,7 +15,7 @@
 #include "engine/RawInput.h"
 #include "engine/Time.h"
 #include "game/CardView.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "input/InputSetup.h"
 #include "persistence/KaRemember.h"
