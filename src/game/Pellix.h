@@ -196,6 +196,10 @@ public:
     static void ClearCurrentScore();
     // Lock titles of the final board, by rank.
     static const char* LockTitle(int rank);
+    // The lowest rank of which more than seven cards are on the board (a lock), or 0.
+    int LockRank() const;
+    // The final board's title: its lock title, else the translated "no moves" title.
+    std::string GameOverTitle() const;
 
     Pellix();
     ~Pellix() override;

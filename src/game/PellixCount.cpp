@@ -76,6 +76,18 @@ const char* Pellix::LockTitle(int rank) {
     return rank >= 1 && rank <= kLockMaxRank ? kTitles[rank] : "";
 }
 
+int Pellix::LockRank() const {
+    for (int r = 1; r <= kLockMaxRank; ++r)
+        if (CountRanks(r) > kLockCount) return r;
+    return 0;
+}
+
+std::string Pellix::GameOverTitle() const {
+    // The lock names are part of the game's look and read the same in every language.
+    const int lock = LockRank();
+    return lock ? LockTitle(lock) : Translate("GameOver_Title");
+}
+
 void Pellix::NewHighestCard() {
     if (!FindHighestRank()) return;
     const int h = highestRank;
@@ -107,9 +119,7 @@ void Pellix::EndGamePreCount(bool justLoaded) {
     GameSeams::Menus().FleeMidMenu(justLoaded);
     if (ui.info) ui.info->SetText("");
     infoCleared_ = true;
-    std::string title = Translate("GameOver_Title");
-    for (int r = 1; r <= kLockMaxRank; ++r) {
-        if (CountRanks(r) <= kLockCount) continue;
+    if (const int r = LockRank()) {
         for (int i = 0; i < gridLength; ++i) {
             Tile* t = TileAt(i);
             if (!t) continue;
@@ -118,13 +128,8 @@ void Pellix::EndGamePreCount(bool justLoaded) {
         }
         if (ui.confetti) ui.confetti->Play();
         GameSeams::Sound().PlayFanfare();
-        // The lock names are the same in every language unless a translation gives its own.
-        const std::string key = "GameOver_Lock" + std::to_string(GetValue(r));
-        const std::string translated = Translate(key);
-        title = translated != key ? translated : LockTitle(r);
-        break;
     }
-    if (ui.done) ui.done->SetText(title);
+    if (ui.done) ui.done->SetText(GameOverTitle());
     // The board cannot change any more: store it now, so the end state below always goes with
     // the board it belongs to (a request would wait, since saves are not served while lost).
     if (!justLoaded) SaveGameForReal();
@@ -239,7 +244,11 @@ Routine Pellix::CountScore(bool instant) {
             LocalSave local;
             start = KaRemember::String("StartTimestamp");
         }
-        if (!start.empty()) g_curScore->LoadStartTime(start);
+        // Read straight into the record: Score::LoadStartTime only takes a time for a record
+        // that was loaded from the store, which this fresh one is not.
+        DateTime parsed;
+        if (!start.empty() && DateTime::TryParseStored(start, parsed))
+            g_curScore->startTimestamp = parsed;
     }
     if (GetLeaderboard()) GetLeaderboard()->ReportScore(g_curScore.get());
 
@@ -299,7 +308,7 @@ void Pellix::SaveScore() {
     const std::string name = GameSeams::Menus().PlayerName();
     g_curScore->name = CutName(name, Score::kMaxNameLength);
     Stats::RecordGame(*g_curScore);
-    const bool took = GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore);
+    const bool took = GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore, finishTime);
     SetInProgress(false);
     KaRemember::Flush();
     if (took) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "game/Pellix.h"
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaDevices.h"
 #include "persistence/KaRemember.h"
@@ -74,8 +73,8 @@ std::vector<Score> Scoreboard::Sort(const std::vector<Score>& scores, int count)
     return sorted;
 }
 
-bool Scoreboard::AddScore(Score score) {
-    score.endTimestamp = Pellix::finishTime;
+bool Scoreboard::AddScore(Score score, DateTime finishTime) {
+    score.endTimestamp = finishTime;
     int place = -1;
     if (numLocalScores < kMaxScores) {
         place = numLocalScores++;

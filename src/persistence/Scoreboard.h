@@ -27,9 +27,9 @@ public:
     Scoreboard& operator=(const Scoreboard&) = delete;
 
     void Initialize(const std::string& boardName);
-    // Stores the game's record (its end time is the controller's finish time) when it makes
-    // the list; false when it does not.
-    bool AddScore(Score score);
+    // Stores the game's record, ending at `finishTime` (when the game was found to be over),
+    // when it makes the list; false when it does not.
+    bool AddScore(Score score, DateTime finishTime);
     void SetClearDate(const DateTime& date);
     const std::vector<Score>& GetScores() const { return allScores; }
     const Score* GetHighScoreObject() const { return allScores.empty() ? nullptr : &allScores[0]; }

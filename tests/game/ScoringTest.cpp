@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "RulesFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "text/Localizer.h"
 
 namespace pellix::test {
 namespace {
@@ -89,6 +96,44 @@ TEST_F(RulesTest, StuckBoardEndsTheGameAndNotesTheTime) {
     EXPECT_GE(Pellix::finishTime, before);
     EXPECT_EQ(Pellix::finishTime.Kind(), DateTimeKind::Local);
     EXPECT_TRUE(p->GetSlot(1, 3).gold);
+}
+
+// More than seven cards of one rank (3 to 96) lock the board; the lowest such rank names it, in
+// the same words whatever the language, even where a translation file still has its own.
+TEST_F(RulesTest, TheGameOverTitleNamesTheLowestLockInEveryLanguage) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("Localization"));
+    std::ofstream(dir.File("Localization/English.json")) << R"({"GameOver_Title": "No moves!"})";
+    std::ofstream(dir.File("Localization/German.json"))
+        << R"({"GameOver_Title": "Keine Züge!", "GameOver_Lock3": "DREIERSTAU!"})";
+    Resources::SetAssetRoot(dir.path());
+    struct Case {
+        const char* locale;
+        std::vector<std::string> board;
+        int lockRank;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"en", {"3 3 3 3", "3 3 3 3", "1 2 1 2", "2 1 2 1"}, 1, "THREELOCK!"},
+        {"de", {"3 3 3 3", "3 3 3 3", "1 2 1 2", "2 1 2 1"}, 1, "THREELOCK!"},
+        {"de", {"6 6 6 6", "6 6 6 6", "3 3 3 3", "3 3 3 3"}, 1, "THREELOCK!"},
+        {"de", {"96 96 96 96", "96 96 96 96", "1 2 1 2", "2 1 2 1"}, 6, "NINETY-SIXLOCK!"},
+        {"de", {"12 12 12 12", "12 12 12 12", "3 3 3 3", "3 3 3 1"}, 3, "TWELVELOCK!"},
+        {"de", {"3 3 3 3", "3 3 3 1", "6 6 6 6", "6 6 6 2"}, 0, "Keine Züge!"},
+        {"de", {"192 192 192 192", "192 192 192 192", "1 2 1 2", "2 1 2 1"}, 0, "Keine Züge!"},
+        {"en", {"3 3 3 3", "3 3 3 1", "6 6 6 6", "6 6 6 2"}, 0, "No moves!"},
+    };
+    for (const Case& c : cases) {
+        Localizer::SetLocaleOverride(c.locale);
+        GameObject* host = GameObject::Create("Localizer");
+        host->AddComponent<Localizer>();
+        SetBoard(c.board);
+        EXPECT_EQ(p->LockRank(), c.lockRank) << c.locale << " " << c.board[0];
+        EXPECT_EQ(p->GameOverTitle(), c.title) << c.locale << " " << c.board[0];
+        GameObject::Destroy(host);
+        Scene::Get().FlushDestroyed();
+    }
+    Localizer::SetLocaleOverride("");
 }
 
 }  // namespace

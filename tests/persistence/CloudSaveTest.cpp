@@ -11,7 +11,6 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
-#include "game/Pellix.h"
 #include "persistence/NrbfDictionary.h"
 #include "persistence/PersistenceFixture.h"
 #include "persistence/SaveMerge.h"
@@ -135,8 +134,7 @@ void AddGame(Scoreboard& board, int score, int rank) {
     s.score = score;
     s.rank = rank;
     s.values.fill(3);
-    Pellix::finishTime = DateTime::Now();
-    board.AddScore(s);
+    board.AddScore(s, DateTime::Now());
 }
 
 TEST_F(PersistenceTest, TwoDevicesShareScoresAndTheirRegistry) {

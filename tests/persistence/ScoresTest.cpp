@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "game/Pellix.h"
 #include "persistence/LocalSave.h"
 #include "persistence/PersistenceFixture.h"
 #include "persistence/Score.h"
@@ -63,8 +62,7 @@ protected:
         s.score = score;
         s.rank = rank;
         s.values.fill(3);
-        Pellix::finishTime = end;
-        last = b.AddScore(s);
+        last = b.AddScore(s, end);
     }
     std::vector<int> Shown(const Scoreboard& b) {
         std::vector<int> v;

@@ -20,6 +20,7 @@
 #include "input/InputSetup.h"
 #include "persistence/KaRemember.h"
 #include "persistence/Score.h"
+#include "persistence/Scoreboard.h"
 #include "persistence/Stats.h"
 #include "support/TestSupport.h"
 
@@ -315,8 +316,32 @@ TEST_F(SessionTest, AStuckBoardEndsTheGameAndTheCountAddsEveryCard) {
     EXPECT_EQ(Pellix::score, expected);
     ASSERT_NE(Pellix::curScore(), nullptr);
     EXPECT_EQ(Pellix::curScore()->score, expected);
-    LocalSave local;
-    EXPECT_EQ(KaRemember::Int("EndGameState"), 2);
+    std::string started;
+    {
+        LocalSave local;
+        EXPECT_EQ(KaRemember::Int("EndGameState"), 2);
+        started = KaRemember::String("StartTimestamp");
+    }
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(Pellix::curScore()->startTimestamp.ToStoredString(), started);
+
+    // The tap after the count leaves the game; without menus the record is stored at once, with
+    // the game's start and finish times (the speed-run board needs both).
+    const DateTime finished = Pellix::finishTime;
+    ASSERT_FALSE(finished.IsZero());
+    Frames(10);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().MouseButton(0, true, {100, 100});
+    Engine::RunFrame(1.0 / 60.0);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().MouseButton(0, false, {100, 100});
+    Engine::RunFrame(1.0 / 60.0);
+    ASSERT_EQ(Pellix::GetLeaderboard()->numLocalScores, 1);
+    const Score stored("", 0, "");
+    ASSERT_TRUE(stored.loadSucceeded);
+    EXPECT_EQ(stored.score, expected);
+    EXPECT_EQ(stored.startTimestamp.ToStoredString(), started);
+    EXPECT_EQ(stored.endTimestamp, finished);
 }
 
 TEST_F(SessionTest, AStaleEndStateWithRoomOnTheBoardIsReset) {

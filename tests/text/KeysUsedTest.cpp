@@ -40,9 +40,7 @@ std::set<std::string> KeysInSources() {
 std::set<std::string> Expand(const std::set<std::string>& found) {
     std::set<std::string> keys;
     for (const std::string& k : found) {
-        if (k == "GameOver_Lock") {
-            for (int v : {3, 6, 12, 24, 48, 96}) keys.insert(k + std::to_string(v));
-        } else if (k.back() == '_') {
+        if (k.back() == '_') {
             continue;  // a prefix joined with a name elsewhere; its keys are checked where listed
         } else {
             keys.insert(k);
