@@ -188,7 +188,10 @@ TEST_P(AtlasNames, MatchTheListExactly) {
 INSTANTIATE_TEST_SUITE_P(All, AtlasNames,
                          ::testing::Values(NameCase{"PellixAtlas", DayInterfaceNames, 139},
                                            NameCase{"PellixAtlasNight", NightInterfaceNames, 131},
-                                           NameCase{"PellixAtlasPre", FinaleNames, 16}));
+                                           NameCase{"PellixAtlasPre", FinaleNames, 16}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                             return std::string(info.param.atlas);
+                         });
 
 class AtlasLayout : public ::testing::TestWithParam<const char*> {};
 
@@ -250,7 +253,10 @@ TEST_P(AtlasLayout, BuildingTwiceGivesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(All, AtlasLayout,
                          ::testing::Values("PellixAtlas", "PellixAtlasNight", "PellixAtlasPre",
-                                           "PellixGlyphs"));
+                                           "PellixGlyphs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(AtlasContent, MasksTheGameTintsAreWhite) {
     // Stamps, raising walls, dots and the white square are tinted by vertex colour, so they

@@ -2,6 +2,7 @@
 
 #include "RulesFixture.h"
 #include "engine/Log.h"
+#include "support/TestSupport.h"
 
 namespace pellix::test {
 namespace {
@@ -35,7 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"2 3 . 1", kRight, ". 2 3 1"},
                       RowCase{"3 6 12 6", kLeft, "3 6 12 6"},  // 3 never merges with 6
                       RowCase{"1 # 2 .", kLeft, "1 # 2 ."},    // a stone blocks the card behind
-                      RowCase{"# 1 2 .", kLeft, "# 3 . ."}, RowCase{"# 3 . 3", kRight, "# . 3 3"}));
+                      RowCase{"# 1 2 .", kLeft, "# 3 . ."}, RowCase{"# 3 . 3", kRight, "# . 3 3"}),
+    [](const ::testing::TestParamInfo<RowCase>& info) {
+        // "Left_1_X_2_o": the move, then the row with X for a stone and o for an empty cell.
+        const Vec2 d = info.param.dir;
+        std::string name = d.x < 0 ? "Left " : d.x > 0 ? "Right " : d.y > 0 ? "Up " : "Down ";
+        for (const char* c = info.param.before; *c; ++c)
+            name += *c == '#' ? 'X' : *c == '.' ? 'o' : *c;
+        return CaseName(name);
+    });
 
 TEST_F(RulesTest, ColumnsMoveLikeRows) {
     SetBoard({"1", "2", "3", "3"});  // column 0, top to bottom

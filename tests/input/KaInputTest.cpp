@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/PlatformServices.h"
 #include "input/KaInput.h"
+#include "support/TestSupport.h"
 
 namespace pellix::test {
 namespace {
@@ -158,7 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Margins, KaInputEdgeTest,
                                            EdgeCase{0, 500, 15, true}, EdgeCase{0, 500, 585, true},
                                            EdgeCase{0, 25, 300, false},   // 0.26 in at 96 dpi
                                            EdgeCase{200, 25, 300, true},  // 0.125 in at 200 dpi
-                                           EdgeCase{200, 45, 555, false}));
+                                           EdgeCase{200, 45, 555, false}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             const EdgeCase& c = info.param;
+                             return CaseName(
+                                 "At " + std::to_string(int(c.x)) + "x" + std::to_string(int(c.y)) +
+                                 (c.dpi > 0 ? " " + std::to_string(int(c.dpi)) + "dpi" : " 96dpi") +
+                                 (c.rejected ? " Rejected" : " Accepted"));
+                         });
 
 TEST_F(KaInputTest, RestingFingerHoldsEveryFrameAndOnlyTheFirstRestIsFirst) {
     in().TouchDown(1, W(500, 300));
@@ -221,7 +229,13 @@ INSTANTIATE_TEST_SUITE_P(Speeds, KaInputReleaseFlickTest,
                          ::testing::Values(StrokeCase{100, 3, true},    // 0.0625 s
                                            StrokeCase{100, 19, true},   // 0.3125 s
                                            StrokeCase{100, 22, false},  // 0.36 s: too slow
-                                           StrokeCase{15, 1, false}));  // below 0.02 L
+                                           StrokeCase{15, 1, false}),   // below 0.02 L
+                         [](const ::testing::TestParamInfo<StrokeCase>& info) {
+                             const StrokeCase& c = info.param;
+                             return CaseName(std::to_string(int(c.distance)) + "px in " +
+                                             std::to_string(c.frames) + " frames " +
+                                             (c.flicks ? "Flicks" : "NoFlick"));
+                         });
 
 TEST_F(KaInputTest, FarStrokeFlicksDuringTheStrokeAndNotAgainWhenItStops) {
     in().TouchDown(1, W(300, 300));

@@ -8,6 +8,7 @@
 #include "input/GameActions.h"
 #include "input/InputGlyph.h"
 #include "input/PlayerInput.h"
+#include "support/TestSupport.h"
 
 namespace pellix::test {
 namespace {
@@ -133,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Order, NavigationVectorTest,
                                            NavCase{{Key::Up, Key::Right}, 1, 0},
                                            NavCase{{Key::S, Key::W, Key::D}, 1, 0},
                                            NavCase{{Key::Down}, 0, -1}, NavCase{{Key::W}, 0, 1},
-                                           NavCase{{}, 0, 0}));
+                                           NavCase{{}, 0, 0}),
+                         [](const ::testing::TestParamInfo<NavCase>& info) {
+                             std::string keys;
+                             for (Key k : info.param.keys) keys += std::string(KeyName(k)) + " ";
+                             return CaseName(keys);
+                         });
 
 TEST_F(KavraInputTest, UnwatchedActionsFallBackToTriggeredAndLogTheFixedErrors) {
     in().KeyDown(Key::Escape);
@@ -324,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                               GamepadType::DualSense},
                       PadName{"Steam Deck", GamepadType::SteamDeck},
                       PadName{"8BitDo Pro 2", GamepadType::Unknown},
-                      PadName{"PS4 Controller", GamepadType::Unknown}));
+                      PadName{"PS4 Controller", GamepadType::Unknown}),
+    [](const ::testing::TestParamInfo<PadName>& info) { return CaseName(info.param.name); });
 
 struct ParseCase {
     const char* text;
@@ -344,7 +351,13 @@ INSTANTIATE_TEST_SUITE_P(Tags, GlyphParseTest,
                                            ParseCase{"Game/Preview", InputActionType::Preview},
                                            ParseCase{"Game/Toggle Preview", InputActionType::None},
                                            ParseCase{"menu/select", InputActionType::None},
-                                           ParseCase{"", InputActionType::None}));
+                                           ParseCase{"", InputActionType::None}),
+                         [](const ::testing::TestParamInfo<ParseCase>& info) {
+                             // Lower case is a case of its own: the tags are case-sensitive.
+                             const std::string text = info.param.text;
+                             const bool lower = !text.empty() && text[0] >= 'a' && text[0] <= 'z';
+                             return CaseName((lower ? "lower " : "") + text);
+                         });
 
 class RecordingPicture : public Component, public GlyphPicture {
 public:

@@ -112,4 +112,21 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSecond
     return result;
 }
 
+std::string CaseName(std::string_view words) {
+    std::string name;
+    bool gap = false;
+    for (char c : words) {
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!kept) {
+            gap = !name.empty();
+            continue;
+        }
+        if (gap) name += '_';
+        gap = false;
+        name += c;
+    }
+    return name.empty() ? "none" : name;
+}
+
 }  // namespace pellix::test

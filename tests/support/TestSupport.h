@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pellix::test {
@@ -37,5 +38,9 @@ struct ProcessResult {
     std::string err;
 };
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSeconds = 120);
+
+// A parametrised case's name from readable words: letters and digits stay, every other run of
+// characters becomes one '_' (test names allow nothing else); nothing left reads "none".
+std::string CaseName(std::string_view words);
 
 }  // namespace pellix::test
