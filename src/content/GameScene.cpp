@@ -12,20 +12,16 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
-#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "input/MenuNavigation.h"
-#include "persistence/GooglePlayData.h"
-#include "persistence/KaDevices.h"
-#include "persistence/KaRemember.h"
-#include "persistence/Stats.h"
 #include "presentation/AnimTile.h"
 #include "presentation/Confetti.h"
 #include "presentation/GameCamera.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/TwoDeeSprite.h"
+#include "startup/GameStart.h"
+#include "startup/Initialize.h"
 #include "text/FontStyle.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
@@ -166,55 +162,14 @@ private:
     float width_ = -1, height_ = -1;
 };
 
-// Starts the session once every object has woken: resumes a stored game or deals a new one,
-// and signs in to the online service a moment later, as the start-up glide would.
-class GameStart : public Component {
-public:
-    Pellix* controller = nullptr;
-    void Start() override {
-        if (!controller) return;
-        if (Pellix::InProgress() && StoredBoardHasCards())
-            controller->LoadGame();
-        else
-            controller->StartGame(true);
-        StartRoutine(SignIn());
-    }
-
-private:
-    static bool StoredBoardHasCards() {
-        LocalSave local;
-        for (int i = 0; i < Pellix::kMaxGridLength; ++i)
-            if (KaRemember::CryptoInt("Grid" + std::to_string(i)) > 0) return true;
-        return false;
-    }
-    Routine SignIn() {
-        co_await WaitSeconds(0.8f);
-        if (GooglePlayData* g = GooglePlayData::I()) g->Initialize();
-    }
-};
 }  // namespace
 
 GameObject* BuildGameScene(const std::string& palette) {
     GameObject* root = GameObject::Create("Game");
 
-    // Services first: the cloud layer must exist before the store loads.
-    GameObject* services = GameObject::Create("Services", root);
-    services->AddComponent<GooglePlayData>();
-    KaRemember::Load();
-    KaDevices::Initialize();
-    Time::targetFrameRate = Pellix::GetTargetFrameRate();
+    // The services before anything that reads the store, the palettes or the translations.
     AddPaletteColors(root);
-    PaletteSwapper::Init();
-    if (!palette.empty()) {
-        PaletteSwapper::SetPalette(palette == "night" ? PaletteType::Night : PaletteType::Normal,
-                                   true);
-        PaletteSwapper::SavePalettePreference();
-    }
-    services->AddComponent<Localizer>();
-    Stats::Load();
-    Pellix::InitLeaderboard();
-    // The idle hints are for players who finished the tutorial and are still new.
-    Pellix::completedTutorial = KaRemember::Bool("CompletedTutorial");
+    Initialize::StartServices(root, palette);
 
     GameObject* camObject = GameObject::Create("GameCamera", root);
     camObject->transform.localPosition = {0, 0, GameCamera::kDepth};

@@ -1,5 +1,5 @@
 #pragma once
-// The main scene of the game: camera, palettes, store and cloud layer, the localizer, and the
+// The main scene of the game: the services (started by startup/Initialize), camera, and the
 // board with its cells, card views, next-card preview, score and hint lines, game-over title,
 // stamps and confetti, laid out for any window shape.
 #include <string>
