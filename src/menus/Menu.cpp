@@ -1,0 +1,227 @@
+// Menu activation, going back, press dispatch and keyboard/pad focus between buttons.
+#include "menus/Menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RawInput.h"
+#include "engine/Transform.h"
+#include "input/KavraInput.h"
+#include "input/MenuNavigation.h"
+#include "menus/SimpleButton.h"
+#include "presentation/GameCamera.h"
+#include "startup/Loader.h"
+
+namespace pellix {
+namespace {
+using Kavra::KavraInput;
+
+std::vector<Menu*>& Registry() {
+    static std::vector<Menu*> menus;
+    return menus;
+}
+unsigned g_activations = 0;
+
+// The focus arrow sits this far outside the button it points at (world units).
+constexpr float kArrowGap = 14;
+// Sideways distance counts this much more than distance along the pushed direction, so focus
+// goes to the button most nearly in line.
+constexpr float kAcrossWeight = 2.5f;
+}  // namespace
+
+const std::vector<Menu*>& Menu::All() {
+    return Registry();
+}
+
+Menu* Menu::Latest() {
+    Menu* best = nullptr;
+    for (Menu* m : Registry())
+        if (m->activated && m->namedInState && m->gameObject()->activeInHierarchy() &&
+            (!best || m->activationSerial_ > best->activationSerial_))
+            best = m;
+    return best;
+}
+
+bool Menu::CameraMoving() {
+    return GameCamera::moving;
+}
+
+bool Menu::BackKeyDown() {
+    return RawInput::Get().GetKeyDown(Key::Escape);
+}
+
+void Menu::Awake() {
+    Registry().push_back(this);
+}
+
+void Menu::OnDestroy() {
+    std::erase(Registry(), this);
+    if (Loader* l = Loader::I()) l->Forget(gameObject());
+    GameCamera::RemoveResizer(this);
+}
+
+void Menu::Activate(Menu* deactivate) {
+    previous = deactivate;
+    gameObject()->SetActive(true);
+    activated = true;
+    activationSerial_ = ++g_activations;
+    // A player on keys or a pad finds the focus on the first button at once.
+    focused_ = nullptr;
+    if (focusNavigation && MenuNavigation::I() && MenuNavigation::I()->usedGamepadOrKeyboard)
+        for (SimpleButton* b : buttons)
+            if (b && b->selectable && b->touchable) {
+                SetFocus(b);
+                break;
+            }
+    if (handleTransitions) {
+        GameCamera* cam = GameCamera::I();
+        if (moveDir.Magnitude() > 1 || !cam) {
+            // Shown in front of the camera at once; the menu left goes in the same call.
+            const Vec3 c = Camera::main() ? Camera::main()->transform().position() : Vec3();
+            transform().SetPosition({c.x, c.y, 0});
+            if (deactivate) deactivate->Deactivate();
+            // No travel took place to use up a pending "go back": the next real one must not.
+            GameCamera::goBackward = false;
+            if (moveDir.Magnitude() > 1) return;
+        } else {
+            if (deactivate) deactivate->disableButtons = true;
+            cam->Move(this, moveDir, deactivate);
+        }
+    }
+    disableButtons = false;
+    for (SimpleButton* b : buttons)
+        if (b) b->disabled = false;
+}
+
+void Menu::Deactivate() {
+    if (focused_) SetFocus(nullptr);
+    gameObject()->SetActive(false);
+    activated = false;
+}
+
+void Menu::OnPress(const std::string&) {}
+
+void Menu::Resize() {
+    Log::Error(kResizeNotImplemented);
+}
+
+void Menu::GoBack() {
+    if (!previous) return;
+    GameCamera::goBackward = true;
+    previous->Activate(this);
+}
+
+void Menu::Update() {
+    Dispatch();
+    if (focusNavigation) Navigate();
+}
+
+void Menu::Dispatch() {
+    if (!activated || disableButtons || CameraMoving()) return;
+    bool earlierHeld = false;
+    // Index loop: a press may open another menu, which never changes this list.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SimpleButton* b = buttons[i];
+        if (!b) continue;
+        const bool wasTouched = b->touched;
+        b->disabled = earlierHeld;
+        if (b->selected && !earlierHeld) {
+            b->SetState(false, false);
+            OnPress(b->gameObject()->name);
+            if (!activated) return;  // the press left this menu
+        }
+        if (wasTouched) earlierHeld = true;
+    }
+}
+
+void Menu::PressButton(SimpleButton* b) {
+    if (!b) return;
+    b->SetState(false, false);
+    if (!b->soundless && SimpleButton::sounds) SimpleButton::sounds->Click(SimpleButton::kClickVolume);
+    OnPress(b->gameObject()->name);
+}
+
+void Menu::SetFocus(SimpleButton* b) {
+    focused_ = b;
+    MenuNavigation* nav = MenuNavigation::I();
+    if (!nav) return;
+    nav->buttons.clear();
+    nav->onIndex = -1;
+    for (SimpleButton* s : buttons)
+        if (s && s->selectable) {
+            if (s == b) nav->onIndex = int(nav->buttons.size());
+            nav->buttons.push_back(s);
+        }
+    PlaceArrow();
+}
+
+void Menu::PlaceArrow() {
+    MenuNavigation* nav = MenuNavigation::I();
+    if (!nav || !nav->arrow) return;
+    const bool show = focused_ && nav->usedGamepadOrKeyboard;
+    nav->arrow->gameObject()->SetActive(show);
+    if (!show) return;
+    const SimpleButton::Area a = focused_->WorldArea();
+    const bool down = focused_->arrowDir == MenuNavigation::ArrowDir::Down;
+    const float z = focused_->transform().position().z - 5;
+    nav->arrow->SetPosition(down ? Vec3{(a.left + a.right) / 2, a.top + kArrowGap, z}
+                                 : Vec3{a.left - kArrowGap, (a.bottom + a.top) / 2, z});
+    if (nav->pointSide) nav->pointSide->SetActive(!down);
+    if (nav->pointDown) nav->pointDown->SetActive(down);
+}
+
+void Menu::Navigate() {
+    if (!activated || disableButtons || CameraMoving()) return;
+    MenuNavigation* nav = MenuNavigation::I();
+    const KavraInput::IntVec2 v = KavraInput::GetNavigationVector();
+    const bool select = KavraInput::IsSelectButtonDown();
+    if (nav && (v.x != 0 || v.y != 0 || select)) nav->usedGamepadOrKeyboard = true;
+    if (focused_ && (!focused_->touchable || !focused_->gameObject()->activeInHierarchy()))
+        SetFocus(nullptr);
+
+    if (v.x != 0 || v.y != 0) {
+        if (!focused_) {
+            for (SimpleButton* b : buttons)
+                if (b && b->selectable && b->touchable && b->gameObject()->activeInHierarchy()) {
+                    SetFocus(b);
+                    break;
+                }
+            return;
+        }
+        const Vec3 from = focused_->transform().position();
+        SimpleButton* best = nullptr;
+        float bestScore = std::numeric_limits<float>::max();
+        for (SimpleButton* b : buttons) {
+            if (!b || b == focused_ || !b->selectable || !b->touchable ||
+                !b->gameObject()->activeInHierarchy())
+                continue;
+            const Vec3 d = b->transform().position() - from;
+            const float along = d.x * float(v.x) + d.y * float(v.y);
+            if (along <= 0) continue;
+            const float across = std::fabs(d.x * float(v.y) - d.y * float(v.x));
+            const float score = along + kAcrossWeight * across;
+            if (score < bestScore) {
+                bestScore = score;
+                best = b;
+            }
+        }
+        if (best) SetFocus(best);
+        return;
+    }
+    if (select) {
+        if (focused_)
+            PressButton(focused_);
+        else
+            for (SimpleButton* b : buttons)
+                if (b && b->selectable && b->touchable && b->gameObject()->activeInHierarchy()) {
+                    SetFocus(b);
+                    break;
+                }
+    }
+}
+
+}  // namespace pellix
