@@ -1,158 +1,17 @@
-// Checks the generated atlases against the names the game asks for.
+// Checks the generated atlases against the names the game asks for, their packing and masks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <optional>
+#include <stdexcept>
 
 #include "AtlasWriter.h"
+#include "GameNames.h"
 #include "InterfaceArt.h"
 
 namespace artgen {
 namespace {
-
-std::set<std::string> DayInterfaceNames() {
-    std::set<std::string> n;
-    for (const char* s : {"audio_off",
-                          "audio_on",
-                          "circle",
-                          "dialogBL",
-                          "dialogMT",
-                          "dialogTL",
-                          "dialog_highlightBL",
-                          "dialog_highlightMT",
-                          "dialog_highlightTL",
-                          "freeBorderCap",
-                          "freeBorderCorner",
-                          "freeBorderMid",
-                          "glyphs",
-                          "newcard_corner",
-                          "next",
-                          "nextStatusBar",
-                          "option_highlight",
-                          "preview",
-                          "previewBIG",
-                          "score",
-                          "score_back",
-                          "score_back_bottom",
-                          "score_back_fill",
-                          "score_gray",
-                          "slot",
-                          "slot_dead",
-                          "slot_highlighted",
-                          "snapColorOffDN",
-                          "snapColorOn",
-                          "snapColorOnDN",
-                          "walls_corner",
-                          "walls_horizontal",
-                          "walls_vertical"})
-        n.insert(std::string("pellix_bg_") + s);
-    for (const char* s : {"audio_musicOff",
-                          "audio_musicOffDN",
-                          "audio_musicOn",
-                          "audio_musicOnDN",
-                          "audio_sfxOff",
-                          "audio_sfxOffDN",
-                          "audio_sfxOn",
-                          "audio_sfxOnDN",
-                          "back",
-                          "backDN",
-                          "backOn",
-                          "backOnDN",
-                          "batteryOff",
-                          "batteryOffDN",
-                          "batteryOn",
-                          "batteryOnDN",
-                          "bigblue",
-                          "bigblueDN",
-                          "bigorange",
-                          "bigorangeDN",
-                          "bigred",
-                          "bigredDN",
-                          "boostArrow",
-                          "boostOff",
-                          "boostOffDN",
-                          "boostOn",
-                          "boostOnDN",
-                          "challenges",
-                          "challengesDN",
-                          "gamecenter",
-                          "gamecenterDN",
-                          "gamecircle",
-                          "gamecircleDN",
-                          "googleplayservices",
-                          "googleplayservicesDN",
-                          "googleplus",
-                          "googleplusDN",
-                          "icon_appstore",
-                          "icon_googleachievements",
-                          "menu",
-                          "menuDN",
-                          "music",
-                          "nightOff",
-                          "nightOffDN",
-                          "nightOn",
-                          "nightOnDN",
-                          "quit",
-                          "quitDN",
-                          "retry",
-                          "retryDN",
-                          "savescore",
-                          "savescoreDN",
-                          "savescoreOn",
-                          "savescoreOnDN",
-                          "share",
-                          "shareDN",
-                          "snapColorOff",
-                          "snapColorOffDN",
-                          "snapColorOn",
-                          "snapColorOnDN",
-                          "stats",
-                          "statsDN",
-                          "statusBarOff",
-                          "statusBarOffDN",
-                          "statusBarOn",
-                          "statusBarOnDN",
-                          "tut",
-                          "tutDN",
-                          "twitter",
-                          "twitterDN",
-                          "website",
-                          "websiteDN"})
-        n.insert(std::string("pellix_btn_") + s);
-    for (const char* s : {"1", "1BIG", "2", "2BIG", "3", "3BIG"})
-        n.insert(std::string("pellix_pre_") + s);
-    for (const char* s : {"rankA", "rankB", "rankC", "triSymbol"})
-        n.insert(std::string("pellix_score_") + s);
-    for (int r = 1; r <= 13; ++r) n.insert("pellix_scorenum_rank" + std::to_string(r));
-    for (const char* s : {"pellix_glimmerjar_icon", "pellix_soundtrack_icon", "pellix_statDot",
-                          "pellix_stats_endcap", "pellix_token_circle", "pellix_token_circle_small",
-                          "pellix_wall_raising_corner", "pellix_wall_raising_corner_white",
-                          "pellix_wall_raising_horizontal_white",
-                          "pellix_wall_raising_vertical_white", "pellix_white"})
-        n.insert(s);
-    return n;
-}
-
-std::set<std::string> NightInterfaceNames() {
-    std::set<std::string> n = DayInterfaceNames();
-    for (const char* s :
-         {"pellix_bg_circle", "pellix_bg_previewBIG", "pellix_bg_snapColorOffDN",
-          "pellix_bg_snapColorOn", "pellix_bg_snapColorOnDN", "pellix_btn_challenges",
-          "pellix_btn_challengesDN", "pellix_score_triSymbol", "pellix_statDot",
-          "pellix_stats_endcap", "pellix_token_circle", "pellix_token_circle_small"})
-        n.erase(s);
-    for (const char* s :
-         {"pellix_bg_nextBG", "pellix_bg_nextBIG", "pellix_bg_previewBG", "pellix_scorenum_13"})
-        n.insert(s);
-    return n;
-}
-
-std::set<std::string> FinaleNames() {
-    std::set<std::string> n = {"end_finalCard", "end_propoTri", "spinner_192", "pellix_white"};
-    for (int v = 3; v <= 6144; v *= 2) n.insert("end_" + std::to_string(v) + "Card");
-    return n;
-}
 
 // Building an atlas renders every picture, so each one is built once for all tests.
 const PackedAtlas& Built(const std::string& name) {
@@ -167,31 +26,51 @@ const PackedAtlas& Built(const std::string& name) {
     return cache.emplace(name, BuildAtlas(b)).first->second;
 }
 
-struct NameCase {
-    const char* atlas;
-    std::set<std::string> (*names)();
-    size_t count;
-};
+// The built pictures are exactly the game's list, in the order the game indexes them.
+class AtlasNames : public ::testing::TestWithParam<const char*> {};
 
-class AtlasNames : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(AtlasNames, MatchTheListExactly) {
-    const PackedAtlas& a = Built(GetParam().atlas);
-    const std::set<std::string> expected = GetParam().names();
-    EXPECT_EQ(expected.size(), GetParam().count);
-    EXPECT_EQ(std::set<std::string>(a.names.begin(), a.names.end()), expected);
-    EXPECT_TRUE(std::is_sorted(a.names.begin(), a.names.end()));
+TEST_P(AtlasNames, MatchTheGameListExactly) {
+    const PackedAtlas& a = Built(GetParam());
+    const std::optional<std::vector<std::string>> listed = GameNames(GetParam());
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(a.names, *listed);
+    EXPECT_NO_THROW(CheckAgainstGameNames(a));
     EXPECT_EQ(a.rects[0].size(), a.names.size());
     EXPECT_EQ(a.rects[1].size(), a.names.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, AtlasNames,
-                         ::testing::Values(NameCase{"PellixAtlas", DayInterfaceNames, 139},
-                                           NameCase{"PellixAtlasNight", NightInterfaceNames, 131},
-                                           NameCase{"PellixAtlasPre", FinaleNames, 16}),
-                         [](const ::testing::TestParamInfo<NameCase>& info) {
-                             return std::string(info.param.atlas);
+                         ::testing::Values("PellixAtlas", "PellixAtlasNight", "PellixAtlasPre"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
                          });
+
+TEST(GameNameCheck, AMissingOrExtraPictureFailsByName) {
+    const PackedAtlas& built = Built("PellixAtlasPre");
+    PackedAtlas missing = built;  // the check reads only the name list
+    missing.names.erase(std::find(missing.names.begin(), missing.names.end(), "spinner_192"));
+    try {
+        CheckAgainstGameNames(missing);
+        ADD_FAILURE() << "a missing picture passed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("listed but not drawn: spinner_192"),
+                  std::string::npos)
+            << e.what();
+    }
+    PackedAtlas extra = built;
+    extra.names.push_back("end_12288Card");
+    try {
+        CheckAgainstGameNames(extra);
+        ADD_FAILURE() << "an extra picture passed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("drawn but not listed: end_12288Card"),
+                  std::string::npos)
+            << e.what();
+    }
+    // The glyph atlas is looked up by name: it has no index list to match.
+    EXPECT_FALSE(GameNames("PellixGlyphs").has_value());
+    EXPECT_NO_THROW(CheckAgainstGameNames(Built("PellixGlyphs")));
+}
 
 class AtlasLayout : public ::testing::TestWithParam<const char*> {};
 

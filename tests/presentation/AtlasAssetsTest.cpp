@@ -1,5 +1,5 @@
 // The built atlases against the picture lists of the code: names, both densities, both palettes.
-// Skipped with a message when the art has not been built.
+// Missing art is a failure: every build of the tests builds the atlases or is pointed at them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/Material.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
+#include "input/ActionGlyphData.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/SpriteFixture.h"
 #include "presentation/TwoDeeManager.h"
@@ -36,8 +37,9 @@ protected:
         Resources::SetAssetRoot(test::AssetDir());
         for (int a = 0; a < TwoDee::AtlasCount; ++a)
             if (!Resources::Exists("Atlases/" + std::string(TwoDee::AtlasNames[a]) + ".json"))
-                GTEST_SKIP() << "the atlases are not built in " << test::AssetDir()
-                             << " (ninja assets)";
+                FAIL() << "the atlases are not built in " << test::AssetDir()
+                       << " (build the assets target, or point PELLIX_ASSET_DIR at a build that "
+                          "has them)";
     }
 };
 
@@ -51,6 +53,19 @@ TEST_F(AtlasAssetsTest, EveryAtlasNamesExactlyThePicturesOfItsEnum) {
         ASSERT_EQ(names.size(), ref.size()) << name;
         for (size_t i = 0; i < ref.size(); ++i) EXPECT_EQ(names[i], ref[i]) << name << " " << i;
     }
+}
+
+// The glyph atlas is looked up by name: every button hint the game's sets name must be drawn.
+TEST_F(AtlasAssetsTest, EveryButtonHintOfTheGameIsInTheGlyphAtlas) {
+    nlohmann::json j;
+    ASSERT_TRUE(ReadJson(test::AssetDir() + "/Atlases/PellixGlyphs.json", j));
+    const std::vector<std::string> names = j["names"].get<std::vector<std::string>>();
+    for (const ActionGlyphData& set :
+         {ActionGlyphData::Keyboard(), ActionGlyphData::Xbox(), ActionGlyphData::DualSense(),
+          ActionGlyphData::SteamDeck(), ActionGlyphData::Generic()})
+        for (const ActionGlyphData::Pair& p : set.pairs)
+            EXPECT_NE(std::find(names.begin(), names.end(), p.sprite), names.end())
+                << set.name << ": " << p.sprite;
 }
 
 TEST_F(AtlasAssetsTest, EveryPictureLoadsAtBothDensities) {

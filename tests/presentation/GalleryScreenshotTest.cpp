@@ -87,7 +87,9 @@ class GalleryScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!day.Load("PellixAtlas") || !night.Load("PellixAtlasNight"))
-            GTEST_SKIP() << "the atlases are not built in " << test::AssetDir();
+            FAIL()
+                << "the atlases are not built in " << test::AssetDir()
+                << " (build the assets target, or point PELLIX_ASSET_DIR at a build that has them)";
     }
     // Runs the gallery and returns the screenshot and the cells.
     void Shoot(const std::string& look, Texture& shot, std::vector<Cell>& cells) {

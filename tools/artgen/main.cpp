@@ -18,6 +18,7 @@
 #include "ArtAtlas.h"
 #include "ArtPalette.h"
 #include "AtlasWriter.h"
+#include "GameNames.h"
 #include "InterfaceArt.h"
 
 #if defined(PELLIX_ARTGEN_HAVE_CARDS) && __has_include("cards/CardArt.h")
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
                 builder = subset;
             }
             const artgen::PackedAtlas atlas = artgen::BuildAtlas(builder);
+            if (match.empty()) artgen::CheckAgainstGameNames(atlas);
             if (list) {
                 std::printf("%s %zu %dx%d %dx%d\n", def.name, atlas.names.size(),
                             atlas.images[0].width, atlas.images[0].height, atlas.images[1].width,
