@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "game/Pellix.h"
+#include "game/BoardGeometry.h"
 #include "presentation/TwoDeeSprite.h"
 #include "text/LetterSpacer.h"
 #include "util/KaHelp.h"
@@ -37,7 +37,7 @@ void FinalStamp::Go(Vec3 pos, int rank, Color color) {
     } else {
         if (sprite) sprite->SetVisible(false);
         if (text) {
-            text->SetText("+" + KaHelp::AddCommas(Pellix::GetScore(Pellix::GetValue(rank))));
+            text->SetText("+" + KaHelp::AddCommas(BoardGeometry::GetScore(BoardGeometry::GetValue(rank))));
             text->SetWholeColor(color);
         }
     }

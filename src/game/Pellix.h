@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "game/BoardGeometry.h"
 #include "game/GameState.h"
 #include "game/MoveResult.h"
 #include "util/PseudoList.h"
@@ -33,10 +34,9 @@ class TwoDeeSprite;
 class Score;
 class Scoreboard;
 
-class Pellix : public KaSingleton<Pellix> {
+// The board's shape, coordinates and rank arithmetic come from BoardGeometry.
+class Pellix : public KaSingleton<Pellix>, public BoardGeometry {
 public:
-    static constexpr int kMaxGridSize = 4;  // also the row stride of every cell index
-    static constexpr int kMaxGridLength = kMaxGridSize * kMaxGridSize;
     static constexpr int kMaxTiles = 20;
     static constexpr int kMaxSupportedTiles = 12;  // a card of rank 13 ends the game
 
@@ -94,26 +94,56 @@ public:
     };
 
     // ---- Static session state ----
-    static inline GameState state = GameState::MENU;
-    static Settings settings;  // the played mode's, copied at creation
-    static inline int gridSize = kMaxGridSize;
-    static inline int gridLength = kMaxGridLength;
-    static inline bool shortBoard = false;     // row 0 is off the board (title screen display)
-    static inline bool disableCenter = false;  // only the bottom and top rows are on the board
-    static inline bool fleeBoard = false;      // cards leave the board instead of stopping
-    static inline int kSlotWidth = 84;         // one cell in board-local units
-    static inline int kSlotHeight = 120;
-    static inline bool canMove = false;
-    static inline bool doSpawn = true;
-    static inline int numMoves = 0;
-    static inline Vec2 lastMoveDir;
-    static inline int spawnAmount = 1;
-    static inline int powerupDelay = 0;
-    static inline bool disableGold = false;
-    static inline bool noGold = false;
-    static inline int score = 0;
-    static inline int highestRank = 0;
-    static inline DateTime finishTime;
+    // One record, so that ResetStatics() restores every field (tests start from it); a new
+    // static field goes in here, with a reference of its name below. The board's shape lives in
+    // BoardGeometry::Shape the same way.
+    struct SessionState {
+        GameState state = GameState::MENU;
+        Settings settings;  // the played mode's, copied at creation
+        bool canMove = false;
+        bool doSpawn = true;
+        int numMoves = 0;
+        Vec2 lastMoveDir;
+        int spawnAmount = 1;
+        int powerupDelay = 0;
+        bool disableGold = false;
+        bool noGold = false;
+        int score = 0;
+        int highestRank = 0;
+        DateTime finishTime;
+        // Shared with menus, tutorial and views.
+        float previewP = 0;
+        bool tempDisableFlick = false;
+        bool refreshPreview = false;
+        int validNope = -1;
+        bool didNope = false;
+        int lastHighestMerge = -1;
+        bool completedTutorial = false;
+        Vec3 bottomLeft, topRight;
+        int curScoreIndex = -1;
+        int numRecords = 0;
+        bool scoreRecord = false, rankRecord = false;
+        std::array<int, 13> mostRecords{};
+        int numGames = 0;
+        std::vector<Tile*> newCards;
+    };
+    static SessionState session;
+    static inline GameState& state = session.state;
+    static inline Settings& settings = session.settings;
+    static inline bool& canMove = session.canMove;
+    static inline bool& doSpawn = session.doSpawn;
+    static inline int& numMoves = session.numMoves;
+    static inline Vec2& lastMoveDir = session.lastMoveDir;
+    static inline int& spawnAmount = session.spawnAmount;
+    static inline int& powerupDelay = session.powerupDelay;
+    static inline bool& disableGold = session.disableGold;
+    static inline bool& noGold = session.noGold;
+    static inline int& score = session.score;
+    static inline int& highestRank = session.highestRank;
+    static inline DateTime& finishTime = session.finishTime;
+    // Every static of the controller back to its default: the session record, the board's
+    // shape, the last counted game and the high-score list.
+    static void ResetStatics();
 
     // ---- Instance state ----
     Grid grid;
@@ -177,21 +207,23 @@ public:
     // The cells merged and refused by the last committed move (for reactions and tests).
     int lastMergeCount = 0;
 
-    // ---- Session: state shared with menus, tutorial and views ----
-    static inline float previewP = 0;
-    static inline bool tempDisableFlick = false;
-    static inline bool refreshPreview = false;
-    static inline int validNope = -1;
-    static inline bool didNope = false;
-    static inline int lastHighestMerge = -1;
-    static inline bool completedTutorial = false;
-    static inline Vec3 bottomLeft, topRight;
-    static inline int curScoreIndex = -1;
-    static inline int numRecords = 0;
-    static inline bool scoreRecord = false, rankRecord = false;
-    static inline std::array<int, 13> mostRecords{};
-    static inline int numGames = 0;
-    static inline std::vector<Tile*> newCards;
+    // ---- Session: state shared with menus, tutorial and views (in SessionState) ----
+    static inline float& previewP = session.previewP;
+    static inline bool& tempDisableFlick = session.tempDisableFlick;
+    static inline bool& refreshPreview = session.refreshPreview;
+    static inline int& validNope = session.validNope;
+    static inline bool& didNope = session.didNope;
+    static inline int& lastHighestMerge = session.lastHighestMerge;
+    static inline bool& completedTutorial = session.completedTutorial;
+    static inline Vec3& bottomLeft = session.bottomLeft;
+    static inline Vec3& topRight = session.topRight;
+    static inline int& curScoreIndex = session.curScoreIndex;
+    static inline int& numRecords = session.numRecords;
+    static inline bool& scoreRecord = session.scoreRecord;
+    static inline bool& rankRecord = session.rankRecord;
+    static inline std::array<int, 13>& mostRecords = session.mostRecords;
+    static inline int& numGames = session.numGames;
+    static inline std::vector<Tile*>& newCards = session.newCards;
     static Score* curScore();  // the last counted game's result, or none
     static void ClearCurrentScore();
     // Lock titles of the final board, by rank.
@@ -262,45 +294,9 @@ public:
     void ShowFuture();
     const ShiftResult& lastResult() const { return lastResult_; }
 
-    // ---- Cells and coordinates ----
-    static int OneDeeMax(int x, int y) { return x + kMaxGridSize * y; }
-    static int OneDeeMax(Vec2 coords) {
-        return OneDeeMax(static_cast<int>(coords.x), static_cast<int>(coords.y));
-    }
-    static int OneDeeCur(int x, int y) { return OneDeeMax(x, y); }
-    static int OneDeeCur(Vec2 coords) { return OneDeeMax(coords); }
-    static Vec2 TwoDeeMax(int i) {
-        return {static_cast<float>(i % kMaxGridSize), static_cast<float>(i / kMaxGridSize)};
-    }
-    static Vec2 TwoDeeCur(int i) { return TwoDeeMax(i); }
+    // ---- Cells (coordinates: BoardGeometry) ----
     Slot& GetSlot(int x, int y) { return grid[OneDeeMax(x, y)]; }
     Slot& GetSlot(Vec2 coords) { return grid[OneDeeMax(coords)]; }
-    static bool InBounds(Vec2 v) {
-        if (v.y > 0 && disableCenter) {
-            if (v.x < 0 || v.y < gridSize - 1) return false;
-        } else if (v.x < 0) {
-            return false;
-        }
-        return v.x < gridSize && v.y >= (shortBoard ? 1 : 0) && v.y < gridSize;
-    }
-    // The next cell along the move, or the cell on the opposite edge of the line.
-    static Vec2 Wrap(Vec2 coords, Vec2 moveDir) {
-        const Vec2 next = coords + moveDir;
-        if (InBounds(next)) return next;
-        Vec2 r = coords;
-        if (moveDir.x < 0) r.x = static_cast<float>(gridSize - 1);
-        if (moveDir.x > 0) r.x = 0;
-        if (moveDir.y < 0) r.y = static_cast<float>(gridSize - 1);
-        if (moveDir.y > 0) r.y = 0;
-        return r;
-    }
-    static Vec2 IdToDir(int id);
-    static int DirToId(Vec2 dir);
-    static Vec3 CoordsToWorld(int x, int y);
-    static Vec3 CoordsToWorld(Vec2 coords) {
-        return CoordsToWorld(static_cast<int>(coords.x), static_cast<int>(coords.y));
-    }
-    static Vec2 WorldToCoords(Vec2 world);
 
     // ---- Board set-up ----
     void SetGridSize(int size);
@@ -349,9 +345,6 @@ public:
     static void HideTile(CardView* tile);
 
     // ---- Ranks, scores and game over ----
-    static int GetRank(int value);
-    static int GetValue(int rank);
-    static int GetScore(int value);
     void RecountScore();
     bool FindHighestRank();
     // Whether some direction changes the board or leaves an empty cell.
@@ -396,6 +389,7 @@ private:
     bool hasHintHome_ = false;
 };
 
-inline Pellix::Settings Pellix::settings;
+// Outside the class: the record's defaults need the class complete.
+inline Pellix::SessionState Pellix::session;
 
 }  // namespace pellix

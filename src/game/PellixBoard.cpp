@@ -23,43 +23,6 @@ Pellix::Pellix() {
     }
 }
 
-Vec2 Pellix::IdToDir(int id) {
-    switch (id) {
-        case 1:
-            return {0, 1};
-        case 2:
-            return {-1, 0};
-        case 3:
-            return {0, -1};
-        case 4:
-            return {1, 0};
-        default:
-            return {0, 0};
-    }
-}
-
-int Pellix::DirToId(Vec2 dir) {
-    if (dir.y > 0) return 1;
-    if (dir.x < 0) return 2;
-    if (dir.y < 0) return 3;
-    if (dir.x > 0) return 4;
-    return 0;
-}
-
-Vec3 Pellix::CoordsToWorld(int x, int y) {
-    const int half = gridSize / 2;
-    const float wx = (static_cast<float>(x - half) + 0.5f) * static_cast<float>(kSlotWidth);
-    const float wy = (static_cast<float>(y - half) + 0.5f) * static_cast<float>(kSlotHeight);
-    return {std::trunc(wx), std::trunc(wy), 0};
-}
-
-Vec2 Pellix::WorldToCoords(Vec2 world) {
-    const int half = gridSize / 2;
-    // nearbyint rounds half to even under the default rounding mode.
-    return {std::nearbyint(world.x / static_cast<float>(kSlotWidth) - 0.5f + half),
-            std::nearbyint(world.y / static_cast<float>(kSlotHeight) + half)};
-}
-
 void Pellix::SetGridSize(int size) {
     gridSize = size;
     gridLength = size * size;

@@ -6,32 +6,6 @@
 
 namespace pellix {
 
-int Pellix::GetRank(int value) {
-    if (value < 3) return 0;
-    if (value == 3) return 1;
-    int rank = 2;
-    while (value > 7) {
-        value /= 2;
-        ++rank;
-    }
-    return rank;
-}
-
-int Pellix::GetValue(int rank) {
-    if (rank <= 0) return 0;
-    // Beyond rank 30 the value no longer fits; no card gets near it.
-    if (rank > 30) return INT_MAX;
-    return 3 * (1 << (rank - 1));
-}
-
-int Pellix::GetScore(int value) {
-    if (value < 3) return 0;
-    const int rank = GetRank(value);
-    long long s = 1;
-    for (int i = 0; i < rank && s <= INT_MAX; ++i) s *= 3;
-    return s > INT_MAX ? INT_MAX : static_cast<int>(s);
-}
-
 void Pellix::RecountScore() {
     long long total = 0;
     for (int i = 0; i < gridLength; ++i)

@@ -113,6 +113,13 @@ void Pellix::CloudUpdatedEvent(const std::vector<std::string>& keys) {
     if (std::find(keys.begin(), keys.end(), "STATS_MasterString") != keys.end()) Stats::Load();
 }
 
+void Pellix::ResetStatics() {
+    session = SessionState{};
+    ResetShape();
+    ClearCurrentScore();
+    g_leaderboard.reset();
+}
+
 Scoreboard* Pellix::GetLeaderboard() {
     return g_leaderboard.get();
 }

@@ -8,7 +8,8 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "game/Pellix.h"
+#include "game/BoardGeometry.h"
+#include "game/Pellix.h"  // the session: the view pool, the board, the highest card
 #include "game/Slot.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/PaletteSwapper.h"
@@ -206,7 +207,7 @@ void AnimTile::SetValue(int v) {
             OwnData(face, first->back, false, false, false);
         }
     } else {
-        rank = Pellix::GetRank(v);
+        rank = BoardGeometry::GetRank(v);
         nonrank = 0;
         const FaceLayout::FaceData& d = GetData();
         OwnData(face, d.face, true, false, false);
@@ -522,7 +523,7 @@ Routine AnimTile::FlipCo(int otherValue, bool setDead) {
     if (!isDead) {
         if (!Pellix::noGold) {
             if (const Pellix* controller = Pellix::I())
-                MakeGold(Pellix::GetRank(otherValue) == controller->GetHighestRank(), false);
+                MakeGold(BoardGeometry::GetRank(otherValue) == controller->GetHighestRank(), false);
         }
         TileHooks::Sound().NoteNewCard(this);
     }

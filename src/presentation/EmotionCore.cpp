@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "game/Pellix.h"
 #include "presentation/AnimTile.h"
 
 namespace pellix {
@@ -26,13 +27,13 @@ void EmotionCore::Update() {
     numMoves_ = Pellix::numMoves;
     // VOICES: the new-card greetings, interest choruses, idle lines and the voice pause run
     // here once the audio subsystem provides them.
-    if (m != Pellix::numMoves) mergeDir = Pellix::DirToId(Pellix::lastMoveDir);
+    if (m != Pellix::numMoves) mergeDir = BoardGeometry::DirToId(Pellix::lastMoveDir);
     if (Pellix* controller = Pellix::I()) FaceReactions(*controller);
 }
 
 void EmotionCore::FaceReactions(Pellix& c) {
     marked_.fill(false);
-    const int length = std::min(Pellix::gridLength, Pellix::kMaxGridLength);
+    const int length = std::min(BoardGeometry::gridLength, BoardGeometry::kMaxGridLength);
     const bool sides = previewP < kSideGlanceLimit;
     static constexpr int kFirstPass[] = {0};
     static constexpr int kSecondPass[] = {0, 2, 1, 3};
@@ -51,11 +52,11 @@ void EmotionCore::FaceReactions(Pellix& c) {
             for (int o : offsets) {
                 if ((o == 1 || o == 3) && !sides) continue;
                 const int id = (mergeDir - 1 + o) % kDirections + 1;
-                const Vec2 dir = Pellix::IdToDir(id);
+                const Vec2 dir = BoardGeometry::IdToDir(id);
                 const Vec2 n = s.coords + dir;
-                if (!Pellix::InBounds(n)) continue;
+                if (!BoardGeometry::InBounds(n)) continue;
                 const Slot& ns = c.GetSlot(n);
-                if (ns.value != s.value || s.value == Pellix::GetValue(kNoInterestRank) || !ns.tile)
+                if (ns.value != s.value || s.value == BoardGeometry::GetValue(kNoInterestRank) || !ns.tile)
                     continue;
                 marked_[i] = true;
                 if (dir.y != 0) {
@@ -63,7 +64,7 @@ void EmotionCore::FaceReactions(Pellix& c) {
                 } else {
                     const Vec2 across = s.coords - dir;
                     const bool between =
-                        sides && Pellix::InBounds(across) && c.GetSlot(across).value == s.value;
+                        sides && BoardGeometry::InBounds(across) && c.GetSlot(across).value == s.value;
                     if (between) {
                         t->PlayAnimation("nextV", 1, false);
                     } else {

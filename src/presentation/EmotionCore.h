@@ -5,12 +5,13 @@
 // (greetings, interest choruses, idle lines, refusals) join this step with the audio.
 #include <array>
 
-#include "game/Pellix.h"
+#include "game/BoardGeometry.h"
 #include "util/KaSingleton.h"
 
 namespace pellix {
 
 class AnimTile;
+class Pellix;
 
 class EmotionCore : public KaSingleton<EmotionCore> {
 public:
@@ -35,7 +36,7 @@ public:
 
 private:
     int numMoves_ = 0;
-    std::array<bool, Pellix::kMaxGridLength> marked_{};
+    std::array<bool, BoardGeometry::kMaxGridLength> marked_{};
 };
 
 }  // namespace pellix

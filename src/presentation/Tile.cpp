@@ -9,7 +9,8 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "game/Pellix.h"
+#include "game/BoardGeometry.h"
+#include "game/Pellix.h"  // the session: the view pool, the board, the highest card
 #include "game/Slot.h"
 #include "presentation/FaceLayout.h"
 #include "presentation/TileHooks.h"
@@ -122,12 +123,12 @@ void Tile::Reuse() {
 }
 
 float Tile::GetDepth(Vec3 position) const {
-    const Vec3 bottomLeft = Pellix::CoordsToWorld(0, 0);
-    const Vec3 topRight = Pellix::CoordsToWorld(Pellix::kMaxGridSize - 1, Pellix::kMaxGridSize - 1);
+    const Vec3 bottomLeft = BoardGeometry::CoordsToWorld(0, 0);
+    const Vec3 topRight = BoardGeometry::CoordsToWorld(BoardGeometry::kMaxGridSize - 1, BoardGeometry::kMaxGridSize - 1);
     const float dx = KaHelp::Delerp(bottomLeft.x, topRight.x, position.x);
     const float dy = KaHelp::Delerp(bottomLeft.y, topRight.y, position.y);
     float depth = dx + kDepth + 20 * dy - static_cast<float>(rank);
-    if (slot) depth += static_cast<float>(Pellix::OneDeeMax(slot->coords));
+    if (slot) depth += static_cast<float>(BoardGeometry::OneDeeMax(slot->coords));
     if (endingPiece) depth -= kEndingDepth;
     return depth;
 }
@@ -147,7 +148,7 @@ void Tile::SetPosition() {
 }
 
 void Tile::GotoCoords(Vec3 coords) {
-    SetPosition(Pellix::CoordsToWorld(coords.xy()));
+    SetPosition(BoardGeometry::CoordsToWorld(coords.xy()));
 }
 
 void Tile::Refresh() {
@@ -155,10 +156,10 @@ void Tile::Refresh() {
 }
 
 Vec3 Tile::CellPosition(Vec2 coords) {
-    if (Pellix* p = Pellix::I(); p && Pellix::InBounds(coords)) {
+    if (Pellix* p = Pellix::I(); p && BoardGeometry::InBounds(coords)) {
         if (const Transform* bg = p->GetSlot(coords).sprite) return bg->localPosition;
     }
-    return Pellix::CoordsToWorld(coords);
+    return BoardGeometry::CoordsToWorld(coords);
 }
 
 Vec2 Tile::ContainerScale() const {
@@ -182,10 +183,10 @@ void Tile::HideArms() {
 
 void Tile::Shift(Vec2 dir, MoveResult move, float p, bool complete) {
     moveDir = dir;
-    const Vec2 own = slot ? slot->coords : Pellix::WorldToCoords(trans->localPosition.xy());
+    const Vec2 own = slot ? slot->coords : BoardGeometry::WorldToCoords(trans->localPosition.xy());
     const bool stays = move == MoveResult::SQUISH || move == MoveResult::MERGE_SQUISH ||
                        move == MoveResult::EXIT || move == MoveResult::SHRINK;
-    const Vec2 target = stays ? own : Pellix::Wrap(own, dir);
+    const Vec2 target = stays ? own : BoardGeometry::Wrap(own, dir);
     if (!complete) {
         const bool survive = move == MoveResult::SHIFT || move == MoveResult::SQUISH ||
                              move == MoveResult::MERGE_SHIFT;
@@ -200,7 +201,7 @@ void Tile::Shift(Vec2 dir, MoveResult move, float p, bool complete) {
     if (move == MoveResult::SHIFT || move == MoveResult::SQUISH ||
         move == MoveResult::MERGE_SHIFT) {
         Pellix* controller = Pellix::I();
-        if (controller && Pellix::InBounds(target)) {
+        if (controller && BoardGeometry::InBounds(target)) {
             Slot& cell = controller->GetSlot(target);
             cell.tile = this;
             slot = &cell;
@@ -270,7 +271,7 @@ void Tile::Move(MoveResult move, float p, Vec2 start, Vec2 end, bool survive, bo
         float pp = p;
         if (manual && IsMerge(move)) {
             if (horizontal) {
-                T += Vec3(moveDir * (static_cast<float>(Pellix::kSlotWidth) * kMergeLeanH * p));
+                T += Vec3(moveDir * (static_cast<float>(BoardGeometry::kSlotWidth) * kMergeLeanH * p));
                 pp = std::min(p, kMergeStopH);
             } else if (rank == 0) {
                 T += Vec3(moveDir * (kMergeLeanV * std::min(p, kMergeStopV)));
@@ -288,7 +289,7 @@ void Tile::Move(MoveResult move, float p, Vec2 start, Vec2 end, bool survive, bo
         if (IsMerge(move) && rank >= 1 &&
             (d.y < 0 || (move == MoveResult::MERGE_SHIFT && horizontal))) {
             trans->localPosition.z =
-                GetDepth(L - Vec3(0, 2 * static_cast<float>(Pellix::kSlotHeight), 0));
+                GetDepth(L - Vec3(0, 2 * static_cast<float>(BoardGeometry::kSlotHeight), 0));
         }
         if (IsMerge(move) && rank == 0 && survive && !flipping) {
             PoseArms(pos, T, horizontal, d.x, d.y);
@@ -326,7 +327,7 @@ void Tile::FitNumber(float h) {
 }
 
 void Tile::PoseArms(Vec3 position, Vec3 target, bool horizontal, float dx, float dy) {
-    const float size = static_cast<float>(horizontal ? Pellix::kSlotWidth : Pellix::kSlotHeight);
+    const float size = static_cast<float>(horizontal ? BoardGeometry::kSlotWidth : BoardGeometry::kSlotHeight);
     const float a = 1 - Clamp01((position - target).xy().Magnitude() / size);
     using A = TwoDeeAlign;
     const float z = kFrontArmDepth;

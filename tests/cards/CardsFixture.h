@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "game/GameSeams.h"
 #include "game/Pellix.h"
 #include "presentation/AnimTile.h"
 #include "presentation/EmotionCore.h"
@@ -39,12 +40,9 @@ protected:
         TwoDeeManager::Reset();
         PaletteSwapper::Reset();
         FaceLayout::ResetAtlas();
-        TileHooks::Reset();
+        Pellix::ResetStatics();
+        GameSeams::Reset();  // the card views' sockets too
         Pellix::state = GameState::PLAYING;
-        Pellix::gridSize = Pellix::kMaxGridSize;
-        Pellix::gridLength = Pellix::kMaxGridLength;
-        Pellix::noGold = false;
-        Pellix::numMoves = 0;
         EmotionCore::mergeDir = 1;
         EmotionCore::previewP = 0;
         GameObject* root = GameObject::Create("Cards");
@@ -56,7 +54,7 @@ protected:
 
     void TearDown() override {
         Scene::Get().Clear();
-        TileHooks::Reset();  // a test's recorders go with it
+        GameSeams::Reset();  // a test's recorders go with it
     }
 
     // A card of `value` on cell (x, y) of the controller's board.

@@ -10,6 +10,7 @@
 
 #include "content/GameModes.h"
 #include "game/CardView.h"
+#include "game/GameSeams.h"
 #include "game/Pellix.h"
 #include "persistence/KaRemember.h"
 #include "support/TestSupport.h"
@@ -53,19 +54,11 @@ protected:
     void SetUp() override {
         ResetEngine();
         KaRemember::Reset();
+        Pellix::ResetStatics();
+        GameSeams::Reset();
         Pellix::settings = content::PlayedSettings();
         Pellix::state = GameState::PLAYING;
-        Pellix::gridSize = Pellix::kMaxGridSize;
-        Pellix::gridLength = Pellix::kMaxGridLength;
-        Pellix::shortBoard = Pellix::disableCenter = Pellix::fleeBoard = false;
-        Pellix::doSpawn = true;
-        Pellix::numMoves = 0;
-        Pellix::lastMoveDir = {};
-        Pellix::spawnAmount = 1;
         Pellix::powerupDelay = Pellix::settings.kPowerupDelayInit;
-        Pellix::disableGold = Pellix::noGold = false;
-        Pellix::score = Pellix::highestRank = 0;
-        Pellix::finishTime = DateTime();
         p = std::make_unique<Pellix>();
         p->CreateBags();
     }

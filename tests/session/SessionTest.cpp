@@ -15,6 +15,7 @@
 #include "engine/RawInput.h"
 #include "engine/Time.h"
 #include "game/CardView.h"
+#include "game/GameSeams.h"
 #include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "input/InputSetup.h"
@@ -45,6 +46,8 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetEngine(99);
+        Pellix::ResetStatics();
+        GameSeams::Reset();
         Preferences::Open(dir.File("prefs.db"));
         KaRemember::Reset();
         KaRemember::Load();
@@ -57,6 +60,7 @@ protected:
     }
     void TearDown() override {
         test::ResetEngine();
+        GameSeams::Reset();
         RawInput::Get().Reset();
         Preferences::Close();
     }
