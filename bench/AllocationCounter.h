@@ -1,6 +1,8 @@
 #pragma once
 // Counts heap allocations made by this program (operator new is replaced in
 // AllocationCounter.cpp), so a benchmark can prove a steady frame allocates nothing.
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 
 namespace pellix::bench {
@@ -16,5 +18,23 @@ public:
 private:
     size_t start_;
 };
+
+// Records `allocations` over the state's iterations; fails the benchmark when there are any.
+void ReportSteadyFrames(benchmark::State& state, size_t allocations);
+
+// Runs `frame` once per iteration, counting only what the frame itself allocates (never the
+// benchmark library's own bookkeeping), and reports it as "allocs/frame". A steady frame
+// allocates nothing: any allocation fails the benchmark, and a failed benchmark makes the program
+// exit with 1 (BenchMain.cpp), so the test command's smoke run catches it.
+template <class Frame>
+void MeasureSteadyFrames(benchmark::State& state, Frame&& frame) {
+    size_t allocations = 0;
+    for (auto _ : state) {
+        const AllocationScope scope;
+        frame();
+        allocations += scope.count();
+    }
+    ReportSteadyFrames(state, allocations);
+}
 
 }  // namespace pellix::bench

@@ -71,13 +71,7 @@ struct Fixture {
 
 void BM_FrameStep300Sprites(benchmark::State& state) {
     Fixture f;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        f.Frame();
-        allocations += scope.count();
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    bench::MeasureSteadyFrames(state, [&] { f.Frame(); });
 }
 BENCHMARK(BM_FrameStep300Sprites)->Unit(benchmark::kMicrosecond);
 
@@ -101,25 +95,13 @@ public:
 void BM_SubmitOnly300Sprites(benchmark::State& state) {
     Fixture f;
     NullDevice device;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        f.renderer.Render(device);
-        allocations += scope.count();
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    bench::MeasureSteadyFrames(state, [&] { f.renderer.Render(device); });
 }
 BENCHMARK(BM_SubmitOnly300Sprites)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateOnly300Sprites(benchmark::State& state) {
     Fixture f;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        Engine::RunFrame(1.0 / 60.0);
-        allocations += scope.count();
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    bench::MeasureSteadyFrames(state, [] { Engine::RunFrame(1.0 / 60.0); });
 }
 BENCHMARK(BM_UpdateOnly300Sprites)->Unit(benchmark::kMicrosecond);
 

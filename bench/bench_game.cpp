@@ -78,20 +78,12 @@ struct GameFixture {
     }
 };
 
-void Report(benchmark::State& state, size_t allocations) {
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
-}
-
 void BM_GameSteadyFrame16Cards(benchmark::State& state) {
     GameFixture f;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
+    bench::MeasureSteadyFrames(state, [] {
         RawInput::Get().BeginFrame();
         Engine::RunFrame(1.0 / 60);
-        allocations += scope.count();
-    }
-    Report(state, allocations);
+    });
 }
 BENCHMARK(BM_GameSteadyFrame16Cards)->Unit(benchmark::kMicrosecond);
 
@@ -101,18 +93,14 @@ void BM_GameDragPreviewFrame(benchmark::State& state) {
     in.BeginFrame();
     in.TouchDown(1, {360, 700});
     Engine::RunFrame(1.0 / 60);
-    size_t allocations = 0;
     int step = 0;
-    for (auto _ : state) {
+    bench::MeasureSteadyFrames(state, [&] {
         // The finger sways between a tenth and a half of a cell to the left.
         const float x = 360 - 30 - float(step++ % 40) * 1.5f;
-        bench::AllocationScope scope;
         in.BeginFrame();
         in.TouchMove(1, {x, 700});
         Engine::RunFrame(1.0 / 60);
-        allocations += scope.count();
-    }
-    Report(state, allocations);
+    });
 }
 BENCHMARK(BM_GameDragPreviewFrame)->Unit(benchmark::kMicrosecond);
 

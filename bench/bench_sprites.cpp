@@ -56,10 +56,7 @@ struct SpriteScene {
 
 void BM_EndOfFrame300Unchanged(benchmark::State& state) {
     SpriteScene scene;
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) TwoDeeManager::EndOfFrame();
-    state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
-                                                        benchmark::Counter::kAvgIterations);
+    bench::MeasureSteadyFrames(state, [] { TwoDeeManager::EndOfFrame(); });
     state.counters["sprites"] = double(scene.all.size());
 }
 BENCHMARK(BM_EndOfFrame300Unchanged);
@@ -70,17 +67,14 @@ void BM_EndOfFrame100Changed(benchmark::State& state) {
     for (size_t i = 0; i < scene.parts.size() && changed.size() < 100; i += 2)
         changed.push_back(scene.parts[i]);
     float tint = 0;
-    const size_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    bench::MeasureSteadyFrames(state, [&] {
         tint = tint > 0.9f ? 0 : tint + 0.01f;
         for (TwoDeeSprite* s : changed) {
             s->color.g = tint;
             s->Commit();
         }
         TwoDeeManager::EndOfFrame();
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before),
-                                                        benchmark::Counter::kAvgIterations);
+    });
     state.counters["changed"] = double(changed.size());
 }
 BENCHMARK(BM_EndOfFrame100Changed);

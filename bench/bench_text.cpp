@@ -99,13 +99,10 @@ void BM_UnchangedTextsFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) Engine::RunFrame(Time::fixedStep);
     int layouts = 0;
     for (LetterSpacer* t : texts) layouts += t->layoutCount();
-    const bench::AllocationScope allocations;
-    for (auto _ : state) Engine::RunFrame(Time::fixedStep);
+    bench::MeasureSteadyFrames(state, [] { Engine::RunFrame(Time::fixedStep); });
     int after = 0;
     for (LetterSpacer* t : texts) after += t->layoutCount();
     state.counters["layouts"] = benchmark::Counter(double(after - layouts));
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(allocations.count()) / double(state.iterations()));
     Engine::Reset();
 }
 BENCHMARK(BM_UnchangedTextsFrame)->Arg(0)->Arg(50);
@@ -116,13 +113,12 @@ void BM_UnchangedTextsCheck(benchmark::State& state) {
     std::vector<LetterSpacer*> texts;
     for (int i = 0; i < 50; ++i) texts.push_back(MakeText(Language::English, kTextA));
     for (int i = 0; i < 3; ++i) Engine::RunFrame(Time::fixedStep);
-    const bench::AllocationScope allocations;
-    for (auto _ : state)
+    bench::MeasureSteadyFrames(state, [&] {
         for (LetterSpacer* t : texts) t->CheckForChanges();
+    });
     int layouts = 0;
     for (LetterSpacer* t : texts) layouts += t->layoutCount();
     state.counters["layouts"] = benchmark::Counter(double(layouts));
-    state.counters["allocs"] = benchmark::Counter(double(allocations.count()));
     Engine::Reset();
 }
 BENCHMARK(BM_UnchangedTextsCheck);
