@@ -11,6 +11,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/PaletteSwapper.h"
+#include "presentation/SolidRect.h"
 #include "presentation/TwoDee.h"
 #include "presentation/TwoDeeManager.h"
 #include "presentation/TwoDeeSprite.h"
@@ -22,8 +23,6 @@ constexpr float kPictureFill = 0.84f;   // of a cell, for the largest side of a 
 constexpr float kBackdropFill = 0.94f;  // of a cell, for the tile behind a picture
 constexpr float kBackdropAlpha = 0.45f;
 constexpr float kBackdropDepth = 1;  // behind the pictures
-constexpr const char* kBackdropAtlas = "PellixAtlas";
-constexpr const char* kBackdropPicture = "pellix_white";
 
 struct Grid {
     int columns = 1, rows = 1;
@@ -110,9 +109,6 @@ bool BuildGallery(const std::vector<std::string>& words, std::string& error) {
     const Grid g =
         ChooseGrid(static_cast<int>(shown.size()), viewW - 2 * kMargin, viewH - 2 * kMargin);
     const float left = -g.columns * g.cell / 2, top = g.rows * g.cell / 2;
-    const Vec2 backdropSize =
-        PictureSize(TwoDeeSpriteInternal::GetAtlasIndex(kBackdropAtlas, false),
-                    TwoDeeSpriteInternal::GetTextureIndex(kBackdropPicture, kBackdropAtlas));
     Color backdrop = PaletteColors::GetColor(PellixColor::COLOR_BOARD);
     backdrop.a = kBackdropAlpha;
     const Camera* cam = camObject->GetComponent<Camera>();
@@ -126,12 +122,12 @@ bool BuildGallery(const std::vector<std::string>& words, std::string& error) {
         const int col = static_cast<int>(k) % g.columns, row = static_cast<int>(k) / g.columns;
         const Vec3 centre{left + (col + 0.5f) * g.cell, top - (row + 0.5f) * g.cell, 0};
         const std::string name(names[shown[k]]);
-        if (backdropSize.x > 0 && backdropSize.y > 0) {
-            TwoDeeSprite* b = AddSprite(root, "Cell", kBackdropAtlas, kBackdropPicture,
-                                        {centre.x, centre.y, kBackdropDepth}, 1, backdrop);
-            b->scaleX = kBackdropFill * g.cell / backdropSize.x;
-            b->scaleY = kBackdropFill * g.cell / backdropSize.y;
-        }
+        GameObject* cell = GameObject::Create("Cell", root);
+        cell->transform.localPosition = {centre.x, centre.y, kBackdropDepth};
+        auto* tile = cell->AddComponent<SolidRect>();
+        tile->size = {kBackdropFill * g.cell, kBackdropFill * g.cell};
+        tile->color = backdrop;
+        tile->Commit();
         const Vec2 size = PictureSize(atlas, shown[k]);
         const float largest = std::max(size.x, size.y);
         const float scale = largest > 0 ? std::min(1.0f, kPictureFill * g.cell / largest) : 1.0f;

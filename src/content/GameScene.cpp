@@ -19,6 +19,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/PaletteSwapper.h"
+#include "presentation/SolidRect.h"
 #include "presentation/TwoDeeSprite.h"
 #include "startup/GameStart.h"
 #include "startup/Initialize.h"
@@ -183,13 +184,15 @@ GameObject* BuildGameScene(const std::string& palette) {
     auto* fitter = root->AddComponent<BoardFitter>();
     fitter->board = board;
 
-    // The board's backing: a panel behind the cells, with walls along its top and left edge.
-    const Color boardColor = PaletteColors::GetColor(PellixColor::COLOR_BOARD);
-    const float white = 34;  // size of the white square picture
+    // The board's backing: a plain panel behind the cells, a filled shape at any window size.
     GameObject* outline = GameObject::Create("Outline", board);
-    AddSprite(outline, "Backing", "pellix_white", {0, 0, kBackingDepth},
-              {(kBoardWidth + 2 * kBoardMargin) / white, (kBoardHeight + 2 * kBoardMargin) / white},
-              Color::Lerp(boardColor, Color::White(), 0.35f));
+    GameObject* backing = GameObject::Create("Backing", outline);
+    backing->transform.localPosition = {0, 0, kBackingDepth};
+    auto* panel = backing->AddComponent<SolidRect>();
+    panel->size = {kBoardWidth + 2 * kBoardMargin, kBoardHeight + 2 * kBoardMargin};
+    panel->color = Color::Lerp(PaletteColors::GetColor(PellixColor::COLOR_BOARD), Color::White(),
+                               PaletteTables::kBoardBackingWhiten);
+    panel->Commit();
 
     // Templates the controller copies: a cell background, a card view, a score stamp.
     GameObject* templates = GameObject::Create("Templates", root);

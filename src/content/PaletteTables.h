@@ -47,6 +47,9 @@ struct PaletteTables {
     static constexpr Table kNight{
         kNightOne,       kNightTwo,        kNightBoard,    kNightTextLight, kNightTextDark,
         kNightTextScore, kNightBackground, kNightHighCard, kNightGold,      kNightHighlight};
+    // The board's backing is the board colour taken this far towards white.
+    static constexpr float kBoardBackingWhiten = 0.35f;
+
     // The unused red palette repeats the day look, so every palette index has a full table.
     static constexpr const Table& kRed = kDay;
 };
