@@ -37,7 +37,8 @@ void FinalStamp::Go(Vec3 pos, int rank, Color color) {
     } else {
         if (sprite) sprite->SetVisible(false);
         if (text) {
-            text->SetText("+" + KaHelp::AddCommas(BoardGeometry::GetScore(BoardGeometry::GetValue(rank))));
+            text->SetText(
+                "+" + KaHelp::AddCommas(BoardGeometry::GetScore(BoardGeometry::GetValue(rank))));
             text->SetWholeColor(color);
         }
     }

@@ -72,9 +72,10 @@ public:
 // Sounds and voices. The card-facing half (bounce click, new faces) comes from TileSoundSeam.
 class SoundSeam : public TileSoundSeam {
 public:
-    // After a move that changed the board (not the one making 12288): the spawn sound when
-    // `spawn`, else the whiff; the controller draws the choice, one half each.
-    virtual void PlayMoveSound(bool /*spawn*/) {}
+    // After a move that changed the board (not the one making 12288), whether a card entered
+    // or not: the spawn sound when `spawnSound`, else the whiff; the controller draws which, one
+    // half each (so the draw stays in the game's random sequence).
+    virtual void PlayMoveSound(bool /*spawnSound*/) {}
     // A lock on the final board, and a new high score at the end of the count.
     virtual void PlayFanfare() {}
     // The count's tick for a counted card that is not highlighted: `index` 0 to 8, its rank - 1

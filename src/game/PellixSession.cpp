@@ -395,7 +395,8 @@ void Pellix::Update() {
             for (Transform* t : ui.futureCards)
                 if (t) t->localScale = {previewScale, previewScale, 1};
             if (Time::time - lastHintTime >= hintDelay && !shortBoard && canMove &&
-                !GameSeams::Tutorial().IsActive() && !GameSeams::Menus().NewCardShowing() && completedTutorial &&
+                !GameSeams::Tutorial().IsActive() && !GameSeams::Menus().NewCardShowing() &&
+                completedTutorial &&
                 (KaRemember::Int("GamesSinceTutorial") < kNewPlayerGames ||
                  KaRemember::Int("RecordRank") < kNewPlayerRank))
                 StartHint("");

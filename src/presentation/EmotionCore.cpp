@@ -56,15 +56,16 @@ void EmotionCore::FaceReactions(Pellix& c) {
                 const Vec2 n = s.coords + dir;
                 if (!BoardGeometry::InBounds(n)) continue;
                 const Slot& ns = c.GetSlot(n);
-                if (ns.value != s.value || s.value == BoardGeometry::GetValue(kNoInterestRank) || !ns.tile)
+                if (ns.value != s.value || s.value == BoardGeometry::GetValue(kNoInterestRank) ||
+                    !ns.tile)
                     continue;
                 marked_[i] = true;
                 if (dir.y != 0) {
                     t->PlayAnimation("nextV", 1, false);
                 } else {
                     const Vec2 across = s.coords - dir;
-                    const bool between =
-                        sides && BoardGeometry::InBounds(across) && c.GetSlot(across).value == s.value;
+                    const bool between = sides && BoardGeometry::InBounds(across) &&
+                                         c.GetSlot(across).value == s.value;
                     if (between) {
                         t->PlayAnimation("nextV", 1, false);
                     } else {

@@ -124,7 +124,8 @@ void Tile::Reuse() {
 
 float Tile::GetDepth(Vec3 position) const {
     const Vec3 bottomLeft = BoardGeometry::CoordsToWorld(0, 0);
-    const Vec3 topRight = BoardGeometry::CoordsToWorld(BoardGeometry::kMaxGridSize - 1, BoardGeometry::kMaxGridSize - 1);
+    const Vec3 topRight = BoardGeometry::CoordsToWorld(BoardGeometry::kMaxGridSize - 1,
+                                                       BoardGeometry::kMaxGridSize - 1);
     const float dx = KaHelp::Delerp(bottomLeft.x, topRight.x, position.x);
     const float dy = KaHelp::Delerp(bottomLeft.y, topRight.y, position.y);
     float depth = dx + kDepth + 20 * dy - static_cast<float>(rank);
@@ -271,7 +272,8 @@ void Tile::Move(MoveResult move, float p, Vec2 start, Vec2 end, bool survive, bo
         float pp = p;
         if (manual && IsMerge(move)) {
             if (horizontal) {
-                T += Vec3(moveDir * (static_cast<float>(BoardGeometry::kSlotWidth) * kMergeLeanH * p));
+                T += Vec3(moveDir *
+                          (static_cast<float>(BoardGeometry::kSlotWidth) * kMergeLeanH * p));
                 pp = std::min(p, kMergeStopH);
             } else if (rank == 0) {
                 T += Vec3(moveDir * (kMergeLeanV * std::min(p, kMergeStopV)));
@@ -327,7 +329,8 @@ void Tile::FitNumber(float h) {
 }
 
 void Tile::PoseArms(Vec3 position, Vec3 target, bool horizontal, float dx, float dy) {
-    const float size = static_cast<float>(horizontal ? BoardGeometry::kSlotWidth : BoardGeometry::kSlotHeight);
+    const float size =
+        static_cast<float>(horizontal ? BoardGeometry::kSlotWidth : BoardGeometry::kSlotHeight);
     const float a = 1 - Clamp01((position - target).xy().Magnitude() / size);
     using A = TwoDeeAlign;
     const float z = kFrontArmDepth;
