@@ -210,8 +210,12 @@ void Pellix::StartGame(bool populate) {
         const int cells = gridSize * gridSize;
         for (int n = 0; n < toDeal && CountTiles() < cells; ++n) {
             Slot* cell = nullptr;
-            do cell = &GetSlot(Random::Range(0, gridSize), Random::Range(0, gridSize));
-            while (!cell->IsEmpty());
+            // Two statements: the draw order (x, then y) must not be left to the compiler.
+            do {
+                const int x = Random::Range(0, gridSize);
+                const int y = Random::Range(0, gridSize);
+                cell = &GetSlot(x, y);
+            } while (!cell->IsEmpty());
             cell->type = SlotType::NUMBER;
             cell->value = numbers.GetNext();
             if (cell->value == 3 && settings.multiplayer) cell->value = Random::Range(1, 3);

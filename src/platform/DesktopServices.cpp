@@ -32,7 +32,8 @@ std::string DesktopServices::LoadOrCreateDeviceId() {
         }
     }
     std::random_device rd;
-    std::mt19937_64 gen((uint64_t(rd()) << 32) ^ rd());
+    const uint64_t high = rd();
+    std::mt19937_64 gen((high << 32) ^ rd());
     static const char* hex = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id += hex[gen() & 15];

@@ -137,7 +137,8 @@ void LocalOnlineService::Authenticate(bool silent, StatusCallback done) {
             } else {
                 std::random_device rd;
                 char id[17];
-                std::snprintf(id, sizeof id, "%08x%08x", rd(), rd());
+                const unsigned high = rd(), low = rd();
+                std::snprintf(id, sizeof id, "%08x%08x", high, low);
                 player_ = {id, "Player"};
                 if (!WriteJson(folder_ + "/account.json",
                                {{"id", player_.id}, {"displayName", player_.displayName}}))

@@ -37,9 +37,13 @@ void Confetti::Play() {
     for (int i = 0; i < kPieces; ++i) {
         Piece& p = pieces_[i];
         Transform& t = p.sprite->transform();
-        t.localPosition = {Random::Range(-width / 2, width / 2), top + Random::Range(0.0f, 80.0f),
-                           kDepth};
-        p.velocity = {Random::Range(-160.0f, 160.0f), Random::Range(-80.0f, 260.0f)};
+        // One draw per statement, so the order of the draws is plain to see.
+        const float x = Random::Range(-width / 2, width / 2);
+        const float y = top + Random::Range(0.0f, 80.0f);
+        t.localPosition = {x, y, kDepth};
+        const float vx = Random::Range(-160.0f, 160.0f);
+        const float vy = Random::Range(-80.0f, 260.0f);
+        p.velocity = {vx, vy};
         p.spin = Random::Range(-540.0f, 540.0f);
         p.wobble = Random::Range(0.0f, 6.28f);
         p.sprite->color =

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "engine/RawInput.h"
 #include "engine/Time.h"
 #include "game/CardView.h"
@@ -335,5 +336,34 @@ TEST_F(SessionTest, AForcedPreviewShowsWhileMovesAreBlockedAndCommitsNothing) {
     EXPECT_EQ(Pellix::numMoves, 0);
 }
 
+}  // namespace
+}  // namespace pellix
+
+namespace pellix {
+namespace {
+// The deal of a seed is part of what a script run promises: the same seed gives the same game
+// on every build. A build whose compiler picks another order for two draws in one expression,
+// or a change to the generator, deals other cards here.
+TEST_F(SessionTest, ASeedDealsTheSameGameOnEveryBuild) {
+    Random::Seed(2024);
+    p->StartGame(true);
+    Frames(31);
+    std::vector<std::vector<int>> boards = {Cells()};
+    for (Key k : {Key::Left, Key::Down, Key::Right, Key::Down}) {
+        Press(k);
+        Frames(10);
+        boards.push_back(Cells());
+    }
+    // Row by row from the bottom, cell x + 4 y.
+    const std::vector<std::vector<int>> expected = {
+        {2, 0, 2, 1, 3, 0, 0, 0, 0, 3, 1, 2, 0, 3, 1, 0},
+        {2, 2, 1, 0, 3, 0, 0, 0, 3, 1, 2, 0, 3, 1, 0, 1},
+        {2, 2, 1, 0, 6, 1, 2, 0, 3, 1, 0, 1, 0, 0, 2, 0},
+        {0, 2, 2, 1, 0, 6, 1, 2, 0, 3, 1, 1, 3, 0, 0, 2},
+        {0, 2, 3, 3, 0, 6, 1, 1, 3, 3, 0, 2, 0, 0, 0, 2},
+    };
+    EXPECT_EQ(boards, expected);
+    EXPECT_EQ(p->futureValue, 3);
+}
 }  // namespace
 }  // namespace pellix
