@@ -26,6 +26,7 @@
 #include "platform/AudioDevices.h"
 #include "platform/DataFolders.h"
 #include "platform/DesktopServices.h"
+#include "platform/LineReader.h"
 #include "platform/LocalOnlineService.h"
 #include "platform/SdlDrawDevice.h"
 #include "platform/SdlPlatform.h"
@@ -38,6 +39,10 @@ namespace pellix {
 namespace {
 constexpr int kHeadlessDefaultFrames = 60;
 constexpr int kHeadlessWidth = 720, kHeadlessHeight = 1280;
+constexpr float kFixedStep = 1.0f / 60.0f;
+// While a window waits for the next script line it still draws and answers its events this
+// often.
+constexpr int kScriptWaitSliceMs = 16;
 
 std::string FindAssetFolder() {
     if (const char* env = std::getenv("PELLIX_ASSET_DIR"); env && *env) return env;
@@ -86,7 +91,11 @@ int RunApplication(const CommandLineOptions& o) {
         Random::SeedFromClock();
 
     ScriptPlayer script;
-    if (!o.script.empty()) {
+    std::unique_ptr<LineReader> scriptInput;  // --script -: the lines come as a program writes them
+    if (o.script == "-") {
+        script.BeginStream("stdin");
+        scriptInput = std::make_unique<LineReader>(0);
+    } else if (!o.script.empty()) {
         std::string error;
         if (!script.Load(o.script, error)) {
             std::fprintf(stderr, "pellix: %s\n", error.c_str());
@@ -144,7 +153,10 @@ int RunApplication(const CommandLineOptions& o) {
     LocalOnlineService online(serviceDir);
     Online::Install(&online);
     Engine::AddInputStage([] { Online::Service().Pump(); }, -100);
-    Time::fixedStep = o.dt > 0 ? o.dt : (o.headless ? 1.0f / 60.0f : 0.0f);
+    // Wall-clock steps differ from run to run, so a script (which must repeat exactly) and a
+    // headless run take the fixed step unless asked otherwise.
+    const bool fixedStep = !o.realtime && (o.headless || !o.script.empty());
+    Time::fixedStep = o.dt > 0 ? o.dt : (fixedStep ? kFixedStep : 0.0f);
 
     MainSceneOptions sceneOptions;
     sceneOptions.serviceFolder = serviceDir;
@@ -158,38 +170,83 @@ int RunApplication(const CommandLineOptions& o) {
         return 2;
     }
 
-    // How long the run lasts.
-    int lastFrame = -1;  // inclusive; -1: until quit
-    if (o.frames > 0)
-        lastFrame = o.frames - 1;
-    else if (script.hasQuit())
-        lastFrame = script.quitFrame();
-    else if (!o.script.empty())
-        lastFrame = script.lastFrame() + 1;
-    else if (o.headless)
-        lastFrame = kHeadlessDefaultFrames - 1;
-    if (script.hasQuit() && script.quitFrame() < lastFrame) lastFrame = script.quitFrame();
+    // How long the run lasts: the last frame (inclusive), or -1 until quit. A script from
+    // standard input ends one frame after its last line too, known once the input has ended.
+    auto lastFrameOfRun = [&] {
+        int last = -1;
+        if (o.frames > 0)
+            last = o.frames - 1;
+        else if (script.hasQuit())
+            last = script.quitFrame();
+        else if (!o.script.empty() && !script.streaming())
+            last = script.lastFrame() + 1;
+        else if (o.headless && o.script.empty())
+            last = kHeadlessDefaultFrames - 1;
+        if (script.hasQuit() && (last < 0 || script.quitFrame() < last)) last = script.quitFrame();
+        return last;
+    };
 
     Renderer renderer;
     std::vector<const ScriptLine*> queries;
     std::vector<bool> shotTaken(o.screenshots.size(), false);
     int exitCode = 0;
     bool paused = false;
+
+    // Window events: closing, minimising (pauses), a new size; true when F12 asks for a picture.
+    auto pumpWindow = [&] {
+        const auto ev = window->PumpEvents();
+        if (ev.quit) Engine::RequestQuit();
+        if (ev.pause != 0 && paused != (ev.pause > 0)) {
+            paused = ev.pause > 0;
+            Log::Info(paused ? "Application paused" : "Application resumed");
+            Engine::Pause(paused);
+        }
+        if (ev.resized) services.SetWindowDpi(window->WindowDpi());
+        return ev.screenshot;
+    };
+
+    // A script from standard input: takes the lines that have arrived and, while lines of this
+    // frame may still come, waits for them. Game time stands still meanwhile; a window keeps
+    // drawing and answering its events, which count for this frame. False when the run ends
+    // here: a bad line (exit code 2) or a closed window.
+    auto awaitScript = [&](int frame, bool& screenshotKey) {
+        std::vector<std::string> arrived;
+        for (;;) {
+            const bool wait = !script.Ready(frame);
+            scriptInput->Read(wait ? (window ? kScriptWaitSliceMs : -1) : 0, arrived);
+            for (const std::string& line : arrived) {
+                std::string error;
+                if (!script.AddLine(line, error)) {
+                    std::fprintf(stderr, "pellix: %s\n", error.c_str());
+                    exitCode = 2;
+                    return false;
+                }
+            }
+            arrived.clear();
+            if (scriptInput->ended()) script.EndStream();
+            if (script.Ready(frame)) return true;
+            if (window) {
+                if (pumpWindow()) screenshotKey = true;
+                if (Engine::quitRequested()) return false;
+                if (!paused) {
+                    renderer.Render(*device);
+                    device->Present();
+                }
+            }
+        }
+    };
+
+    int lastFrame = lastFrameOfRun();
     auto previous = std::chrono::steady_clock::now();
     for (int frame = 0;; ++frame) {
-        const auto frameStart = std::chrono::steady_clock::now();
+        auto frameStart = std::chrono::steady_clock::now();
         RawInput::Get().BeginFrame();
-        bool screenshotKey = false;
-        if (window) {
-            const auto ev = window->PumpEvents();
-            if (ev.quit) Engine::RequestQuit();
-            if (ev.pause != 0 && paused != (ev.pause > 0)) {
-                paused = ev.pause > 0;
-                Log::Info(paused ? "Application paused" : "Application resumed");
-                Engine::Pause(paused);
-            }
-            if (ev.resized) services.SetWindowDpi(window->WindowDpi());
-            screenshotKey = ev.screenshot;
+        bool screenshotKey = window && pumpWindow();
+        if (scriptInput && script.streaming()) {
+            if (!awaitScript(frame, screenshotKey)) break;
+            lastFrame = lastFrameOfRun();
+            // Time spent waiting for a line is no game time, also with --realtime.
+            frameStart = std::chrono::steady_clock::now();
         }
         script.ApplyInput(frame);
 

@@ -46,11 +46,13 @@ std::string HelpText() {
            "Automation (also without --headless):\n"
            "  --headless            no window, no sound device: software drawing offscreen\n"
            "  --frames N            run N frames, then quit\n"
-           "  --dt SECONDS          fixed frame step (headless default 1/60)\n"
+           "  --dt SECONDS          fixed frame step (default 1/60 headless or with a script)\n"
+           "  --realtime            frames take wall-clock steps, also headless or with a script\n"
            "  --seed N              seed the random generator, for repeatable runs\n"
            "  --screenshot FILE[@FRAME]\n"
            "                        write a PNG of the frame (default: the last one); repeatable\n"
-           "  --script FILE         timed input and queries, see docs/SCRIPTING.md\n"
+           "  --script FILE         timed input and queries, see docs/SCRIPTING.md; FILE - reads\n"
+           "                        standard input as it arrives, for a program that plays\n"
            "  --gallery atlas NAME [day|night] [TEXT]\n"
            "                        every picture of an atlas (names containing TEXT)\n"
            "  --gallery cards [board] [night]\n"
@@ -123,7 +125,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             if (!ParseFloat(*v, 0.0001f, 1.0f, o.dt))
                 r.error = "--dt wants seconds from 0.0001 to 1";
-        } else if (a == "--seed") {
+        } else if (a == "--realtime")
+            o.realtime = true;
+        else if (a == "--seed") {
             if (!(v = need(i, a))) break;
             if (!ParseInt(*v, 0, INT64_MAX, n))
                 r.error = "--seed wants a whole number of at least 0";
@@ -159,6 +163,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "' (see --help)";
         }
     }
+    if (r.error.empty() && o.realtime && o.dt > 0)
+        r.error = "--realtime and --dt contradict each other: choose one";
     return r;
 }
 

@@ -48,94 +48,135 @@ bool ScriptPlayer::Load(const std::string& path, std::string& error) {
     return Parse(ss.str(), path, error);
 }
 
-bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std::string& error) {
+void ScriptPlayer::Reset(const std::string& sourceName) {
     lines_.clear();
+    next_ = 0;
+    lastFrame_ = -1;
+    quitFrame_ = -1;
+    source_ = sourceName;
+    lineNumber_ = 0;
+    previousFrame_ = 0;
+    streaming_ = false;
+    completeThrough_ = -1;
+}
+
+bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std::string& error) {
+    Reset(source);
     std::istringstream in(text);
     std::string raw;
-    int lineNumber = 0;
+    while (std::getline(in, raw))
+        if (!AddLine(raw, error)) return false;
+    return true;
+}
+
+void ScriptPlayer::BeginStream(const std::string& sourceName) {
+    Reset(sourceName);
+    streaming_ = true;
+}
+
+void ScriptPlayer::EndStream() {
+    streaming_ = false;
+}
+
+bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
+    ++lineNumber_;
     auto fail = [&](const std::string& what) {
-        error = source + ":" + std::to_string(lineNumber) + ": " + what;
+        error = source_ + ":" + std::to_string(lineNumber_) + ": " + what;
         return false;
     };
-    while (std::getline(in, raw)) {
-        ++lineNumber;
-        if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        auto w = Split(raw);
-        if (w.empty()) continue;
-        if (w[0].size() < 2 || w[0][0] != '@')
-            return fail("a line starts with @FRAME, such as @10");
-        long long frame = 0;
-        if (!ToInt(w[0].substr(1), frame) || frame < 0 || frame > 100000000)
-            return fail("'" + w[0] + "' is not a frame number");
-        if (w.size() < 2) return fail("nothing to do at " + w[0]);
-        ScriptLine l;
-        l.frame = int(frame);
-        l.lineNumber = lineNumber;
-        const std::string& verb = w[1];
-        const std::string sub = w.size() > 2 ? w[2] : "";
-        auto point = [&](size_t at, bool withId) -> bool {
-            const size_t need = at + (withId ? 3 : 2);
-            if (w.size() != need) return false;
-            long long id = 0;
-            if (withId && !ToInt(w[at], id)) return false;
-            const size_t px = at + (withId ? 1 : 0);
-            if (!ToFloat(w[px], l.x) || !ToFloat(w[px + 1], l.y)) return false;
-            l.id = id;
-            return true;
-        };
-        if (verb == "key" && (sub == "down" || sub == "up")) {
-            const std::string name = Rest(w, 3);
-            const Key k = KeyFromName(name);
-            if (k == Key::Unknown) return fail("unknown key '" + name + "'");
-            l.kind = sub == "down" ? ScriptLine::Kind::KeyDown : ScriptLine::Kind::KeyUp;
-            l.key = int(k);
-        } else if (verb == "touch" && (sub == "down" || sub == "move" || sub == "up")) {
-            if (!point(3, true)) return fail("touch " + sub + " wants ID X Y");
-            l.kind = sub == "down"   ? ScriptLine::Kind::TouchDown
-                     : sub == "move" ? ScriptLine::Kind::TouchMove
-                                     : ScriptLine::Kind::TouchUp;
-        } else if (verb == "mouse" && (sub == "down" || sub == "move" || sub == "up")) {
-            if (!point(3, false)) return fail("mouse " + sub + " wants X Y");
-            l.kind = sub == "down"   ? ScriptLine::Kind::MouseDown
-                     : sub == "move" ? ScriptLine::Kind::MouseMove
-                                     : ScriptLine::Kind::MouseUp;
-        } else if (verb == "pad" && sub == "connect") {
-            l.kind = ScriptLine::Kind::PadConnect;
-            l.text = w.size() > 3 ? Rest(w, 3) : "Scripted Gamepad";
-        } else if (verb == "pad" && sub == "button" && w.size() == 5 &&
-                   (w[3] == "down" || w[3] == "up")) {
-            const PadButton b = PadButtonFromName(w[4]);
-            if (b == PadButton::Count) return fail("unknown pad button '" + w[4] + "'");
-            l.kind =
-                w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
-            l.key = int(b);
-        } else if (verb == "pad" && sub == "axis" && w.size() == 5) {
-            const PadAxis a = PadAxisFromName(w[3]);
-            if (a == PadAxis::Count) return fail("unknown pad axis '" + w[3] + "'");
-            if (!ToFloat(w[4], l.x) || l.x < -1 || l.x > 1)
-                return fail("pad axis wants a value from -1 to 1");
-            l.kind = ScriptLine::Kind::PadAxis;
-            l.key = int(a);
-        } else if (verb == "text" && w.size() > 2) {
-            l.kind = ScriptLine::Kind::Text;
-            l.text = Rest(w, 2);
-        } else if (verb == "state" && w.size() == 2) {
-            l.kind = ScriptLine::Kind::State;
-        } else if (verb == "screenshot" && w.size() == 3) {
-            l.kind = ScriptLine::Kind::Screenshot;
-            l.text = w[2];
-        } else if (verb == "quit" && w.size() == 2) {
-            l.kind = ScriptLine::Kind::Quit;
-            if (quitFrame_ < 0 || l.frame < quitFrame_) quitFrame_ = l.frame;
-        } else {
-            return fail("cannot read '" + Rest(w, 1) + "'");
-        }
-        lastFrame_ = std::max(lastFrame_, l.frame);
-        lines_.push_back(std::move(l));
+    std::string raw = rawLine;
+    if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    auto w = Split(raw);
+    if (w.empty()) return true;
+    if (w[0].size() < 2 || w[0][0] != '@')
+        return fail("a line starts with @FRAME or @+FRAMES, such as @10 or @+2");
+    // @+N: N frames after the previous line, so a program need not count frames itself.
+    const bool relative = w[0][1] == '+';
+    long long frame = 0;
+    if (!ToInt(w[0].substr(relative ? 2 : 1), frame) || frame < 0 || frame > kMaxFrame)
+        return fail("'" + w[0] + "' is not a frame number");
+    if (relative) frame += previousFrame_;
+    if (frame > kMaxFrame) return fail("'" + w[0] + "' goes past the last frame a script may name");
+    if (streaming_ && frame <= completeThrough_)
+        return fail("frame " + std::to_string(frame) +
+                    " is already complete: lines come in frame order, and a query ends its "
+                    "frame");
+    if (w.size() < 2) return fail("nothing to do at " + w[0]);
+    ScriptLine l;
+    l.frame = int(frame);
+    l.lineNumber = lineNumber_;
+    const std::string& verb = w[1];
+    const std::string sub = w.size() > 2 ? w[2] : "";
+    auto point = [&](size_t at, bool withId) -> bool {
+        const size_t need = at + (withId ? 3 : 2);
+        if (w.size() != need) return false;
+        long long id = 0;
+        if (withId && !ToInt(w[at], id)) return false;
+        const size_t px = at + (withId ? 1 : 0);
+        if (!ToFloat(w[px], l.x) || !ToFloat(w[px + 1], l.y)) return false;
+        l.id = id;
+        return true;
+    };
+    if (verb == "key" && (sub == "down" || sub == "up")) {
+        const std::string name = Rest(w, 3);
+        const Key k = KeyFromName(name);
+        if (k == Key::Unknown) return fail("unknown key '" + name + "'");
+        l.kind = sub == "down" ? ScriptLine::Kind::KeyDown : ScriptLine::Kind::KeyUp;
+        l.key = int(k);
+    } else if (verb == "touch" && (sub == "down" || sub == "move" || sub == "up")) {
+        if (!point(3, true)) return fail("touch " + sub + " wants ID X Y");
+        l.kind = sub == "down"   ? ScriptLine::Kind::TouchDown
+                 : sub == "move" ? ScriptLine::Kind::TouchMove
+                                 : ScriptLine::Kind::TouchUp;
+    } else if (verb == "mouse" && (sub == "down" || sub == "move" || sub == "up")) {
+        if (!point(3, false)) return fail("mouse " + sub + " wants X Y");
+        l.kind = sub == "down"   ? ScriptLine::Kind::MouseDown
+                 : sub == "move" ? ScriptLine::Kind::MouseMove
+                                 : ScriptLine::Kind::MouseUp;
+    } else if (verb == "pad" && sub == "connect") {
+        l.kind = ScriptLine::Kind::PadConnect;
+        l.text = w.size() > 3 ? Rest(w, 3) : "Scripted Gamepad";
+    } else if (verb == "pad" && sub == "button" && w.size() == 5 &&
+               (w[3] == "down" || w[3] == "up")) {
+        const PadButton b = PadButtonFromName(w[4]);
+        if (b == PadButton::Count) return fail("unknown pad button '" + w[4] + "'");
+        l.kind =
+            w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
+        l.key = int(b);
+    } else if (verb == "pad" && sub == "axis" && w.size() == 5) {
+        const PadAxis a = PadAxisFromName(w[3]);
+        if (a == PadAxis::Count) return fail("unknown pad axis '" + w[3] + "'");
+        if (!ToFloat(w[4], l.x) || l.x < -1 || l.x > 1)
+            return fail("pad axis wants a value from -1 to 1");
+        l.kind = ScriptLine::Kind::PadAxis;
+        l.key = int(a);
+    } else if (verb == "text" && w.size() > 2) {
+        l.kind = ScriptLine::Kind::Text;
+        l.text = Rest(w, 2);
+    } else if (verb == "state" && w.size() == 2) {
+        l.kind = ScriptLine::Kind::State;
+    } else if (verb == "screenshot" && w.size() == 3) {
+        l.kind = ScriptLine::Kind::Screenshot;
+        l.text = w[2];
+    } else if (verb == "quit" && w.size() == 2) {
+        l.kind = ScriptLine::Kind::Quit;
+        if (quitFrame_ < 0 || l.frame < quitFrame_) quitFrame_ = l.frame;
+    } else {
+        return fail("cannot read '" + Rest(w, 1) + "'");
     }
-    std::stable_sort(lines_.begin(), lines_.end(),
-                     [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
-    next_ = 0;
+    // A frame of a stream is complete once a later frame starts or one of its queries arrives.
+    if (streaming_) {
+        if (l.frame > lastFrame_) completeThrough_ = std::max(completeThrough_, l.frame - 1);
+        if (l.kind == ScriptLine::Kind::State || l.kind == ScriptLine::Kind::Screenshot ||
+            l.kind == ScriptLine::Kind::Quit)
+            completeThrough_ = l.frame;
+    }
+    lastFrame_ = std::max(lastFrame_, l.frame);
+    previousFrame_ = l.frame;
+    // After every line of its frame, before the later ones; lines before `next_` are played.
+    const auto at = std::upper_bound(lines_.begin(), lines_.end(), l.frame,
+                                     [](int f, const ScriptLine& x) { return f < x.frame; });
+    lines_.insert(at, std::move(l));
     return true;
 }
 

@@ -40,6 +40,17 @@ public:
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
 
+    // A script that arrives line by line (a program playing through standard input). Its lines
+    // come in frame order; a frame is complete, and may be played, once a line of a later frame
+    // or a query of that frame has arrived, or the input has ended. A line for a complete frame
+    // is an error, so what is played never depends on when the lines arrive.
+    void BeginStream(const std::string& sourceName);
+    bool AddLine(const std::string& raw, std::string& error);
+    void EndStream();
+    bool streaming() const { return streaming_; }
+    // Whether every line of `frame` is known (always, for a whole script).
+    bool Ready(int frame) const { return !streaming_ || frame <= completeThrough_; }
+
     // Feeds this frame's input lines into RawInput.
     void ApplyInput(int frame);
     // The query lines of this frame, in script order.
@@ -50,13 +61,20 @@ public:
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
     static constexpr int kScriptPadId = 1000;
+    static constexpr long long kMaxFrame = 100000000;
 
 private:
     void EnsurePad(const std::string& name);
-    std::vector<ScriptLine> lines_;  // sorted by frame, stable
+    void Reset(const std::string& sourceName);
+    std::vector<ScriptLine> lines_;  // sorted by frame; lines of one frame in script order
     size_t next_ = 0;
     int lastFrame_ = -1;
     int quitFrame_ = -1;
+    std::string source_;
+    int lineNumber_ = 0;
+    int previousFrame_ = 0;  // what @+N counts from
+    bool streaming_ = false;
+    int completeThrough_ = -1;  // streams: the last frame whose lines are all known
     bool padConnected_ = false;
 };
 

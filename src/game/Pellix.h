@@ -345,7 +345,8 @@ public:
     static void HideTile(CardView* tile);
 
     // ---- Ranks, scores and game over ----
-    void RecountScore();
+    int BoardScore() const;  // the sum of the cards' scores on the board now
+    void RecountScore();     // score = BoardScore()
     bool FindHighestRank();
     // Whether some direction changes the board or leaves an empty cell.
     bool AnyMoveLeft();

@@ -6,11 +6,15 @@
 
 namespace pellix {
 
-void Pellix::RecountScore() {
+int Pellix::BoardScore() const {
     long long total = 0;
     for (int i = 0; i < gridLength; ++i)
-        if (grid[i].value >= 3) total += GetScore(grid[i].value);
-    score = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+        if (!grid[i].IsEmpty() && grid[i].value >= 3) total += GetScore(grid[i].value);
+    return total > INT_MAX ? INT_MAX : static_cast<int>(total);
+}
+
+void Pellix::RecountScore() {
+    score = BoardScore();
 }
 
 bool Pellix::FindHighestRank() {

@@ -38,6 +38,7 @@ void Pellix::RegisterState() {
         j["cells"] = cells;
         j["futureValue"] = p->futureValue;
         j["score"] = score;
+        j["boardScore"] = p->BoardScore();  // for bots: what the board would count now
         j["numMoves"] = numMoves;
         j["highestRank"] = highestRank;
         j["canMove"] = canMove;
