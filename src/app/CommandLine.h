@@ -23,13 +23,13 @@ struct CommandLineOptions {
     std::string lang;
     std::string palette;  // --palette day|night; empty: the stored choice
     std::string dataDir, serviceDir;
-    int frames = -1;  // --frames; -1: until quit (window) or the default (headless)
-    float dt = 0;     // --dt; 0: 1/60 headless or with a script, else real time
+    int frames = -1;        // --frames; -1: until quit (window) or the default (headless)
+    float dt = 0;           // --dt; 0: 1/60 headless or with a script, else real time
     bool realtime = false;  // --realtime: frames take wall-clock steps, also headless or scripted
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::vector<ScreenshotRequest> screenshots;
-    std::string script;  // "-": standard input, read as it arrives
+    std::string script;                // "-": standard input, read as it arrives
     std::vector<std::string> gallery;  // --gallery KIND NAME...
 };
 

@@ -99,8 +99,8 @@ bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
     if (frame > kMaxFrame) return fail("'" + w[0] + "' goes past the last frame a script may name");
     if (streaming_ && frame <= completeThrough_)
         return fail("frame " + std::to_string(frame) +
-                    " is already complete: lines come in frame order, and a query ends its "
-                    "frame");
+                    " is already complete: lines come in frame order, and state or quit ends "
+                    "its frame");
     if (w.size() < 2) return fail("nothing to do at " + w[0]);
     ScriptLine l;
     l.frame = int(frame);
@@ -140,8 +140,7 @@ bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
                (w[3] == "down" || w[3] == "up")) {
         const PadButton b = PadButtonFromName(w[4]);
         if (b == PadButton::Count) return fail("unknown pad button '" + w[4] + "'");
-        l.kind =
-            w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
+        l.kind = w[3] == "down" ? ScriptLine::Kind::PadButtonDown : ScriptLine::Kind::PadButtonUp;
         l.key = int(b);
     } else if (verb == "pad" && sub == "axis" && w.size() == 5) {
         const PadAxis a = PadAxisFromName(w[3]);
@@ -164,11 +163,11 @@ bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
     } else {
         return fail("cannot read '" + Rest(w, 1) + "'");
     }
-    // A frame of a stream is complete once a later frame starts or one of its queries arrives.
+    // A frame of a stream is complete once a later frame starts, or with its `state` (what a
+    // program waits for) or `quit` line.
     if (streaming_) {
         if (l.frame > lastFrame_) completeThrough_ = std::max(completeThrough_, l.frame - 1);
-        if (l.kind == ScriptLine::Kind::State || l.kind == ScriptLine::Kind::Screenshot ||
-            l.kind == ScriptLine::Kind::Quit)
+        if (l.kind == ScriptLine::Kind::State || l.kind == ScriptLine::Kind::Quit)
             completeThrough_ = l.frame;
     }
     lastFrame_ = std::max(lastFrame_, l.frame);

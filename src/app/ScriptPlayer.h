@@ -42,8 +42,8 @@ public:
 
     // A script that arrives line by line (a program playing through standard input). Its lines
     // come in frame order; a frame is complete, and may be played, once a line of a later frame
-    // or a query of that frame has arrived, or the input has ended. A line for a complete frame
-    // is an error, so what is played never depends on when the lines arrive.
+    // or a `state` or `quit` line of that frame has arrived, or the input has ended. A line for
+    // a complete frame is an error, so what is played never depends on when the lines arrive.
     void BeginStream(const std::string& sourceName);
     bool AddLine(const std::string& raw, std::string& error);
     void EndStream();

@@ -38,6 +38,9 @@ public:
     // (which records the score when the name is confirmed) and recording at once followed by the
     // "more" menu. Without menus the score is recorded at once and the next game starts.
     virtual void LeaveCountedGame(Pellix& controller);
+    // Whether leaving a counted game can lead to a name entry; the hint after the count promises
+    // one only then.
+    virtual bool OffersNameEntry() const { return false; }
     // A rank reached for the first time on this device (up to 6144; not on the short board):
     // the new-card screen decides whether it shows.
     virtual void NewCardUpgrade(int /*rank*/) {}

@@ -8,10 +8,10 @@
 #include "ending/FinalStamp.h"
 #include "engine/Time.h"
 #include "game/GameSeams.h"
-#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
 #include "persistence/Score.h"
 #include "persistence/Scoreboard.h"
 #include "persistence/Stats.h"
@@ -292,7 +292,10 @@ Routine Pellix::CountScore(bool instant) {
         return KaRemember::Bool("Autosign");
     }();
     const bool noSign = autoSign && !GameSeams::Menus().PlayerName().empty() && !scoreRecord;
-    StartHint(Translate(noSign ? "GameOver_SwipeNoSign" : "GameOver_SwipeSign"));
+    // The hint names what the next tap leads to: without a name entry, the next game.
+    StartHint(Translate(!GameSeams::Menus().OffersNameEntry() ? "GameOver_TapPlayAgain"
+                        : noSign                              ? "GameOver_SwipeNoSign"
+                                                              : "GameOver_SwipeSign"));
     {
         LocalSave local;
         KaRemember::Int("EndGameState", 2);

@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/PlatformServices.h"
 #include "engine/StateRegistry.h"
-#include "persistence/LocalSave.h"
 #include "game/Pellix.h"
+#include "persistence/LocalSave.h"
 #include "text/LetterSpacer.h"
 
 namespace pellix {
@@ -50,6 +50,7 @@ void Pellix::RegisterState() {
         }
         j["previewP"] = previewP;
         j["scoreLine"] = p->ui.info ? p->ui.info->text : std::string();
+        j["hint"] = p->ui.swipeText ? p->ui.swipeText->text : std::string();
         j["records"] = {{"count", numRecords}, {"score", scoreRecord}, {"rank", rankRecord}};
         auto effects = nlohmann::json::array();
         const ShiftResult& r = p->lastResult();

@@ -36,11 +36,17 @@ TEST(CommandLine, ReadsEveryOption) {
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--size", "100"},
-        {"--size", "10x10"}, {"--frames", "0"},
-        {"--frames", "abc"}, {"--dt", "-1"},
-        {"--seed"},          {"--screenshot", "x.png@99999999999"},
-        {"--dpi", "nan"},    {"--screenshot", "@3"},
+        {"--bogus"},
+        {"--size", "100"},
+        {"--size", "10x10"},
+        {"--frames", "0"},
+        {"--frames", "abc"},
+        {"--dt", "-1"},
+        {"--seed"},
+        {"--screenshot", "x.png@99999999999"},
+        {"--dpi", "nan"},
+        {"--screenshot", "@3"},
+        {"--realtime", "--dt", "0.02"},
     };
     for (const auto& args : bad) {
         const auto r = ParseCommandLine(args);
@@ -61,7 +67,7 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = HelpText();
     for (const char* opt : {"--help", "--version", "--size", "--fullscreen", "--dpi", "--lang",
                             "--data-dir", "--service-dir", "--headless", "--frames", "--dt",
-                            "--seed", "--screenshot", "--script", "--gallery"})
+                            "--seed", "--screenshot", "--script", "--gallery", "--realtime"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 
@@ -96,6 +102,60 @@ TEST(Script, ParsesEveryLineKindInFrameOrder) {
     EXPECT_EQ(q[1]->text, "out.png");
 }
 
+TEST(Script, RelativeFramesCountFromThePreviousLine) {
+    ScriptPlayer p;
+    std::string err;
+    ASSERT_TRUE(
+        p.Parse("@+3 key down Left\n@+1 key up Left\n@20 state\n@+0 screenshot a.png\n"
+                "@+5 quit\n",
+                "s", err))
+        << err;
+    std::vector<int> frames;
+    for (const auto& l : p.lines()) frames.push_back(l.frame);
+    EXPECT_EQ(frames, (std::vector<int>{3, 4, 20, 20, 25}));
+    EXPECT_EQ(p.quitFrame(), 25);
+}
+
+// A stream may play a frame once nothing more can come for it: a later frame has begun, its
+// state or quit line has arrived, or the input has ended. What it plays never depends on timing.
+TEST(Script, AStreamKnowsWhichFramesAreComplete) {
+    ScriptPlayer p;
+    p.BeginStream("stdin");
+    std::string err;
+    EXPECT_FALSE(p.Ready(0)) << "nothing has arrived yet";
+    ASSERT_TRUE(p.AddLine("@10 key down Left", err));
+    EXPECT_TRUE(p.Ready(9));
+    EXPECT_FALSE(p.Ready(10)) << "more lines of frame 10 may come";
+    ASSERT_TRUE(p.AddLine("@+0 key up Left", err));
+    ASSERT_TRUE(p.AddLine("@+0 screenshot a.png", err));
+    EXPECT_FALSE(p.Ready(10));
+    ASSERT_TRUE(p.AddLine("@+0 state", err));
+    EXPECT_TRUE(p.Ready(10)) << "a state line ends its frame";
+    EXPECT_FALSE(p.Ready(11));
+    ASSERT_TRUE(p.AddLine("# a comment, and a blank line:", err));
+    ASSERT_TRUE(p.AddLine("", err));
+    ASSERT_TRUE(p.AddLine("@+5 key down Down", err));
+    EXPECT_TRUE(p.Ready(14));
+    EXPECT_FALSE(p.Ready(15));
+    EXPECT_EQ(p.lastFrame(), 15);
+    p.EndStream();
+    EXPECT_TRUE(p.Ready(15)) << "the end of input completes every frame";
+    EXPECT_FALSE(p.streaming());
+}
+
+TEST(Script, AStreamRefusesALineForACompleteFrame) {
+    const char* late[] = {"@10 key down Right", "@+0 key down Right", "@4 state"};
+    for (const char* end : {"@10 state", "@10 quit"})
+        for (const char* line : late) {
+            ScriptPlayer p;
+            p.BeginStream("stdin");
+            std::string err;
+            ASSERT_TRUE(p.AddLine(end, err));
+            EXPECT_FALSE(p.AddLine(line, err)) << line;
+            EXPECT_NE(err.find("stdin:2: frame"), std::string::npos) << err;
+        }
+}
+
 TEST(Script, ReportsTheLineOfTheFirstError) {
     struct Case {
         const char* text;
@@ -110,6 +170,8 @@ TEST(Script, ReportsTheLineOfTheFirstError) {
         {"@1 pad axis leftx 3\n", "-1 to 1"},
         {"@1 dance\n", "cannot read"},
         {"@-4 state\n", "not a frame"},
+        {"@+-4 state\n", "not a frame"},
+        {"@99999999 state\n@+99999999 state\n", "s:2: '@+99999999' goes past"},
     };
     for (const Case& c : cases) {
         ScriptPlayer p;

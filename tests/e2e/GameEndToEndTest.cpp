@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> Args(const std::string& script, const std::string& seed = "21") {
         return {GameBinary(), "--headless", "--size",         kSize,           "--seed",
                 seed,         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
-                "--script",   script};
+                "--lang",     "en",         "--script",       script};
     }
     // Runs a script; returns the state lines by frame.
     std::map<int, json> Run(const std::string& text, const std::string& seed = "21") {
@@ -216,11 +216,13 @@ TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
     EXPECT_EQ(st[t]["state"], "LOST");
     EXPECT_FALSE(st[t]["counted"].get<bool>());
     EXPECT_EQ(st[t]["endGameState"], 1);
+    EXPECT_EQ(st[t]["hint"], "Tap or swipe to count your cards");
     EXPECT_TRUE(st[t + 30]["counting"].get<bool>()) << "the tap starts the count";
     // A second tap makes it one card per frame: 28 frames later it is done.
     EXPECT_FALSE(st[t + 60]["counting"].get<bool>());
     EXPECT_TRUE(st[t + 60]["counted"].get<bool>());
     EXPECT_EQ(st[t + 60]["endGameState"], 2);
+    EXPECT_EQ(st[t + 60]["hint"], "Tap to play again") << "no name entry to promise yet";
     int expected = 0;
     for (int v : st[t + 60]["cells"]) expected += ScoreOf(v);
     EXPECT_EQ(st[t + 60]["score"], expected);
