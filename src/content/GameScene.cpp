@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AudioScene.h"
 #include "content/FaceLayoutTable.h"
 #include "content/FontTables.h"
 #include "content/GameModes.h"
@@ -179,6 +180,9 @@ GameObject* BuildGameScene(const std::string& palette) {
     camObject->AddComponent<GameCamera>();
     MenuNavigation::cameraMoving = [] { return GameCamera::moving; };
     AddFaceLayout(root);
+    AddAudio(root);
+    // Start-up loads the music scene through its loader once it exists; until then, here.
+    LoadMusicScene();
 
     GameObject* board = GameObject::Create("Board", root);
     auto* fitter = root->AddComponent<BoardFitter>();

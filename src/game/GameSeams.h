@@ -70,6 +70,8 @@ public:
     virtual void GetReady() {}
     // The board is left (paused or ended).
     virtual void Unready() {}
+    // Armed: two 6144s are on the board (from GetReady until Unready). The voices stay silent.
+    virtual bool IsReady() const { return false; }
 };
 
 // Sounds and voices. The card-facing half (bounce click, new faces) comes from TileSoundSeam.

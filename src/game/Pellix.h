@@ -152,6 +152,8 @@ public:
     std::vector<Mode> modes;
     PseudoList<int> numbers;
     PseudoList<int> special;
+    // The card views of 3 or more, for the voices to pick a speaker from (randomness 1).
+    PseudoList<CardView*> randomCards{1};
     int futureValue = 0;
     FuturePreview futurePreview;  // set with every prediction
     bool refreshFuture = false;   // the preview has changed and is to be redrawn

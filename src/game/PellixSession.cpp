@@ -350,7 +350,13 @@ Routine Pellix::HideHintCo() {
 
 void Pellix::Update() {
     // 1. The voices pick from the cards of 3 or more; they read the new cards before this.
-    if (!newCards.empty() || refreshTiles) refreshTiles = false;
+    if (!newCards.empty() || refreshTiles) {
+        randomCards.Clear();
+        for (int i = 0; i < gridLength; ++i)
+            if (grid[i].value >= 3) randomCards.Add(grid[i].tile);
+        randomCards.Shuffle();
+        refreshTiles = false;
+    }
     newCards.clear();
 
     // 2. A requested save is served now, except while the game-over state waits.

@@ -17,16 +17,10 @@ AnimTile* ViewOf(const Slot& s) {
 }
 }  // namespace
 
-void EmotionCore::Reset() {
-    numMoves_ = 0;
-}
-
 void EmotionCore::Update() {
     if (Pellix::state != GameState::PLAYING && Pellix::state != GameState::LOST) return;
     const int m = numMoves_;
     numMoves_ = Pellix::numMoves;
-    // VOICES: the new-card greetings, interest choruses, idle lines and the voice pause run
-    // here once the audio subsystem provides them.
     if (m != Pellix::numMoves) mergeDir = BoardGeometry::DirToId(Pellix::lastMoveDir);
     if (Pellix* controller = Pellix::I()) FaceReactions(*controller);
 }
