@@ -11,6 +11,7 @@
 
 #include "app/ScriptPlayer.h"
 #include "content/MainScene.h"
+#include "engine/AudioMixer.h"
 #include "engine/Engine.h"
 #include "engine/ImageIO.h"
 #include "engine/Log.h"
@@ -186,6 +187,14 @@ int RunApplication(const CommandLineOptions& o) {
         return last;
     };
 
+    WavRecorder recording;
+    if (!o.audioOut.empty()) {
+        if (!recording.Open(o.audioOut, audio->SampleRate()))
+            Log::Error("Cannot write the audio recording " + o.audioOut);
+        else
+            AudioMixer::Get().SetRecorder(&recording);
+    }
+
     Renderer renderer;
     std::vector<const ScriptLine*> queries;
     std::vector<bool> shotTaken(o.screenshots.size(), false);
@@ -310,6 +319,9 @@ int RunApplication(const CommandLineOptions& o) {
         }
     Engine::Quit();
     Scene::Get().Clear();  // disable and destroy hooks run while the back ends still exist
+    audio.reset();         // the device thread stops before the recording closes
+    AudioMixer::Get().SetRecorder(nullptr);
+    recording.Close();
     Preferences::Close();
     Online::Install(nullptr);
     Platform::Install(nullptr);

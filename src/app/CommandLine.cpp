@@ -53,6 +53,7 @@ std::string HelpText() {
            "                        write a PNG of the frame (default: the last one); repeatable\n"
            "  --script FILE         timed input and queries, see docs/SCRIPTING.md; FILE - reads\n"
            "                        standard input as it arrives, for a program that plays\n"
+           "  --audio-out FILE.wav  record the exact mix of the run (16-bit stereo, 48 kHz)\n"
            "  --gallery atlas NAME [day|night] [TEXT]\n"
            "                        every picture of an atlas (names containing TEXT)\n"
            "  --gallery cards [board] [night]\n"
@@ -110,6 +111,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             if (*v != "day" && *v != "night") r.error = "--palette wants day or night";
             o.palette = *v;
+        } else if (a == "--audio-out") {
+            if (!(v = need(i, a))) break;
+            if (v->empty()) r.error = "--audio-out wants a file name";
+            o.audioOut = *v;
         } else if (a == "--data-dir") {
             if (!(v = need(i, a))) break;
             o.dataDir = *v;

@@ -30,6 +30,7 @@ struct CommandLineOptions {
     unsigned long long seed = 0;
     std::vector<ScreenshotRequest> screenshots;
     std::string script;                // "-": standard input, read as it arrives
+    std::string audioOut;              // --audio-out FILE.wav: the exact mix of the run
     std::vector<std::string> gallery;  // --gallery KIND NAME...
 };
 

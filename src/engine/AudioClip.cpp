@@ -1,8 +1,17 @@
+// Decoding clips through libsndfile: at once, deferred (with a background decoder), or streamed.
 #include "engine/AudioClip.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/Log.h"
 
 namespace pellix {
 namespace {
@@ -38,31 +47,236 @@ sf_count_t Write(const void*, sf_count_t, void*) {
 sf_count_t Tell(void* user) {
     return static_cast<MemoryFile*>(user)->pos;
 }
-}  // namespace
+SF_VIRTUAL_IO g_io{GetLength, Seek, Read, Write, Tell};
 
-bool AudioClip::Decode(const uint8_t* data, size_t size) {
+// Ten minutes of stereo is far beyond any clip of the game; refuse absurd headers.
+bool SaneHeader(const SF_INFO& info) {
+    return info.channels >= 1 && info.channels <= 2 && info.samplerate >= 8000 &&
+           info.samplerate <= 192000 && info.frames >= 0 &&
+           info.frames <= int64_t(info.samplerate) * 600;
+}
+
+SNDFILE* OpenMemory(MemoryFile& file, SF_INFO& info) {
+    info = SF_INFO{};
+    SNDFILE* snd = sf_open_virtual(&g_io, SFM_READ, &info, &file);
+    if (snd && !SaneHeader(info)) {
+        sf_close(snd);
+        return nullptr;
+    }
+    return snd;
+}
+
+// Reads the whole file as 16-bit samples; false (and `out` empty) on damaged data.
+bool DecodeAll(const uint8_t* data, size_t size, std::vector<int16_t>& out, SF_INFO& info) {
+    out.clear();
     if (!data || size == 0) return false;
     MemoryFile file{data, static_cast<sf_count_t>(size), 0};
-    SF_VIRTUAL_IO io{GetLength, Seek, Read, Write, Tell};
-    SF_INFO info{};
-    SNDFILE* snd = sf_open_virtual(&io, SFM_READ, &info, &file);
+    SNDFILE* snd = OpenMemory(file, info);
     if (!snd) return false;
-    // Ten minutes of stereo is far beyond any clip of the game; refuse absurd headers.
-    if (info.channels < 1 || info.channels > 2 || info.samplerate < 8000 ||
-        info.samplerate > 192000 || info.frames < 0 ||
-        info.frames > int64_t(info.samplerate) * 600) {
-        sf_close(snd);
-        return false;
-    }
-    std::vector<float> buf(static_cast<size_t>(info.frames) * info.channels);
-    const sf_count_t got = sf_readf_float(snd, buf.data(), info.frames);
+    // Decoded peaks slightly above full scale are clipped instead of wrapping around.
+    sf_command(snd, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    std::vector<int16_t> buf(static_cast<size_t>(info.frames) * size_t(info.channels));
+    const sf_count_t got = info.frames > 0 ? sf_readf_short(snd, buf.data(), info.frames) : 0;
     sf_close(snd);
     if (got <= 0) return false;
-    buf.resize(static_cast<size_t>(got) * info.channels);
-    samples = std::move(buf);
+    buf.resize(static_cast<size_t>(got) * size_t(info.channels));
+    out = std::move(buf);
+    return true;
+}
+
+// The background decoder: one thread, started on first use, stopped before clips go away.
+struct Decoder {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<AudioClip*> queue;
+    std::thread thread;
+    bool stopping = false;
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            AudioClip* clip = queue.front();
+            queue.pop_front();
+            lock.unlock();
+            clip->EnsureDecoded();
+            lock.lock();
+        }
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+        stopping = false;
+    }
+    ~Decoder() { Stop(); }
+};
+Decoder& TheDecoder() {
+    static Decoder d;
+    return d;
+}
+}  // namespace
+
+void AudioClip::SetSamples(std::span<const float> interleaved) {
+    samples.resize(interleaved.size());
+    for (size_t i = 0; i < interleaved.size(); ++i) {
+        const float v = std::clamp(interleaved[i], -1.0f, 1.0f) * 32767.0f;
+        samples[i] = int16_t(std::lround(v));
+    }
+    kind_ = Kind::Memory;
+    encoded_.clear();
+    state_.store(kReady, std::memory_order_release);
+}
+
+bool AudioClip::Decode(const uint8_t* data, size_t size) {
+    SF_INFO info{};
+    std::vector<int16_t> out;
+    if (!DecodeAll(data, size, out, info)) return false;
+    samples = std::move(out);
     channels = info.channels;
     frequency = info.samplerate;
+    kind_ = Kind::Memory;
+    encoded_.clear();
+    state_.store(kReady, std::memory_order_release);
     return true;
+}
+
+bool AudioClip::DecodeLater(std::vector<uint8_t> bytes) {
+    if (bytes.empty()) return false;
+    MemoryFile file{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0};
+    SF_INFO info{};
+    SNDFILE* snd = OpenMemory(file, info);
+    if (!snd) return false;
+    sf_close(snd);
+    channels = info.channels;
+    frequency = info.samplerate;
+    frames_ = info.frames;
+    encoded_ = std::move(bytes);
+    kind_ = Kind::Deferred;
+    samples.clear();
+    state_.store(kEncoded, std::memory_order_release);
+    return true;
+}
+
+bool AudioClip::OpenStream(std::vector<uint8_t> bytes) {
+    if (bytes.empty()) return false;
+    MemoryFile file{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0};
+    SF_INFO info{};
+    SNDFILE* snd = OpenMemory(file, info);
+    if (!snd) return false;
+    sf_close(snd);
+    channels = info.channels;
+    frequency = info.samplerate;
+    frames_ = info.frames;
+    encoded_ = std::move(bytes);
+    kind_ = Kind::Stream;
+    samples.clear();
+    state_.store(kReady, std::memory_order_release);
+    return true;
+}
+
+bool AudioClip::DecodeNow() const {
+    SF_INFO info{};
+    std::vector<int16_t> out;
+    const bool ok = DecodeAll(encoded_.data(), encoded_.size(), out, info);
+    if (ok && info.channels == channels) {
+        // The length stays the header's, which callers may already have read.
+        out.resize(size_t(frames_.load()) * size_t(channels), 0);
+        samples = std::move(out);
+    } else {
+        samples.clear();
+        frames_ = 0;
+    }
+    encoded_.clear();
+    encoded_.shrink_to_fit();
+    const bool good = !samples.empty();
+    state_.store(good ? kReady : kFailed, std::memory_order_release);
+    return good;
+}
+
+bool AudioClip::EnsureDecoded() const {
+    int s = state_.load(std::memory_order_acquire);
+    if (s == kEncoded && state_.compare_exchange_strong(s, kDecoding)) return DecodeNow();
+    // The background decoder has it in hand: a clip takes a few milliseconds at most.
+    while ((s = state_.load(std::memory_order_acquire)) == kDecoding) std::this_thread::yield();
+    if (s == kFailed && !reported_ && std::this_thread::get_id() != TheDecoder().thread.get_id()) {
+        reported_ = true;
+        Log::Error("Damaged audio clip '" + name + "': it plays as silence");
+    }
+    return s == kReady;
+}
+
+void AudioClip::DecodeInBackground(AudioClip* clip) {
+    if (!clip || clip->state_.load() != kEncoded) return;
+    Decoder& d = TheDecoder();
+    {
+        std::lock_guard lock(d.mutex);
+        d.queue.push_back(clip);
+        if (!d.thread.joinable()) d.thread = std::thread([&d] { d.Run(); });
+    }
+    d.wake.notify_one();
+}
+
+void AudioClip::StopBackgroundDecoding() {
+    TheDecoder().Stop();
+}
+
+// ---- Streaming ----
+
+struct AudioStreamReader::Memory {
+    MemoryFile file;
+};
+
+AudioStreamReader::AudioStreamReader(const AudioClip* clip) : clip_(clip) {
+    if (!clip || clip->encoded_.empty()) {
+        failed_ = true;
+        return;
+    }
+    memory_ = std::make_unique<Memory>();
+    memory_->file = {clip->encoded_.data(), static_cast<sf_count_t>(clip->encoded_.size()), 0};
+    SF_INFO info{};
+    SNDFILE* snd = OpenMemory(memory_->file, info);
+    if (!snd || info.channels != clip->channels) {
+        if (snd) sf_close(snd);
+        failed_ = true;
+        return;
+    }
+    file_ = snd;
+    buffer_.resize(size_t(kBufferFrames) * size_t(clip->channels));
+}
+
+AudioStreamReader::~AudioStreamReader() {
+    if (file_) sf_close(static_cast<SNDFILE*>(file_));
+}
+
+bool AudioStreamReader::Fill(int64_t frame) {
+    auto* snd = static_cast<SNDFILE*>(file_);
+    if (frame != next_) {
+        if (sf_seek(snd, frame, SEEK_SET) < 0) return false;
+        next_ = frame;
+    }
+    const sf_count_t got = sf_readf_float(snd, buffer_.data(), kBufferFrames);
+    if (got <= 0) return false;
+    bufferStart_ = frame;
+    bufferFrames_ = got;
+    next_ = frame + got;
+    return true;
+}
+
+float AudioStreamReader::Sample(int64_t frame, int channel) {
+    if (failed_ || frame < 0 || frame >= clip_->frames()) return 0;
+    if (frame < bufferStart_ || frame >= bufferStart_ + bufferFrames_) {
+        if (!Fill(frame)) {
+            bufferFrames_ = 0;
+            return 0;
+        }
+    }
+    return buffer_[size_t((frame - bufferStart_) * clip_->channels + channel)];
 }
 
 }  // namespace pellix

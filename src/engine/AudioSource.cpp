@@ -1,3 +1,4 @@
+// An audio source: the game's settings and transport, and the voice the mixer plays from.
 #include "engine/AudioSource.h"
 
 #include <cmath>
@@ -6,6 +7,24 @@
 #include "engine/AudioMixer.h"
 
 namespace pellix {
+namespace {
+static_assert((AudioSource::kMeterSize & (AudioSource::kMeterSize - 1)) == 0,
+              "the meter wraps with a mask");
+constexpr int kMeterMask = AudioSource::kMeterSize - 1;
+}  // namespace
+
+AudioSource::AudioSource() : voice_(std::make_unique<Voice>()) {}
+AudioSource::AudioSource(const AudioSource& o)
+    : Cloneable<AudioSource>(o),
+      clip(o.clip),
+      volume(o.volume),
+      pitch(o.pitch),
+      loop(o.loop),
+      mute(o.mute),
+      playOnAwake(o.playOnAwake),
+      ignorePause(o.ignorePause),
+      voice_(std::make_unique<Voice>()) {}
+AudioSource::~AudioSource() = default;
 
 void AudioSource::Awake() {
     AudioMixer::Get().Register(this);
@@ -18,14 +37,18 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::Play() {
+    // Decoding here, on the game's thread, keeps the mixer from ever waiting for it.
+    if (clip && !clip->streamed()) clip->EnsureDecoded();
     position_ = 0;
     playing_ = clip != nullptr;
     paused_ = false;
+    transportChanged_ = true;
 }
 void AudioSource::Stop() {
     playing_ = false;
     paused_ = false;
     position_ = 0;
+    transportChanged_ = true;
 }
 void AudioSource::Pause() {
     paused_ = true;
@@ -39,75 +62,134 @@ double AudioSource::time() const {
 }
 void AudioSource::SetTime(double seconds) {
     position_ = clip && seconds > 0 ? seconds * clip->frequency : 0;  // also refuses NaN
+    transportChanged_ = true;
+}
+void AudioSource::SetTimeSamples(int64_t frame) {
+    position_ = frame > 0 ? double(frame) : 0.0;
+    transportChanged_ = true;
+}
+
+void AudioSource::SyncVoice(bool applicationPaused) {
+    Voice& v = *voice_;
+    if (transportChanged_) {
+        v.playing = playing_;
+        v.position = position_;
+        transportChanged_ = false;
+    }
+    if (v.clip != clip) {
+        v.clip = clip;
+        v.stream.reset();
+    }
+    v.volume = mute || !isActiveAndEnabled() ? 0.0f : volume;
+    v.pitch = pitch;
+    v.loop = loop;
+    v.audible = !paused_ && (!applicationPaused || ignorePause);
+    playing_ = v.playing;
+    position_ = v.position;
+    if (meter_.version != v.meter.version) meter_ = v.meter;
 }
 
 // A source that makes no sound shows silence on its meter, so a mouth that follows the voice
 // closes when the voice stops.
 void AudioSource::PushSilence(int frames) {
-    if (meterSilent_) return;
+    Meter& m = voice_->meter;
+    if (m.silent) return;
     for (int i = 0; i < frames && i < kMeterSize; ++i) {
-        meter_[size_t(meterHead_)] = 0;
-        meterHead_ = (meterHead_ + 1) % kMeterSize;
+        m.samples[size_t(m.head)] = 0;
+        m.head = (m.head + 1) & kMeterMask;
     }
-    silentFrames_ += frames;
-    if (silentFrames_ >= kMeterSize) meterSilent_ = true;
+    m.silentFrames += frames;
+    if (m.silentFrames >= kMeterSize) m.silent = true;
+    ++m.version;
 }
 
 void AudioSource::GetOutputData(float* out, int count) const {
     for (int i = 0; i < count; ++i) {
         const int age = count - 1 - i;  // 0 is the newest sample
-        out[i] = age < kMeterSize
-                     ? meter_[size_t((meterHead_ - 1 - age + 2 * kMeterSize) % kMeterSize)]
-                     : 0;
+        out[i] = age < kMeterSize ? meter_.samples[size_t((meter_.head - 1 - age) & kMeterMask)]
+                                  : 0;
     }
 }
 
 float AudioSource::OutputLevel() const {
     float sum = 0;
-    for (float v : meter_) sum += v * v;
+    for (float v : meter_.samples) sum += v * v;
     return std::sqrt(sum / kMeterSize);
 }
 
-void AudioSource::MixInto(float* stereo, int frames, int rate) {
-    if (!playing_ || paused_ || !clip || clip->samples.empty() || rate <= 0) {
-        PushSilence(frames);
-        return;
-    }
-    const int ch = clip->channels;
-    const int64_t total = clip->frames();
-    // Playing backwards is not supported: a negative (or NaN) pitch holds the position.
-    const double step = pitch > 0 ? pitch * double(clip->frequency) / rate : 0.0;
-    if (!(position_ >= 0)) position_ = 0;
-    meterSilent_ = false;
-    silentFrames_ = 0;
-    const float vol = mute || !isActiveAndEnabled() ? 0.0f : volume;
+namespace {
+// The inner loop, for in-memory and streamed clips alike. Returns the frames written; stops
+// early when a one-shot clip ends.
+template <class Fetch>
+int MixLoop(Fetch fetch, int ch, int64_t total, bool loop, double step, float vol, double& pos,
+            float* stereo, int frames, float* meter, int& head) {
     int i = 0;
     for (; i < frames; ++i) {
-        if (position_ >= total) {
+        if (pos >= double(total)) {
             if (loop && total > 0) {
-                position_ = std::fmod(position_, double(total));
+                pos = std::fmod(pos, double(total));
             } else {
-                playing_ = false;
-                position_ = 0;
                 break;
             }
         }
-        const int64_t f0 = int64_t(position_);
+        const int64_t f0 = int64_t(pos);
         const int64_t f1 = f0 + 1 < total ? f0 + 1 : (loop ? 0 : f0);
-        const float t = float(position_ - double(f0));
-        float l = clip->samples[size_t(f0 * ch)] * (1 - t) + clip->samples[size_t(f1 * ch)] * t;
-        float r = ch > 1 ? clip->samples[size_t(f0 * ch + 1)] * (1 - t) +
-                               clip->samples[size_t(f1 * ch + 1)] * t
-                         : l;
+        const float t = float(pos - double(f0));
+        float l = fetch(f0, 0) * (1 - t) + fetch(f1, 0) * t;
+        float r = ch > 1 ? fetch(f0, 1) * (1 - t) + fetch(f1, 1) * t : l;
         l *= vol;
         r *= vol;
         stereo[2 * i] += l;
         stereo[2 * i + 1] += r;
-        meter_[meterHead_] = 0.5f * (l + r);
-        meterHead_ = (meterHead_ + 1) % kMeterSize;
-        position_ += step;
+        meter[head] = 0.5f * (l + r);
+        head = (head + 1) & kMeterMask;
+        pos += step;
     }
-    if (i < frames) PushSilence(frames - i);  // the clip ended inside this buffer
+    return i;
+}
+}  // namespace
+
+void AudioSource::MixInto(float* stereo, int frames, int rate) {
+    Voice& v = *voice_;
+    if (!v.playing || !v.audible || !v.clip || rate <= 0) {
+        PushSilence(frames);
+        return;
+    }
+    const AudioClip& c = *v.clip;
+    const bool streamed = c.streamed();
+    const int64_t total = streamed || c.ready() ? c.frames() : 0;
+    if (total <= 0) {
+        // An empty or damaged clip plays as silence and frees its source at once.
+        v.playing = false;
+        v.position = 0;
+        PushSilence(frames);
+        return;
+    }
+    // Playing backwards is not supported: a negative (or NaN) pitch holds the position.
+    const double step = v.pitch > 0 ? v.pitch * double(c.frequency) / rate : 0.0;
+    if (!(v.position >= 0)) v.position = 0;
+    Meter& m = v.meter;
+    m.silent = false;
+    m.silentFrames = 0;
+    ++m.version;
+    int done;
+    if (streamed) {
+        if (!v.stream || v.stream->clip() != &c) v.stream = std::make_unique<AudioStreamReader>(&c);
+        AudioStreamReader& reader = *v.stream;
+        done = MixLoop([&reader](int64_t f, int ch) { return reader.Sample(f, ch); }, c.channels,
+                       total, v.loop, step, v.volume, v.position, stereo, frames,
+                       m.samples.data(), m.head);
+    } else {
+        done = MixLoop([&c](int64_t f, int ch) { return c.Sample(f, ch); }, c.channels, total,
+                       v.loop, step, v.volume, v.position, stereo, frames, m.samples.data(),
+                       m.head);
+    }
+    if (done < frames) {
+        // The clip ended inside this buffer.
+        v.playing = false;
+        v.position = 0;
+        PushSilence(frames - done);
+    }
 }
 
 }  // namespace pellix

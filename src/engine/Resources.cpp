@@ -102,21 +102,33 @@ Texture* Resources::LoadTexture(const std::string& path) {
     return raw;
 }
 
-AudioClip* Resources::LoadAudioClip(const std::string& path) {
+namespace {
+AudioClip* LoadClip(const std::string& path, bool stream) {
     auto& s = S();
     if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
     if (s.missing.count(path)) return nullptr;
     std::vector<uint8_t> bytes;
     auto clip = std::make_unique<AudioClip>();
-    if (!LoadBytes(path, bytes) || !clip->Decode(bytes.data(), bytes.size())) {
-        Log::Error("Cannot load audio clip '" + path + "'");
+    clip->name = path;
+    const bool read = Resources::LoadBytes(path, bytes);
+    if (!read || !(stream ? clip->OpenStream(std::move(bytes)) : clip->DecodeLater(std::move(bytes)))) {
+        Log::Error("Cannot load audio clip '" + path + "'" +
+                   (read ? ": the file is damaged" : ": no such file") + "; it plays as silence");
         s.missing[path] = true;
         return nullptr;
     }
-    clip->name = path;
     AudioClip* raw = clip.get();
     s.clips[path] = std::move(clip);
+    if (!stream) AudioClip::DecodeInBackground(raw);
     return raw;
+}
+}  // namespace
+
+AudioClip* Resources::LoadAudioClip(const std::string& path) {
+    return LoadClip(path, false);
+}
+AudioClip* Resources::LoadAudioStream(const std::string& path) {
+    return LoadClip(path, true);
 }
 
 void Resources::AddTexture(const std::string& path, std::unique_ptr<Texture> texture) {
@@ -124,6 +136,8 @@ void Resources::AddTexture(const std::string& path, std::unique_ptr<Texture> tex
     S().textures[path] = std::move(texture);
 }
 void Resources::AddAudioClip(const std::string& path, std::unique_ptr<AudioClip> clip) {
+    // The clip replaced may be queued for the background decoder.
+    if (S().clips.count(path)) AudioClip::StopBackgroundDecoding();
     S().missing.erase(path);
     S().clips[path] = std::move(clip);
 }
@@ -190,6 +204,7 @@ void Resources::StepBackgroundLoads() {
 
 void Resources::ClearCaches() {
     auto& s = S();
+    AudioClip::StopBackgroundDecoding();
     s.textures.clear();
     s.clips.clear();
     s.missing.clear();

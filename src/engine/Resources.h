@@ -36,7 +36,11 @@ public:
     static bool Exists(const std::string& path);
     // Cached; null (and an error line) when missing or damaged.
     static Texture* LoadTexture(const std::string& path);
+    // Effects and voices: the header is read now, the samples are decoded in the background
+    // (or on first play, whichever comes first).
     static AudioClip* LoadAudioClip(const std::string& path);
+    // Music: kept encoded and decoded while it plays.
+    static AudioClip* LoadAudioStream(const std::string& path);
     // Cache an object made in code under a path, so later loads find it.
     static void AddTexture(const std::string& path, std::unique_ptr<Texture> texture);
     static void AddAudioClip(const std::string& path, std::unique_ptr<AudioClip> clip);

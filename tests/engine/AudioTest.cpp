@@ -17,7 +17,7 @@ protected:
         test::ResetEngine();
         clip.frequency = 100;
         clip.channels = 1;
-        clip.samples = {0.5f, 0.5f, 0.5f, 0.5f};  // four frames
+        clip.SetSamples(std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f});  // four frames
         source = GameObject::Create("s")->AddComponent<AudioSource>();
         source->clip = &clip;
     }
@@ -51,7 +51,7 @@ TEST_F(AudioTest, LoopWrapsAndPitchSpeedsUp) {
 }
 
 TEST_F(AudioTest, MixIsClippedAndPauseSilencesAllButIgnorePause) {
-    clip.samples = {0.9f, 0.9f, 0.9f, 0.9f};
+    clip.SetSamples(std::vector<float>{0.9f, 0.9f, 0.9f, 0.9f});
     AudioSource* second = GameObject::Create("t")->AddComponent<AudioSource>();
     second->clip = &clip;
     source->Play();
@@ -59,24 +59,24 @@ TEST_F(AudioTest, MixIsClippedAndPauseSilencesAllButIgnorePause) {
     EXPECT_FLOAT_EQ(Mix(1)[0], 1.0f);
     AudioMixer::Get().paused = true;
     second->ignorePause = true;
-    EXPECT_FLOAT_EQ(Mix(1)[0], 0.9f);
+    EXPECT_NEAR(Mix(1)[0], 0.9f, 1e-4f) << "16-bit samples";
     AudioMixer::Get().paused = false;
 }
 
 TEST_F(AudioTest, MeterHoldsTheLatestOutputNewestLast) {
-    clip.samples = {0.1f, 0.2f, 0.3f, 0.4f};
+    clip.SetSamples(std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f});
     source->Play();
     Mix(4);
     float last[2];
     source->GetOutputData(last, 2);
-    EXPECT_FLOAT_EQ(last[0], 0.3f);
-    EXPECT_FLOAT_EQ(last[1], 0.4f);
+    EXPECT_NEAR(last[0], 0.3f, 1e-4f);
+    EXPECT_NEAR(last[1], 0.4f, 1e-4f);
     EXPECT_GT(source->OutputLevel(), 0.0f);
     // Asking for more than the meter holds: the oldest part is silence, the newest stays last.
     std::vector<float> many(AudioSource::kMeterSize + 8);
     source->GetOutputData(many.data(), int(many.size()));
     EXPECT_FLOAT_EQ(many.front(), 0.0f);
-    EXPECT_FLOAT_EQ(many.back(), 0.4f);
+    EXPECT_NEAR(many.back(), 0.4f, 1e-4f);
 }
 
 TEST_F(AudioTest, DamagedClipDataIsRefused) {

@@ -148,7 +148,7 @@ TEST_F(Robustness, ATriangleWithABadIndexIsSkippedWholeAndTheRestStayInStep) {
 TEST_F(Robustness, OddAudioSettingsNeitherCrashNorPlayBackwardsAndTheMeterFallsSilent) {
     AudioClip clip;
     clip.frequency = 100;
-    clip.samples = {0.5f, 0.5f, 0.5f, 0.5f};
+    clip.SetSamples(std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f});
     auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
     s->clip = &clip;
     std::vector<float> out(2 * 2000);
