@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "presentation/AnimTile.h"
+#include "game/Pellix.h"
 #include "presentation/EmotionCore.h"
 
 namespace pellix {

@@ -7,7 +7,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "persistence/KaRemember.h"
 
 namespace pellix {

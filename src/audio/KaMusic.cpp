@@ -10,7 +10,7 @@
 #include "engine/AudioSource.h"
 #include "engine/PlatformServices.h"
 #include "engine/Time.h"
-#include "game/LocalSave.h"
+#include "persistence/LocalSave.h"
 #include "persistence/KaRemember.h"
 #include "presentation/PaletteSwapper.h"
 #include "util/KaHelp.h"

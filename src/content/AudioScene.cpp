@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "presentation/EmotionCore.h"
+#include "startup/Loader.h"
 
 namespace pellix {
 
@@ -22,15 +23,15 @@ void AddAudio(GameObject* root) {
 }
 
 void RegisterMusicScene() {
-    Resources::RegisterBuilder("x1Music", [] {
-        GameObject* root = GameObject::Create("x1Music");
+    Resources::RegisterBuilder(Loader::kMusicScene, [] {
+        GameObject* root = GameObject::Create(Loader::kMusicScene);
         auto* source = root->AddComponent<AudioSource>();
         auto* music = root->AddComponent<KaMusic>();
         music->source = source;
         music->defaultMusic =
-            Resources::LoadAudioClip(SoundNames::ClipPath(SoundNames::kMusicDay));
+            Resources::LoadAudioStream(SoundNames::ClipPath(SoundNames::kMusicDay));
         music->nightMusic =
-            Resources::LoadAudioClip(SoundNames::ClipPath(SoundNames::kMusicNight));
+            Resources::LoadAudioStream(SoundNames::ClipPath(SoundNames::kMusicNight));
         // The track loops from the moment the scene is there; Begin only changes it for night.
         source->clip = music->defaultMusic;
         source->loop = true;
@@ -41,11 +42,16 @@ void RegisterMusicScene() {
 }
 
 void LoadMusicScene() {
-    if (!Resources::HasBuilder("x1Music")) RegisterMusicScene();
-    AsyncLoad* load = Resources::LoadSceneAsync("x1Music");
-    load->completed = [](AsyncLoad&) {
+    if (!Resources::HasBuilder(Loader::kMusicScene)) RegisterMusicScene();
+    const auto begin = [] {
         if (KaMusic* music = KaMusic::I()) music->Begin();
     };
+    if (Loader* loader = Loader::I()) {
+        loader->StartAsyncLoad(Loader::kMusicScene);
+        loader->WaitForAsyncLoad(Loader::kMusicScene, begin);
+        return;
+    }
+    Resources::LoadSceneAsync(Loader::kMusicScene)->completed = [begin](AsyncLoad&) { begin(); };
 }
 
 }  // namespace pellix
