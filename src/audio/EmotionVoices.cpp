@@ -29,10 +29,10 @@ AnimTile* NextFromBag() {
 }  // namespace
 
 float EmotionCore::RandomIdleDelay() const {
-    return Random::Range(minIdleDelay, maxIdleDelay);
+    return Random::Side().Range(minIdleDelay, maxIdleDelay);
 }
 float EmotionCore::RandomVoiceDelay() const {
-    return Random::Range(minVoiceDelay, maxVoiceDelay);
+    return Random::Side().Range(minVoiceDelay, maxVoiceDelay);
 }
 
 void EmotionCore::Reset() {
@@ -98,7 +98,7 @@ void EmotionCore::PlayRandom() {
     AnimTile* card = NextFromBag();
     if (!card || card->rank <= 0) return;
     const EmoteType emote =
-        Random::Value() < kGreetingChance ? EmoteType::GREETINGS : EmoteType::INTEREST;
+        Random::Side().Value() < kGreetingChance ? EmoteType::GREETINGS : EmoteType::INTEREST;
     PlayVoice(card, card->rank, emote, 0, nullptr);
     ResetIdle();
 }

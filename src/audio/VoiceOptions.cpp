@@ -17,11 +17,11 @@ void VoiceOptions::ResetLast() {
 AudioSource* VoiceOptions::Play(bool isRepetition) const {
     const int n = int(clips.size());
     if (n == 0) return nullptr;
-    int v = Random::Range(0, n);
+    int v = Random::Side().Range(0, n);
     thisVariation = v;
     if (isRepetition) {
         if (n == 1) return nullptr;  // the same line is never said twice in a row
-        while (v == lastVariation) v = Random::Range(0, n);
+        while (v == lastVariation) v = Random::Side().Range(0, n);
     }
     lastVoice = thisVoice;
     lastEmote = thisEmote;

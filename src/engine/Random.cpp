@@ -34,6 +34,46 @@ uint64_t Random::NextU64() {
 
 void Random::Seed(uint64_t seed) {
     for (auto& s : g_s) s = SplitMix(seed);
+    Side().Seed(seed ^ 0x5A17E5EEDull);
+}
+
+RandomStream& Random::Side() {
+    static RandomStream side;
+    return side;
+}
+
+void RandomStream::Seed(uint64_t seed) {
+    for (auto& s : s_) s = SplitMix(seed);
+}
+
+uint64_t RandomStream::NextU64() {
+    const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    return result;
+}
+
+int RandomStream::Range(int a, int b) {
+    if (b <= a) return a;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = NextU64();
+    while (r >= limit);
+    return static_cast<int>(a + static_cast<int64_t>(r % span));
+}
+
+float RandomStream::Value() {
+    return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1);
+}
+
+float RandomStream::Range(float a, float b) {
+    return a + (b - a) * Value();
 }
 
 void Random::SeedFromClock() {

@@ -5,8 +5,24 @@
 
 namespace pellix {
 
+// A generator of its own, for draws that must not shift the main one: the card voices pick
+// their lines and pauses from Random::Side(), so a seed deals the same game with or without
+// sound. Seeded together with the main generator.
+class RandomStream {
+public:
+    void Seed(uint64_t seed);
+    uint64_t NextU64();
+    int Range(int a, int b);      // [a, b)
+    float Range(float a, float b);  // [a, b]
+    float Value();                // [0, 1]
+
+private:
+    uint64_t s_[4] = {1, 2, 3, 4};
+};
+
 class Random {
 public:
+    static RandomStream& Side();
     // Integer uniformly in [a, b); returns a when b <= a.
     static int Range(int a, int b);
     // Float uniformly in [a, b], both ends included.

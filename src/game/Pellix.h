@@ -152,7 +152,8 @@ public:
     std::vector<Mode> modes;
     PseudoList<int> numbers;
     PseudoList<int> special;
-    // The card views of 3 or more, for the voices to pick a speaker from (randomness 1).
+    // The card views of 3 or more, for the voices to pick a speaker from (randomness 1). It
+    // shuffles with the voices' generator, so sound never shifts the deal.
     PseudoList<CardView*> randomCards{1};
     int futureValue = 0;
     FuturePreview futurePreview;  // set with every prediction

@@ -352,6 +352,7 @@ void Pellix::Update() {
     // 1. The voices pick from the cards of 3 or more; they read the new cards before this.
     if (!newCards.empty() || refreshTiles) {
         randomCards.Clear();
+        randomCards.stream = &Random::Side();
         for (int i = 0; i < gridLength; ++i)
             if (grid[i].value >= 3) randomCards.Add(grid[i].tile);
         randomCards.Shuffle();

@@ -18,6 +18,7 @@ public:
     int index = 0;            // next draw
     bool savedItems = false;  // `items` unchanged since the store last wrote them
     bool savedList = false;   // `list` likewise
+    RandomStream* stream = nullptr;  // shuffles with this generator instead of the main one
 
     explicit PseudoList(int randomness_ = 1) : randomness(randomness_) { Clear(); }
 
@@ -44,7 +45,7 @@ public:
     void Shuffle() {
         if (list.empty()) return;
         for (int n = static_cast<int>(list.size()); n >= 1; --n) {
-            const int j = Random::Range(0, n);
+            const int j = stream ? stream->Range(0, n) : Random::Range(0, n);
             std::swap(list[n - 1], list[j]);
         }
         index = 0;
