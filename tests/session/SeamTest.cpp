@@ -88,14 +88,6 @@ protected:
         Frames(8);
         return seams.Take();
     }
-    void Tap() {
-        RawInput::Get().BeginFrame();
-        RawInput::Get().MouseButton(0, true, {100, 100});
-        Engine::RunFrame(1.0 / 60.0);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().MouseButton(0, false, {100, 100});
-        Engine::RunFrame(1.0 / 60.0);
-    }
     Recorder seams;
 };
 

@@ -83,6 +83,15 @@ protected:
         RawInput::Get().KeyUp(k);
         Engine::RunFrame(1.0 / 60.0);
     }
+    // A click of the left mouse button (a tap, to the gesture layer), down and up a frame apart.
+    void Tap() {
+        RawInput::Get().BeginFrame();
+        RawInput::Get().MouseButton(0, true, {100, 100});
+        Engine::RunFrame(1.0 / 60.0);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().MouseButton(0, false, {100, 100});
+        Engine::RunFrame(1.0 / 60.0);
+    }
     void Board(const std::vector<int>& values) {
         for (int i = 0; i < Pellix::kMaxGridLength; ++i) {
             p->grid[i].Clear(true);

@@ -196,21 +196,11 @@ TEST_F(SessionTest, AStuckBoardEndsTheGameAndTheCountAddsEveryCard) {
     }
     Frames(10);
     // A tap starts the count; a second tap hurries it to one card per frame.
-    RawInput::Get().BeginFrame();
-    RawInput::Get().MouseButton(0, true, {100, 100});
-    Engine::RunFrame(1.0 / 60.0);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().MouseButton(0, false, {100, 100});
-    Engine::RunFrame(1.0 / 60.0);
+    Tap();
     ASSERT_TRUE(p->counting || p->counted);
     Frames(40);
     EXPECT_TRUE(p->counting);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().MouseButton(0, true, {100, 100});
-    Engine::RunFrame(1.0 / 60.0);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().MouseButton(0, false, {100, 100});
-    Engine::RunFrame(1.0 / 60.0);
+    Tap();
     Frames(20);
     EXPECT_FALSE(p->counting) << "one card per frame finishes the rest quickly";
     int expected = 0;
@@ -232,12 +222,7 @@ TEST_F(SessionTest, AStuckBoardEndsTheGameAndTheCountAddsEveryCard) {
     const DateTime finished = Pellix::finishTime;
     ASSERT_FALSE(finished.IsZero());
     Frames(10);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().MouseButton(0, true, {100, 100});
-    Engine::RunFrame(1.0 / 60.0);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().MouseButton(0, false, {100, 100});
-    Engine::RunFrame(1.0 / 60.0);
+    Tap();
     ASSERT_EQ(Pellix::GetLeaderboard()->numLocalScores, 1);
     const Score stored("", 0, "");
     ASSERT_TRUE(stored.loadSucceeded);
