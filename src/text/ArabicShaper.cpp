@@ -62,6 +62,12 @@ void ShapeLine(std::u32string_view line, int offset, Scratch& s, std::u32string&
 }
 }  // namespace
 
+bool ArabicShaper::HasRightToLeft(std::u32string_view text) {
+    for (char32_t c : text)
+        if (FRIBIDI_IS_RTL(fribidi_get_bidi_type(FriBidiChar(c)))) return true;
+    return false;
+}
+
 std::u32string ArabicShaper::Shape(std::u32string_view logical, std::vector<int>* v2l) {
     static Scratch scratch;
     std::u32string out;

@@ -16,6 +16,8 @@ public:
     // letter of a ligature has no place of its own in the result.
     static std::u32string Shape(std::u32string_view logical,
                                 std::vector<int>* visualToLogical = nullptr);
+    // Whether `text` holds a right-to-left letter (Arabic, Hebrew …).
+    static bool HasRightToLeft(std::u32string_view text);
 };
 
 }  // namespace pellix

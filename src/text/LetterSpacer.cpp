@@ -247,7 +247,10 @@ void LetterSpacer::UpdateText() {
     useLetterSpacing_ = letterSpacing;
     useOffset_ = offset;
     mirrored_ = false;
-    if (language == Language::Arabic) {
+    // A text of Latin letters and numbers (a lock title, a score, a name) reads left to right
+    // with the Latin spacing even among Arabic texts.
+    rightToLeft_ = language == Language::Arabic && ArabicShaper::HasRightToLeft(work);
+    if (rightToLeft_) {
         ApplyRightToLeft(work);
     } else {
         display_ = work;
@@ -476,7 +479,7 @@ void LetterSpacer::Measure() {
     const int n = std::min(len, slots);
     // A picture at the very end of the text stands after the last character.
     const int limit = n + ((len < slots && HasInline(len)) ? 1 : 0);
-    const bool rightToLeft = language == Language::Arabic;
+    const bool rightToLeft = rightToLeft_;
     const bool wrapForward = wrap && maxWidth > 0 && !rightToLeft;
     pieces_.clear();
     pieces_.push_back({});
@@ -530,7 +533,7 @@ void LetterSpacer::Measure() {
     // are drawn bottom up: the piece holding the line's first words goes on top.
     const int count = int(pieces_.size());
     for (int k = 0; k < count; ++k) pieces_[k].row = k;
-    if (language == Language::Arabic) {
+    if (rightToLeft_) {
         int first = 0;
         for (int k = 0; k < count; ++k) {
             const bool endsLine =

@@ -188,6 +188,7 @@ private:
     float useLetterSpacing_ = 0;
     float useOffset_ = 0;
     bool mirrored_ = false;
+    bool rightToLeft_ = false;  // laid out right to left: Arabic with an Arabic letter in it
     int layoutCount_ = 0;
 };
 

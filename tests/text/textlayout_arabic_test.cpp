@@ -118,6 +118,16 @@ TEST_F(ArabicLayoutTest, WrappedLinesPutTheFirstWordsOnTopAndAlignRight) {
     }
 }
 
+TEST_F(ArabicLayoutTest, ALatinOnlyTextReadsLeftToRightWithItsOwnSpacing) {
+    // A lock title among Arabic texts: the "!" stays at the end and the letters keep the text's
+    // letter spacing instead of the joined spacing.
+    LetterSpacer* t = MakeText("LOCK!");
+    EXPECT_EQ(t->displayText(), U"LOCK!");
+    const float x0 = t->ttrans[0]->localPosition.x, x1 = t->ttrans[1]->localPosition.x;
+    EXPECT_NEAR(x1 - x0, t->tmesh[0]->renderedWidth() + t->letterSpacing, 1e-3);
+    EXPECT_LT(t->ttrans[0]->localPosition.x, t->ttrans[4]->localPosition.x);
+}
+
 TEST_F(ArabicLayoutTest, VowelMarksSitOnTheirLetterAndTakeNoRoom) {
     // Beh, shadda, beh: the shadda is drawn over a letter instead of between the two.
     LetterSpacer* plain = MakeText("\u0628\u0628");
