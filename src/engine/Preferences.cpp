@@ -174,9 +174,13 @@ bool Step(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE;
 }
 
-bool WritePending() {
+// The error text is taken before the rollback, which would replace it with "not an error".
+bool WritePending(std::string& error) {
     Store& s = S();
-    if (!Exec(s.db, "BEGIN IMMEDIATE")) return false;
+    if (!Exec(s.db, "BEGIN IMMEDIATE")) {
+        error = DbError(s.db);
+        return false;
+    }
     bool ok = true;
     if (s.deleteAll) ok = Step(s.removeAll);
     for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
@@ -202,6 +206,7 @@ bool WritePending() {
         ok = ok && Step(s.upsert);
     }
     if (ok && Exec(s.db, "COMMIT")) return true;
+    error = DbError(s.db);
     Exec(s.db, "ROLLBACK");
     return false;
 }
@@ -215,6 +220,12 @@ bool Preferences::Open(const std::string& databasePath) {
     s.dirty.clear();
     s.deleteAll = false;
     s.path = databasePath;
+
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(databasePath, sizeError);
+    if (!sizeError && size == 0)
+        Log::Warning("Preferences: the store '" + databasePath +
+                     "' is empty (0 bytes); nothing saved is kept there, starting with defaults");
 
     std::unordered_map<std::string, Value> loaded;
     std::string error;
@@ -292,8 +303,9 @@ bool Preferences::Save() {
     Store& s = S();
     if (!s.db) return false;
     if (s.dirty.empty() && !s.deleteAll) return true;
-    if (!WritePending()) {
-        Log::Error("Preferences: saving to '" + s.path + "' failed: " + DbError(s.db));
+    std::string error;
+    if (!WritePending(error)) {
+        Log::Error("Preferences: saving to '" + s.path + "' failed: " + error);
         return false;
     }
     s.dirty.clear();

@@ -68,10 +68,13 @@ void GooglePlayCloudSave::LoadState() {
     if (localData.Empty() && AtomicFile::Exists(LocalSavePath())) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error))
-            localData = BytesToDictionary(bytes);
-        else
+        if (!AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error))
             Log::Warning("Cannot read the local cloud copy: " + error);
+        else if (bytes.empty())
+            Log::Warning("The local cloud copy " + LocalSavePath() +
+                         " is empty (0 bytes): it holds nothing to merge");
+        else
+            localData = BytesToDictionary(bytes);
     }
     if (!SignedIn()) return;
     std::weak_ptr<int> alive = alive_;

@@ -301,6 +301,14 @@ void LocalOnlineService::ReadSavedGame(const SavedGameMetadata& game, ReadCallba
             status =
                 AtomicFile::Exists(path) ? OnlineStatus::InternalError : OnlineStatus::NotFound;
             data.clear();
+        } else if (const json meta = ReadJson(GameFolder(game.name) + "/" + std::to_string(seq) +
+                                              ".json");
+                   !meta.is_discarded() &&
+                   IntField(meta, "size", -1) != static_cast<int64_t>(data.size())) {
+            // A cut-short copy (a sync tool, a full disk) must not pass for a smaller save.
+            Log::Warning("Online service: " + path + " holds " + std::to_string(data.size()) +
+                         " bytes where " + std::to_string(IntField(meta, "size", -1)) +
+                         " were saved");
         }
     }
     Post([status, data = std::move(data), done = std::move(done)]() mutable {

@@ -1,6 +1,7 @@
 // The SQLite preferences: restarts, damaged files, outside keys, and process death mid-save.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +112,31 @@ TEST_F(PreferencesTest, AnUnopenableFolderKeepsValuesInMemory) {
     EXPECT_EQ(Preferences::GetInt("x"), 5);
     EXPECT_FALSE(Preferences::Save());
     EXPECT_TRUE(Preferences::HasUnsavedChanges());
+}
+
+// The cause of a failed save is read before the rollback, which would replace it with "not an
+// error". Another connection dropping the table makes every later write fail.
+TEST_F(PreferencesTest, AFailedSaveLogsItsRealCause) {
+    ASSERT_TRUE(Preferences::Open(path));
+    Preferences::SetInt("a", 1);
+    ASSERT_TRUE(Preferences::Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Preferences::SetInt("b", 2);
+    Log::ClearRecord();
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Log::Count(LogLevel::Error, "failed: no such table: prefs"), 1);
+    EXPECT_EQ(Log::Count("not an error"), 0);
+    EXPECT_TRUE(Preferences::HasUnsavedChanges());
+}
+
+TEST_F(PreferencesTest, AnEmptyStoreFileIsReportedAndStartsWithDefaults) {
+    std::ofstream{path};
+    ASSERT_TRUE(Preferences::Open(path));
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "is empty (0 bytes)"), 1);
+    EXPECT_FALSE(Preferences::HasKey("anything"));
 }
 
 // A child saves generation after generation (every key of one save carries the generation, and
