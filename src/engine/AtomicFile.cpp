@@ -63,15 +63,37 @@ bool AtomicFile::Replace(const std::string& path, const void* data, size_t size,
     return true;
 }
 
+std::string AtomicFile::SpecialKind(unsigned mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string AtomicFile::SpecialKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return SpecialKind(static_cast<unsigned>(st.st_mode));
+}
+
 bool AtomicFile::Read(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                       std::string* error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; a regular file
+    // ignores the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return Fail(error, "cannot open " + path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        Fail(error, "cannot inspect " + path);
         ::close(fd);
-        if (error) *error = path + " is not a regular file";
+        return false;
+    }
+    if (const std::string kind = SpecialKind(static_cast<unsigned>(st.st_mode)); !kind.empty()) {
+        ::close(fd);
+        if (error) *error = path + " is " + kind + ", not a regular file";
         return false;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
@@ -96,6 +118,11 @@ bool AtomicFile::Read(const std::string& path, std::vector<uint8_t>& out, size_t
     out.resize(got);
     ::close(fd);
     return true;
+}
+
+bool AtomicFile::MoveAside(const std::string& path, std::string* error) {
+    if (::rename(path.c_str(), (path + ".corrupt").c_str()) == 0) return true;
+    return Fail(error, "cannot move " + path + " aside");
 }
 
 bool AtomicFile::Exists(const std::string& path) {

@@ -17,10 +17,19 @@ public:
                         std::string* error = nullptr) {
         return Replace(path, data.data(), data.size(), error);
     }
-    // Reads the whole file; false when it is missing, unreadable or larger than `maxBytes`.
+    // Reads the whole file; false when it is missing, unreadable, not a regular file (a
+    // directory, FIFO or device is never opened for reading) or larger than `maxBytes`. Never
+    // blocks on a special file.
     static bool Read(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                      std::string* error = nullptr);
     static bool Exists(const std::string& path);
+    // Renames whatever stands at `path` (a damaged file, a directory, a FIFO) to
+    // `path` + ".corrupt", so the game can write a fresh file there and the old one is kept.
+    static bool MoveAside(const std::string& path, std::string* error = nullptr);
+    // What stands at `path` when it is not a regular file ("a directory", "a FIFO", "a device",
+    // "a socket"), following symbolic links; empty for a regular file or nothing at all.
+    static std::string SpecialKind(const std::string& path);
+    static std::string SpecialKind(unsigned mode);
 };
 
 }  // namespace pellix

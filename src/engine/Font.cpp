@@ -1,8 +1,15 @@
 #include "engine/Font.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 
+#include <cerrno>
+#include <cstring>
+
+#include "engine/AtomicFile.h"
 #include "engine/GlyphCache.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -20,6 +27,55 @@ FT_Library Library() {
     }();
     return library;
 }
+// FreeType reads a face from its file as it needs it, so a large collection costs little
+// memory. It reads through a descriptor opened here: a directory, FIFO or device in a font's
+// place is refused instead of blocking the game, and so is a file larger than any font.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+    const int fd = static_cast<int>(stream->descriptor.value);
+    if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: zero means it is fine
+    unsigned long got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, buffer + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<unsigned long>(n);
+    }
+    return got;
+}
+void CloseFontFile(FT_Stream stream) {
+    ::close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+FT_Error OpenFaceFile(FT_Library lib, const std::string& path, long faceIndex, FT_Face* face,
+                      std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    if (const std::string kind = AtomicFile::SpecialKind(static_cast<unsigned>(st.st_mode));
+        !kind.empty() || static_cast<unsigned long long>(st.st_size) > Resources::kMaxFontBytes) {
+        why = kind.empty() ? "larger than " + std::to_string(Resources::kMaxFontBytes) + " bytes"
+                           : kind + ", not a regular file";
+        ::close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->descriptor.value = fd;
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->read = ReadFontFile;
+    stream->close = CloseFontFile;  // FreeType calls it when the face goes, or on failure
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    const FT_Error e = FT_Open_Face(lib, &args, faceIndex, face);
+    if (e != 0) why = "not a font FreeType can read";
+    return e;
+}
+
 std::map<std::string, std::unique_ptr<Font>>& Registry() {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     return fonts;
@@ -63,10 +119,10 @@ void Font::OpenFaces() {
     for (size_t i = 0; i < sources_.size(); ++i) {
         const std::string path = Resources::ResolvePath(sources_[i].path);
         FT_Face face = nullptr;
-        // FreeType reads the file as it needs it, so a large collection costs little memory.
-        if (path.empty() || FT_New_Face(lib, path.c_str(), sources_[i].faceIndex, &face) != 0) {
+        std::string why = "the path is refused";
+        if (path.empty() || OpenFaceFile(lib, path, sources_[i].faceIndex, &face, why) != 0) {
             Log::Error("Font '" + name_ + "': cannot open face " + sources_[i].path + " #" +
-                       std::to_string(sources_[i].faceIndex));
+                       std::to_string(sources_[i].faceIndex) + ": " + why);
             continue;
         }
         faces_[i] = face;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace pellix {
@@ -51,6 +52,10 @@ void Finalize() {
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+// A store holds a few hundred keys; a file far beyond that is not one, and checking it page by
+// page would stall the start.
+constexpr uintmax_t kMaxStoreBytes = 64u << 20;
 
 // Outcome of one attempt to open the file.
 enum class OpenResult { Ok, Damaged, Failed };
@@ -221,11 +226,31 @@ bool Preferences::Open(const std::string& databasePath) {
     s.deleteAll = false;
     s.path = databasePath;
 
+    // SQLite would open a FIFO or a device as if it were a database, and writes to a link to
+    // /dev/null or /dev/zero would vanish: only a regular file (or none) is a store.
+    if (const std::string kind = AtomicFile::SpecialKind(databasePath); !kind.empty()) {
+        Log::Error("Preferences: '" + databasePath + "' is " + kind +
+                   ", not a store; it is moved aside to .corrupt and a fresh store is started");
+        MoveAside(databasePath);
+    } else if (const std::string walKind = AtomicFile::SpecialKind(databasePath + "-wal");
+               !walKind.empty()) {
+        // The store itself holds everything up to the last checkpoint; keep it.
+        Log::Error("Preferences: the journal '" + databasePath + "-wal' is " + walKind +
+                   "; it is moved aside to .corrupt-wal and the store opens without it");
+        std::error_code ec;
+        std::filesystem::rename(databasePath + "-wal", databasePath + ".corrupt-wal", ec);
+    }
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(databasePath, sizeError);
-    if (!sizeError && size == 0)
+    if (!sizeError && size > kMaxStoreBytes) {
+        Log::Error("Preferences: the store '" + databasePath + "' holds " + std::to_string(size) +
+                   " bytes, larger than any store grows to; it is moved aside to .corrupt and a "
+                   "fresh one is started");
+        MoveAside(databasePath);
+    } else if (!sizeError && size == 0) {
         Log::Warning("Preferences: the store '" + databasePath +
                      "' is empty (0 bytes); nothing saved is kept there, starting with defaults");
+    }
 
     std::unordered_map<std::string, Value> loaded;
     std::string error;

@@ -1,10 +1,9 @@
 #include "engine/Resources.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
+#include "engine/AtomicFile.h"
 #include "engine/AudioClip.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -59,30 +58,36 @@ std::string Resources::ResolvePath(const std::string& relativePath) {
     return S().root + "/" + relativePath;
 }
 
-bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out) {
+bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                          std::string* why) {
+    out.clear();
+    std::string cause;
     const std::string full = ResolvePath(path);
     if (full.empty()) {
-        Log::Error("Refused resource path '" + path + "'");
-        return false;
+        cause = "the path is refused";
+    } else if (!AtomicFile::Exists(full)) {
+        cause = "missing";
+    } else if (AtomicFile::Read(full, out, maxBytes, &cause)) {
+        return true;
     }
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    if (why)
+        *why = cause;
+    else if (cause != "missing")
+        Log::Warning("Cannot read asset '" + path + "': " + cause);
+    return false;
 }
 
-bool Resources::LoadText(const std::string& path, std::string& out) {
+bool Resources::LoadText(const std::string& path, std::string& out, std::string* why) {
     std::vector<uint8_t> bytes;
-    if (!LoadBytes(path, bytes)) return false;
+    out.clear();
+    if (!LoadBytes(path, bytes, kMaxTextBytes, why)) return false;
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
 bool Resources::Exists(const std::string& path) {
     const std::string full = ResolvePath(path);
-    if (full.empty()) return false;
-    std::ifstream in(full, std::ios::binary);
-    return static_cast<bool>(in);
+    return !full.empty() && AtomicFile::Exists(full) && AtomicFile::SpecialKind(full).empty();
 }
 
 Texture* Resources::LoadTexture(const std::string& path) {
@@ -90,9 +95,10 @@ Texture* Resources::LoadTexture(const std::string& path) {
     if (auto it = s.textures.find(path); it != s.textures.end()) return it->second.get();
     if (s.missing.count(path)) return nullptr;
     std::vector<uint8_t> bytes;
+    std::string why = "not a picture";
     auto tex = std::make_unique<Texture>();
-    if (!LoadBytes(path, bytes) || !tex->Decode(bytes.data(), bytes.size())) {
-        Log::Error("Cannot load texture '" + path + "'");
+    if (!LoadBytes(path, bytes, kMaxImageBytes, &why) || !tex->Decode(bytes.data(), bytes.size())) {
+        Log::Error("Cannot load texture '" + path + "': " + why);
         s.missing[path] = true;
         return nullptr;
     }
@@ -108,12 +114,14 @@ AudioClip* LoadClip(const std::string& path, bool stream) {
     if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
     if (s.missing.count(path)) return nullptr;
     std::vector<uint8_t> bytes;
+    std::string why;
     auto clip = std::make_unique<AudioClip>();
     clip->name = path;
-    const bool read = Resources::LoadBytes(path, bytes);
-    if (!read || !(stream ? clip->OpenStream(std::move(bytes)) : clip->DecodeLater(std::move(bytes)))) {
-        Log::Error("Cannot load audio clip '" + path + "'" +
-                   (read ? ": the file is damaged" : ": no such file") + "; it plays as silence");
+    const bool read = Resources::LoadBytes(path, bytes, Resources::kMaxAudioBytes, &why);
+    if (!read ||
+        !(stream ? clip->OpenStream(std::move(bytes)) : clip->DecodeLater(std::move(bytes)))) {
+        Log::Error("Cannot load audio clip '" + path + "': " + (read ? "the file is damaged" : why) +
+                   "; it plays as silence");
         s.missing[path] = true;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 // Loading by path from the asset folder, cached for the run. Paths are relative ("Atlases/
 // PellixAtlas.png"); absolute paths and ".." are refused, so outside data cannot reach other
 // files. Prefabs and secondary scenes are builder functions registered under their path.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,8 +32,20 @@ public:
     static std::string ResolvePath(const std::string& relativePath);
     static bool IsSafeRelativePath(const std::string& relativePath);
 
-    static bool LoadBytes(const std::string& path, std::vector<uint8_t>& out);
-    static bool LoadText(const std::string& path, std::string& out);
+    // Size limits by kind: an asset larger than its kind allows is damaged, and reading it
+    // whole would stall the frame.
+    static constexpr size_t kMaxTextBytes = 4u << 20;     // translations, atlas tables
+    static constexpr size_t kMaxImageBytes = 64u << 20;   // atlas pictures
+    static constexpr size_t kMaxAudioBytes = 128u << 20;  // clips and music
+    static constexpr size_t kMaxFontBytes = 128u << 20;   // font files and collections
+
+    // Only regular files are read (a directory, FIFO or device never is). False with the cause
+    // in `why` ("missing", "a FIFO, not a regular file", ...); without `why` every cause but a
+    // missing file is logged here.
+    static bool LoadBytes(const std::string& path, std::vector<uint8_t>& out,
+                          size_t maxBytes = kMaxImageBytes, std::string* why = nullptr);
+    static bool LoadText(const std::string& path, std::string& out, std::string* why = nullptr);
+    // A regular file at that path.
     static bool Exists(const std::string& path);
     // Cached; null (and an error line) when missing or damaged.
     static Texture* LoadTexture(const std::string& path);

@@ -1,9 +1,10 @@
 #include "engine/Texture.h"
 
-#include <fstream>
-#include <iterator>
+#include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/ImageIO.h"
+#include "engine/Resources.h"
 
 namespace pellix {
 
@@ -28,11 +29,9 @@ bool Texture::Decode(const uint8_t* data, size_t size) {
 }
 
 bool Texture::LoadFile(const std::string& absolutePath) {
-    std::ifstream in(absolutePath, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes;
+    return AtomicFile::Read(absolutePath, bytes, Resources::kMaxImageBytes) &&
+           Decode(bytes.data(), bytes.size());
 }
 
 uint32_t Texture::Pixel(int x, int y) const {

@@ -68,13 +68,18 @@ void GooglePlayCloudSave::LoadState() {
     if (localData.Empty() && AtomicFile::Exists(LocalSavePath())) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error))
-            Log::Warning("Cannot read the local cloud copy: " + error);
-        else if (bytes.empty())
+        if (!AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error)) {
+            // A directory or FIFO in its place would make every later save fail: set it aside.
+            const bool special = !AtomicFile::SpecialKind(LocalSavePath()).empty();
+            const bool aside = special && AtomicFile::MoveAside(LocalSavePath());
+            Log::Warning("Cannot read the local cloud copy: " + error +
+                         (aside ? "; it is moved aside to .corrupt" : ""));
+        } else if (bytes.empty()) {
             Log::Warning("The local cloud copy " + LocalSavePath() +
                          " is empty (0 bytes): it holds nothing to merge");
-        else
+        } else {
             localData = BytesToDictionary(bytes);
+        }
     }
     if (!SignedIn()) return;
     std::weak_ptr<int> alive = alive_;

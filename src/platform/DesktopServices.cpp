@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
-#include <fstream>
+#include <cctype>
 #include <random>
+#include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/DrawDevice.h"
 #include "engine/Log.h"
 
@@ -22,14 +24,21 @@ DesktopServices::DesktopServices(std::string storageFolder, DrawDevice* device, 
 // The device identifier is made once per data folder and kept in it, so a folder is a device.
 std::string DesktopServices::LoadOrCreateDeviceId() {
     const std::string path = storage_ + "/device-id";
-    {
-        std::ifstream in(path);
-        std::string id;
-        if (in && std::getline(in, id) && id.size() >= 16 && id.size() <= 64) {
-            bool ok = true;
+    std::string error;
+    if (AtomicFile::Exists(path)) {
+        std::vector<uint8_t> bytes;
+        if (AtomicFile::Read(path, bytes, kMaxDeviceIdFileBytes, &error)) {
+            std::string id(bytes.begin(), bytes.end());
+            id = id.substr(0, id.find('\n'));
+            bool ok = id.size() >= 16 && id.size() <= 64;
             for (char c : id) ok = ok && (std::isxdigit(static_cast<unsigned char>(c)) || c == '-');
             if (ok) return id;
+            error = path + " does not hold a device identifier";
         }
+        // Kept beside the new one: the old identifier may still be read out of it.
+        const bool kept = AtomicFile::MoveAside(path);
+        Log::Warning("Device identifier: " + error + "; a new one is made" +
+                     (kept ? " and the old file is kept as device-id.corrupt" : ""));
     }
     std::random_device rd;
     const uint64_t high = rd();
@@ -37,11 +46,9 @@ std::string DesktopServices::LoadOrCreateDeviceId() {
     static const char* hex = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
-    std::ofstream out(path, std::ios::trunc);
-    if (out)
-        out << id << "\n";
-    else
-        Log::Warning("Cannot store the device identifier in " + path);
+    const std::string line = id + "\n";
+    if (!AtomicFile::Replace(path, line.data(), line.size(), &error))
+        Log::Warning("Cannot store the device identifier: " + error);
     return id;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Platform services of the desktop build (window or headless).
+#include <cstddef>
 #include <string>
 
 #include "engine/PlatformServices.h"
@@ -29,6 +30,7 @@ public:
     void SetWindowDpi(float dpi) { windowDpi_ = dpi; }
 
 private:
+    static constexpr size_t kMaxDeviceIdFileBytes = 256;  // one line of at most 64 characters
     std::string LoadOrCreateDeviceId();
     std::string storage_;
     DrawDevice* device_;

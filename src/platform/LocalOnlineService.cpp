@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -21,11 +24,36 @@ using nlohmann::json;
 namespace {
 
 // Holds the folder's lock file, so devices in other processes never interleave their changes.
+// A lock file that cannot be locked (replaced by a directory, a FIFO or a device) must not
+// quietly leave the folder unprotected: the operation fails instead, and the cause is logged
+// once for as long as it lasts (`lastProblem`).
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& folder) {
-        fd_ = ::open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    FolderLock(const std::string& folder, std::string& lastProblem) {
+        const std::string path = folder + "/lock";
+        std::string problem;
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+            problem = std::strerror(errno);
+        } else if (const std::string kind = AtomicFile::SpecialKind(unsigned(st.st_mode));
+                   !kind.empty()) {
+            problem = "it is " + kind + ", not a regular file";
+        } else if (::flock(fd_, LOCK_EX) != 0) {
+            problem = std::strerror(errno);
+        }
+        if (problem.empty()) {
+            if (!lastProblem.empty())
+                Log::Info("Online service: the folder lock " + path + " works again");
+            lastProblem.clear();
+            return;
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (problem != lastProblem)
+            Log::Error("Online service: cannot lock " + path + " (" + problem +
+                       "); the service is not used until the lock works");
+        lastProblem = problem;
     }
     ~FolderLock() {
         if (fd_ >= 0) {
@@ -35,6 +63,7 @@ public:
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;
@@ -52,13 +81,23 @@ bool ParseDecimal(std::string_view text, int64_t& out) {
     return ec == std::errc() && p == text.data() + text.size();
 }
 
-// A JSON object read from the folder, or a discarded value when it is missing or malformed.
-json ReadJson(const std::string& path) {
+// A JSON object read from the folder, or a discarded value when it is missing or malformed;
+// `why` then tells which (empty when the file is simply not there).
+json ReadJson(const std::string& path, std::string* why = nullptr) {
+    const json none(json::value_t::discarded);
+    std::string error;
+    if (why) why->clear();
+    if (!AtomicFile::Exists(path)) return none;
     std::vector<uint8_t> bytes;
-    if (!AtomicFile::Read(path, bytes, LocalOnlineService::kMaxMetadataBytes))
-        return json(json::value_t::discarded);
+    if (!AtomicFile::Read(path, bytes, LocalOnlineService::kMaxMetadataBytes, &error)) {
+        if (why) *why = error;
+        return none;
+    }
     json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (!j.is_object()) return json(json::value_t::discarded);
+    if (!j.is_object()) {
+        if (why) *why = path + (bytes.empty() ? " is empty (0 bytes)" : " is not a JSON object");
+        return none;
+    }
     return j;
 }
 
@@ -68,6 +107,20 @@ bool WriteJson(const std::string& path, const json& j) {
     if (AtomicFile::Replace(path, text.data(), text.size(), &error)) return true;
     Log::Error("Online service: " + error);
     return false;
+}
+
+// Reads a file the service rewrites. When it stands there but cannot be used, the cause is
+// logged once (`reported` remembers it), and a directory, FIFO or device in its place is moved
+// aside, or no rewrite could ever succeed.
+json ReadRewrittenJson(const std::string& path, std::set<std::string>& reported) {
+    std::string why;
+    json j = ReadJson(path, &why);
+    if (why.empty()) return j;
+    const bool aside = !AtomicFile::SpecialKind(path).empty() && AtomicFile::MoveAside(path);
+    if (aside || reported.insert(path + why).second)
+        Log::Warning("Online service: " + why +
+                     (aside ? "; it is moved aside to .corrupt" : "; it counts as missing"));
+    return j;
 }
 
 int64_t IntField(const json& j, const char* name, int64_t fallback) {
@@ -115,7 +168,7 @@ void LocalOnlineService::Pump() {
 }
 
 bool LocalOnlineService::LoadAccount() {
-    const json j = ReadJson(folder_ + "/account.json");
+    const json j = ReadRewrittenJson(folder_ + "/account.json", damageReported_);
     if (j.is_discarded()) return false;
     auto id = j.find("id");
     auto name = j.find("displayName");
@@ -129,8 +182,9 @@ void LocalOnlineService::Authenticate(bool silent, StatusCallback done) {
     OnlineStatus status = OnlineStatus::Success;
     if (faults_.signedOut) {
         status = silent ? OnlineStatus::NotSignedIn : OnlineStatus::Canceled;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
     } else {
-        FolderLock lock(folder_);
         if (!LoadAccount()) {
             if (silent) {
                 status = OnlineStatus::NotSignedIn;  // nobody has signed in on this service yet
@@ -140,6 +194,10 @@ void LocalOnlineService::Authenticate(bool silent, StatusCallback done) {
                 const unsigned high = rd(), low = rd();
                 std::snprintf(id, sizeof id, "%08x%08x", high, low);
                 player_ = {id, "Player"};
+                if (AtomicFile::Exists(folder_ + "/account.json"))
+                    Log::Warning(
+                        "Online service: a new player account replaces the unreadable "
+                        "account.json");
                 if (!WriteJson(folder_ + "/account.json",
                                {{"id", player_.id}, {"displayName", player_.displayName}}))
                     status = OnlineStatus::InternalError;
@@ -167,9 +225,13 @@ std::vector<LocalOnlineService::Version> LocalOnlineService::ReadVersions(
         Version v;
         if (!ParseDecimal(std::string_view(file).substr(0, file.size() - 5), v.seq) || v.seq <= 0)
             continue;
-        const json j = ReadJson(entry.path().string());
+        std::string why;
+        const json j = ReadJson(entry.path().string(), &why);
         if (j.is_discarded() || IntField(j, "seq", -1) != v.seq) {
-            Log::Warning("Online service: ignoring damaged version " + file + " of " + name);
+            // Read again at every request: said once per file.
+            if (damageReported_.insert(entry.path().string()).second)
+                Log::Warning("Online service: ignoring damaged version " + file + " of " + name +
+                             " (" + (why.empty() ? "its number does not match" : why) + ")");
             continue;
         }
         v.base = IntField(j, "base", 0);
@@ -228,8 +290,9 @@ void LocalOnlineService::FetchAllSavedGames(DataSource, ListCallback done) {
         status = OnlineStatus::NotSignedIn;
     } else if (faults_.failList) {
         status = OnlineStatus::NetworkError;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
     } else {
-        FolderLock lock(folder_);
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(folder_ + "/saves", ec)) {
             const std::string name = entry.path().filename().string();
@@ -257,8 +320,9 @@ void LocalOnlineService::OpenSavedGame(const std::string& name, DataSource, Conf
         status = OnlineStatus::BadInput;
     } else if (faults_.failOpen) {
         status = OnlineStatus::NetworkError;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
     } else {
-        FolderLock lock(folder_);
         std::error_code ec;
         fs::create_directories(GameFolder(name), ec);
         const auto heads = Heads(ReadVersions(name));
@@ -292,8 +356,11 @@ void LocalOnlineService::ReadSavedGame(const SavedGameMetadata& game, ReadCallba
         status = OnlineStatus::BadInput;
     } else if (faults_.failRead) {
         status = OnlineStatus::NetworkError;
-    } else if (seq > 0) {
-        FolderLock lock(folder_);
+    } else if (seq <= 0) {
+        // Nothing was committed yet: no data.
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
+    } else {
         std::string error;
         const std::string path = GameFolder(game.name) + "/" + std::to_string(seq) + ".bin";
         if (!AtomicFile::Read(path, data, kMaxSavedGameBytes, &error)) {
@@ -328,14 +395,16 @@ void LocalOnlineService::CommitSavedGame(const SavedGameMetadata& game,
         status = OnlineStatus::BadInput;
     } else if (faults_.failCommit) {
         status = OnlineStatus::NetworkError;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
     } else {
-        FolderLock lock(folder_);
         const std::string dir = GameFolder(game.name);
         std::error_code ec;
         fs::create_directories(dir, ec);
         const auto versions = ReadVersions(game.name);
         int64_t seq = versions.empty() ? 1 : versions.back().seq + 1;
-        if (const json next = ReadJson(dir + "/next.json"); !next.is_discarded())
+        if (const json next = ReadRewrittenJson(dir + "/next.json", damageReported_);
+            !next.is_discarded())
             seq = std::max(seq, IntField(next, "next", 1));
         Version v{seq, base, NowMs(), static_cast<int64_t>(data.size()), description};
         const std::string stem = dir + "/" + std::to_string(seq);
@@ -376,9 +445,10 @@ void LocalOnlineService::ReportScore(const std::string& leaderboardId, int64_t s
         status = OnlineStatus::NotSignedIn;
     } else if (leaderboardId.empty() || leaderboardId.size() > 200) {
         status = OnlineStatus::BadInput;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
     } else {
-        FolderLock lock(folder_);
-        json boards = ReadJson(folder_ + "/leaderboards.json");
+        json boards = ReadRewrittenJson(folder_ + "/leaderboards.json", damageReported_);
         if (boards.is_discarded()) boards = json::object();
         if (score > IntField(boards, leaderboardId.c_str(), INT64_MIN))
             boards[leaderboardId] = score;
@@ -402,9 +472,10 @@ void LocalOnlineService::ReportProgress(const std::string& achievementId, double
         status = OnlineStatus::NotSignedIn;
     } else if (achievementId.empty() || achievementId.size() > 200 || !(progress >= 0)) {
         status = OnlineStatus::BadInput;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
     } else {
-        FolderLock lock(folder_);
-        json achievements = ReadJson(folder_ + "/achievements.json");
+        json achievements = ReadRewrittenJson(folder_ + "/achievements.json", damageReported_);
         if (achievements.is_discarded()) achievements = json::object();
         auto it = achievements.find(achievementId);
         const double kept = it != achievements.end() && it->is_number() ? it->get<double>() : 0.0;

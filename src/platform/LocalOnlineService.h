@@ -7,6 +7,7 @@
 // from the folder is checked before use.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ private:
     SavedGameMetadata Describe(const std::string& name, const Version* v) const;
 
     std::string folder_;
+    std::string lockProblem_;  // why the folder lock last failed; empty while it works
+    mutable std::set<std::string> damageReported_;  // damaged files (and why) already logged
     Faults faults_;
     bool signedIn_ = false;
     OnlinePlayer player_;

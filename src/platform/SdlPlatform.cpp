@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/RawInput.h"
 
@@ -28,14 +30,21 @@ void LoadControllerMappings() {
     const char* candidates[] = {"/usr/share/sdl2/gamecontrollerdb.txt",
                                 "/usr/local/share/sdl2/gamecontrollerdb.txt",
                                 "/usr/share/games/gamecontrollerdb.txt"};
+    constexpr size_t kMaxMappingBytes = 8u << 20;  // the database is about half a megabyte
     for (const char* path : candidates) {
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            int n = SDL_GameControllerAddMappingsFromFile(path);
-            if (n > 0)
-                Log::Info("Loaded " + std::to_string(n) + " controller mappings from " + path);
+        if (!std::filesystem::exists(path, ec)) continue;
+        // Read here rather than by SDL, so a FIFO or device in its place cannot block the start.
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!AtomicFile::Read(path, bytes, kMaxMappingBytes, &error)) {
+            Log::Warning("Controller mappings not loaded: " + error);
             return;
         }
+        const int n = SDL_GameControllerAddMappingsFromRW(
+            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (n > 0) Log::Info("Loaded " + std::to_string(n) + " controller mappings from " + path);
+        return;
     }
 }
 }  // namespace

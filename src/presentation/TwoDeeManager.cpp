@@ -44,7 +44,11 @@ std::unique_ptr<Texture> DecodeFile(const std::string& file, const std::string& 
     std::vector<uint8_t> bytes;
     if (!Resources::LoadBytes(file, bytes)) return nullptr;
     auto t = std::make_unique<Texture>();
-    if (!t->Decode(bytes.data(), bytes.size())) return nullptr;
+    if (!t->Decode(bytes.data(), bytes.size())) {
+        Log::Warning("Picture '" + file + "' cannot be decoded (" + std::to_string(bytes.size()) +
+                     " bytes)");
+        return nullptr;
+    }
     t->name = name;
     return t;
 }

@@ -112,9 +112,9 @@ void Localizer::Apply(Language language, std::string_view localeCode) {
 bool Localizer::LoadTable(Language language, TranslationTable& out) const {
     out.clear();
     const std::string path = LocalizationData::TranslationPath(language);
-    std::string text;
-    if (!Resources::LoadText(path, text)) {
-        Log::Error("Cannot read translation file '" + path + "'", gameObject());
+    std::string text, why;
+    if (!Resources::LoadText(path, text, &why)) {
+        Log::Error("Cannot read translation file '" + path + "': " + why, gameObject());
         return false;
     }
     std::string error;

@@ -1,0 +1,186 @@
+// The game binary against every file it reads replaced by something hostile (a directory, a
+// FIFO, a link to /dev/zero, an empty file, a huge one): it starts at once, says what it found
+// in a warning or error line, and keeps the game in progress and the other files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "support/TestSupport.h"
+
+namespace pellix {
+namespace {
+namespace fs = std::filesystem;
+using test::GameBinary;
+using test::RunProcess;
+using test::TempDir;
+
+enum class Folder { Data, Service, Assets };
+
+struct FileCase {
+    Folder folder;
+    std::string file;     // relative to its folder; "NEWEST" stands for the newest version
+    std::string mention;  // what the log line names
+    bool holdsTheGame;    // the saved game lives in it: a fresh start is the fallback
+    bool serviceUnused;   // the service must not change while it is there
+    // Kinds that are no fault in this file, so nothing need be said: a lock file's content is
+    // never read, and SQLite ignores a journal without a valid header.
+    std::set<std::string> harmless = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const FileCase& c) {
+    return os << c.file;
+}
+
+const FileCase kFiles[] = {
+    {Folder::Data, "prefs.db", "prefs.db", true, false},
+    {Folder::Data, "prefs.db-wal", "prefs.db-wal", false, false, {"zero length", "huge"}},
+    {Folder::Data, "device-id", "device-id", false, false},
+    {Folder::Data, "localCloud.bytes", "localCloud.bytes", false, false},
+    {Folder::Service, "account.json", "account.json", false, false},
+    {Folder::Service, "lock", "/lock", false, true, {"zero length", "huge"}},
+    {Folder::Service, "saves/pellixSave/NEWEST.json", "NEWEST.json", false, false},
+    {Folder::Service, "saves/pellixSave/NEWEST.bin", "NEWEST.bin", false, false},
+    {Folder::Service, "saves/pellixSave/next.json", "next.json", false, false},
+    {Folder::Assets, "Localization/English.json", "English.json", false, false},
+    {Folder::Assets, "Atlases/PellixAtlas.json", "PellixAtlas.json", false, false},
+    {Folder::Assets, "Atlases/PellixAtlas.png", "PellixAtlas.png", false, false},
+};
+
+struct Kind {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+const Kind kKinds[] = {
+    {"directory", [](const std::string& p) { fs::create_directory(p); }},
+    {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+    {"link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    {"zero length", [](const std::string& p) { std::ofstream{p}; }},
+    {"huge",
+     [](const std::string& p) {
+         std::ofstream{p};
+         fs::resize_file(p, 3ull << 30);  // sparse: no disk, but 3 GiB for a reader without limit
+     }},
+};
+
+constexpr double kStartSeconds = 3.0;  // measured: about 0.2 s per run in the plain build
+
+class HostileFiles : public ::testing::TestWithParam<FileCase> {
+protected:
+    std::vector<std::string> Args(const std::string& dir, const std::string& script) const {
+        return {GameBinary(),    "--headless",    "--seed",   "7",
+                "--data-dir",    dir + "/data",   "--script", script,
+                "--service-dir", dir + "/service"};
+    }
+    // The board of the last state line.
+    static std::vector<int> Cells(const std::string& out) {
+        std::istringstream lines(out);
+        std::string line, last;
+        while (std::getline(lines, line))
+            if (!line.empty()) last = line;
+        const auto j = nlohmann::json::parse(last, nullptr, false);
+        if (j.is_discarded() || !j.contains("game")) return {};
+        return j["game"]["cells"].get<std::vector<int>>();
+    }
+    static std::set<std::string> Listing(const std::string& folder) {
+        std::set<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+            names.insert(e.path().lexically_relative(folder).string());
+        return names;
+    }
+    // A copy of the asset folder made of links, so one file can be replaced cheaply.
+    static void MirrorAssets(const std::string& to) {
+        const fs::path from = test::AssetDir();
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            const fs::path target = fs::path(to) / e.path().lexically_relative(from);
+            if (e.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(e.path(), target);
+        }
+    }
+};
+
+TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
+    const FileCase& c = GetParam();
+    const std::string realAssets = test::AssetDir();
+    TempDir base;
+    std::ofstream(base.File("play.txt"))
+        << "@20 key down Left\n@21 key up Left\n@40 key down Up\n@41 key up Up\n"
+           "@100 state\n@110 quit\n";
+    std::ofstream(base.File("look.txt")) << "@100 state\n@101 quit\n";
+    const auto played = RunProcess(Args(base.path(), base.File("play.txt")));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::vector<int> board = Cells(played.out);
+    ASSERT_EQ(board.size(), 16u);
+
+    // The newest committed version of the cloud save.
+    std::string file = c.file, mention = c.mention;
+    if (file.find("NEWEST") != std::string::npos) {
+        int newest = 0;
+        for (const auto& e : fs::directory_iterator(base.File("service/saves/pellixSave")))
+            if (e.path().extension() == ".json" && e.path().stem() != "next")
+                newest = std::max(newest, std::stoi(e.path().stem().string()));
+        ASSERT_GT(newest, 0);
+        file.replace(file.find("NEWEST"), 6, std::to_string(newest));
+        mention.replace(mention.find("NEWEST"), 6, std::to_string(newest));
+    }
+
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        TempDir run;
+        fs::copy(base.File("data"), run.File("data"), fs::copy_options::recursive);
+        fs::copy(base.File("service"), run.File("service"), fs::copy_options::recursive);
+        std::string assets = realAssets;
+        if (c.folder == Folder::Assets) {
+            assets = run.File("assets");
+            MirrorAssets(assets);
+        }
+        const std::string folder = c.folder == Folder::Data      ? run.File("data")
+                                   : c.folder == Folder::Service ? run.File("service")
+                                                                 : assets;
+        const std::string path = folder + "/" + file;
+        std::error_code ec;
+        fs::remove(path, ec);
+        kind.make(path);
+        const auto serviceBefore = Listing(run.File("service/saves"));
+
+        ::setenv("PELLIX_ASSET_DIR", assets.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = RunProcess(Args(run.path(), base.File("look.txt")), 20);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::setenv("PELLIX_ASSET_DIR", realAssets.c_str(), 1);
+
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_LT(seconds, kStartSeconds);
+        const bool harmless = c.harmless.count(kind.name) > 0;
+        bool said = false;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            said = said || ((line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0) &&
+                            line.find(mention) != std::string::npos);
+        EXPECT_TRUE(said || harmless) << r.err;
+        if (!c.holdsTheGame) {
+            EXPECT_EQ(Cells(r.out), board) << "the game in progress is kept";
+        }
+        if (c.serviceUnused && !harmless) {
+            EXPECT_EQ(Listing(run.File("service/saves")), serviceBefore)
+                << "nothing is committed without the folder's lock";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFiles, ::testing::ValuesIn(kFiles),
+                         [](const ::testing::TestParamInfo<FileCase>& info) {
+                             return test::CaseName(info.param.file);
+                         });
+
+}  // namespace
+}  // namespace pellix
