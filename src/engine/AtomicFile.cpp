@@ -26,7 +26,10 @@ bool AtomicFile::Replace(const std::string& path, const void* data, size_t size,
     // Writers of one target are serialised by their owners (one process per data folder, the
     // service's folder lock).
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made anew every time: opening a FIFO left under that name for writing would wait for a
+    // reader forever, and a link there would be followed.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp);
     const char* p = static_cast<const char*>(data);
     size_t left = size;

@@ -104,6 +104,17 @@ TEST_F(HostileFilesTest, EveryReaderRefusesQuicklyAndSaysWhy) {
         EXPECT_TRUE(
             Logged({"cannot open face " + file + " #0: ", kind.cause ? kind.cause : "not a font"}));
 
+        // A replacement's temporary file left as any of these is made anew (a directory cannot
+        // be, and says so) instead of being written through.
+        const std::string target = dir.File(tag + ".txt");
+        kind.make(target + ".tmp");
+        std::string replaceError;
+        const bool replaced = AtomicFile::Replace(target, "new", 3, &replaceError);
+        EXPECT_EQ(replaced, kind.name != std::string("directory")) << replaceError;
+        if (replaced) {
+            EXPECT_TRUE(AtomicFile::Read(target, bytes, 16) && bytes.size() == 3);
+        }
+
         // The store is set aside, not lost, and a fresh one works.
         const std::string store = dir.File(tag + ".db");
         kind.make(store);
