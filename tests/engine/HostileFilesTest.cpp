@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "AssetFolderFixture.h"
 #include "engine/AtomicFile.h"
 #include "engine/Font.h"
 #include "engine/Log.h"
@@ -44,18 +45,12 @@ const HostileKind kKinds[] = {
      "larger than"},
 };
 
-class HostileFilesTest : public ::testing::Test {
+class HostileFilesTest : public test::AssetFolderTest {
 protected:
-    void SetUp() override {
-        test::ResetEngine();
-        Resources::ClearCaches();
-        Resources::SetAssetRoot(dir.path());
-    }
     void TearDown() override {
         Preferences::Close();
         Font::ClearAll();
-        Resources::ClearCaches();
-        test::ResetEngine();
+        AssetFolderTest::TearDown();
     }
     // A warning or error line holding every fragment.
     static bool Logged(std::initializer_list<std::string> fragments) {
@@ -66,7 +61,6 @@ protected:
         }
         return false;
     }
-    test::TempDir dir;
 };
 
 TEST_F(HostileFilesTest, EveryReaderRefusesQuicklyAndSaysWhy) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "AssetFolderFixture.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,19 +14,7 @@
 namespace pellix {
 namespace {
 
-class ResourcesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::ResetEngine();
-        Resources::ClearCaches();
-        Resources::SetAssetRoot(dir.path());
-    }
-    void TearDown() override {
-        Resources::ClearCaches();
-        test::ResetEngine();
-    }
-    test::TempDir dir;
-};
+using ResourcesTest = test::AssetFolderTest;
 
 TEST_F(ResourcesTest, RefusesPathsThatLeaveTheAssetFolder) {
     const struct {
