@@ -8,6 +8,7 @@
 #include "content/FaceLayoutTable.h"
 #include "content/FontTables.h"
 #include "content/GameModes.h"
+#include "content/MenuScene.h"
 #include "content/PaletteTables.h"
 #include "ending/FinalStamp.h"
 #include "engine/Camera.h"
@@ -266,6 +267,7 @@ GameObject* BuildGameScene(const std::string& palette) {
     fitter->title = ui.done;
     fitter->scoreLine = ui.info;
     fitter->hint = ui.swipeText;
+    BuildMenus(root, controller);
     root->AddComponent<GameStart>()->controller = controller;
     return root;
 }

@@ -27,6 +27,8 @@ class Confetti;
 class FinalStamp;
 class GameObject;
 class LetterSpacer;
+class MainMenu;
+class MidgameMenu;
 class SimpleButton;
 class Tile;
 class Transform;
@@ -181,6 +183,8 @@ public:
         GameObject* outline = nullptr;
         GameObject* outlineShort = nullptr;
         Confetti* confetti = nullptr;
+        MainMenu* mainMenu = nullptr;  // the title screen (set by the menu itself)
+        MidgameMenu* midMenu = nullptr;
     };
     struct Templates {
         GameObject* slotTemplate = nullptr;  // a cell background

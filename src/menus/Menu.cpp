@@ -46,6 +46,20 @@ Menu* Menu::Latest() {
     return best;
 }
 
+Menu* Menu::Registered(const std::string& path) {
+    Loader* l = Loader::I();
+    if (!l) return nullptr;
+    auto it = l->cachedGameObjects.find(path);
+    if (it == l->cachedGameObjects.end() || !it->second || it->second->destroyed()) return nullptr;
+    return it->second->GetComponent<Menu>();
+}
+
+void Menu::RegisterAs(const std::string& path) {
+    if (Loader* l = Loader::I()) l->RegisterGameObject(path, gameObject());
+    activated = false;
+    gameObject()->SetActive(false);
+}
+
 bool Menu::CameraMoving() {
     return GameCamera::moving;
 }

@@ -53,6 +53,11 @@ public:
     static const std::vector<Menu*>& All();
     static Menu* Latest();  // the most recently activated menu still active and named
 
+    // The menu registered with the loader under a resource path, or none (nothing is built).
+    static Menu* Registered(const std::string& path);
+    // Registers this menu's object under `path` and hides it, as menus of a loaded scene do.
+    void RegisterAs(const std::string& path);
+
     // Whether menus may take presses now (camera at rest).
     static bool CameraMoving();
     // The back key of the device: Escape on the desktop.

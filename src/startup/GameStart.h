@@ -1,6 +1,7 @@
 #pragma once
-// Begins the session once every object of the scene has woken: resumes the stored game when its
-// board holds cards, or deals a new one; signs in to the online service a moment later.
+// Begins the session once every object of the scene has woken: the title screen decides between
+// itself and the stored game (without menus the stored game resumes or a new one is dealt);
+// signs in to the online service a moment later and then declares the game ready.
 #include "engine/Component.h"
 #include "engine/Routine.h"
 

@@ -10,6 +10,11 @@ class GameObject;
 
 class Initialize {
 public:
+    // Seconds between signing in and the game being ready for taps.
+    static constexpr float kDisappearTime = 1.0f;
+    // True once start-up has finished; the title screen ignores input until then.
+    static inline bool gameReady = false;
+
     // Loads the store and sets up the device list; the cloud layer must exist already.
     static void InitSaveAndDevices();
 

@@ -28,6 +28,26 @@ constexpr const char* kSize = "720x1280";
 // A simple player: left, down, right, down, with a state line after every move.
 std::string SimplePlayer(int moves, int& lastFrame);
 
+// A fresh device opens on the title screen. Runs that play a new game press "Play" through its
+// rectangle in the state's "buttons" once the game is ready for taps, and their script's own
+// frames count from the frame the game started on.
+constexpr int kPlayDown = 110;  // the game is ready for taps 1.8 s after the start
+constexpr int kGameStart = kPlayDown + 1;
+
+// The script with every frame moved `by` frames later.
+std::string Shifted(const std::string& script, int by) {
+    std::istringstream in(script);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '@') {
+            const size_t end = line.find(' ');
+            line = "@" + std::to_string(std::stoi(line.substr(1, end - 1)) + by) + line.substr(end);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 class GameEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script, const std::string& seed = "21") {
@@ -35,8 +55,8 @@ protected:
                 seed,         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
                 "--lang",     "en",         "--script",       script};
     }
-    // Runs a script; returns the state lines by frame.
-    std::map<int, json> Run(const std::string& text, const std::string& seed = "21") {
+    // Runs a script; returns the state lines by frame (counted from `from`).
+    std::map<int, json> Run(const std::string& text, const std::string& seed = "21", int from = 0) {
         const std::string file = dir.File("script" + std::to_string(runs++) + ".txt");
         std::ofstream(file) << text;
         auto r = RunProcess(Args(file, seed));
@@ -45,9 +65,37 @@ protected:
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
             json j = json::parse(line, nullptr, false);
-            if (j.is_object() && j.contains("game")) states[j["frame"].get<int>()] = j["game"];
+            if (j.is_object() && j.contains("game"))
+                states[j["frame"].get<int>() - from] = j["game"];
         }
         return states;
+    }
+    // A new game on a fresh device: "Play" on the title screen first, then the script.
+    std::map<int, json> RunNewGame(const std::string& text, const std::string& seed = "21") {
+        return Run(PlayFirst(text), seed, kGameStart);
+    }
+    std::string PlayFirst(const std::string& text) {
+        const auto [x, y] = PlayButton();
+        return "@" + std::to_string(kPlayDown) + " mouse down " + std::to_string(x) + " " +
+               std::to_string(y) + "\n@" + std::to_string(kGameStart) + " mouse up " +
+               std::to_string(x) + " " + std::to_string(y) + "\n" + Shifted(text, kGameStart);
+    }
+    // The centre of the title screen's "Play" in window pixels, read from the state once.
+    std::pair<int, int> PlayButton() {
+        static std::pair<int, int> centre{-1, -1};
+        if (centre.first >= 0) return centre;
+        const std::string file = dir.File("title.txt");
+        std::ofstream(file) << "@1 state\n@2 quit\n";
+        auto r = RunProcess(Args(file));
+        dir2Reset();
+        const json j = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+        EXPECT_EQ(j.value("menu", json()), "MainMenu") << "a fresh device opens on the title";
+        for (const json& b : j.value("buttons", json::array()))
+            if (b["name"] == "Play")
+                centre = {int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2),
+                          int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2)};
+        EXPECT_GE(centre.first, 0) << "the title screen lists its Play button";
+        return centre;
     }
     // The board's centre and cell size in pixels (the same in every run of one window size).
     void Layout() {
@@ -71,7 +119,7 @@ protected:
     int FirstLostFrame() {
         int end = 0;
         const std::string player = SimplePlayer(400, end);
-        auto dry = Run(player + "@" + std::to_string(end) + " quit\n");
+        auto dry = RunNewGame(player + "@" + std::to_string(end) + " quit\n");
         dir2Reset();
         for (auto& [f, g] : dry)
             if (g["state"] == "LOST") return f;
@@ -159,7 +207,7 @@ TEST_F(GameEndToEnd, AMouseDragOfAQuarterCellLeftCommitsAndAShortOneSnapsBack) {
     for (int i = 1; i <= 6; ++i)
         s << "@" << 100 + i << " mouse move " << x - quarter * i / 6 << " " << y << "\n";
     s << "@130 state\n@131 mouse up " << x - quarter << " " << y << "\n@140 state\n@141 quit\n";
-    auto st = Run(s.str());
+    auto st = RunNewGame(s.str());
     ASSERT_TRUE(st.count(40) && st.count(80) && st.count(130) && st.count(140));
     EXPECT_EQ(st[80]["numMoves"], 0);
     EXPECT_EQ(st[80]["cells"], st[40]["cells"]) << "a short drag changes nothing";
@@ -169,7 +217,7 @@ TEST_F(GameEndToEnd, AMouseDragOfAQuarterCellLeftCommitsAndAShortOneSnapsBack) {
 }
 
 TEST_F(GameEndToEnd, ArrowKeysAndTheStickMove) {
-    auto st = Run(Keys(40, {"Left", "Up"}) +
+    auto st = RunNewGame(Keys(40, {"Left", "Up"}) +
                   "@60 state\n"
                   "@70 pad axis leftx 0.5\n@75 state\n@76 pad axis leftx 1\n@80 state\n"
                   "@81 pad axis leftx 0\n@90 state\n@91 quit\n");
@@ -211,7 +259,7 @@ TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
     s += "@" + std::to_string(t + 31) + " mouse down 100 1200\n@" + std::to_string(t + 32) +
          " mouse up 100 1200\n";
     s += "@" + std::to_string(t + 60) + " state\n@" + std::to_string(t + 61) + " quit\n";
-    auto st = Run(s);
+    auto st = RunNewGame(s);
     ASSERT_TRUE(st.count(t) && st.count(t + 30) && st.count(t + 60));
     EXPECT_EQ(st[t]["state"], "LOST");
     EXPECT_FALSE(st[t]["counted"].get<bool>());
@@ -229,7 +277,7 @@ TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
 }
 
 TEST_F(GameEndToEnd, QuittingMidGameAndStartingAgainRestoresTheGame) {
-    auto first = Run(Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down"}) +
+    auto first = RunNewGame(Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down"}) +
                      "@100 state\n@101 quit\n");
     ASSERT_TRUE(first.count(100));
     auto second = Run("@1 state\n@2 quit\n", "99");
@@ -243,8 +291,9 @@ TEST_F(GameEndToEnd, QuittingMidGameAndStartingAgainRestoresTheGame) {
 TEST_F(GameEndToEnd, AKilledGameResumesFromItsLastAutomaticSave) {
     // Moves, a state line, then a long idle stretch during which the process is killed.
     const std::string file = dir.File("kill.txt");
-    std::ofstream(file) << Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down", "Right"})
-                        << "@140 state\n@2000000 quit\n";
+    std::ofstream(file) << PlayFirst(
+        Keys(40, {"Left", "Down", "Right", "Down", "Left", "Down", "Right"}) +
+        "@140 state\n@2000000 quit\n");
     json before = FirstLineThenKill(file);
     ASSERT_TRUE(before.is_object()) << "the game printed no state line before it was killed";
 
@@ -258,8 +307,8 @@ TEST_F(GameEndToEnd, AGameOverBeforeAndAfterTheCountResumesInItsState) {
     const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0);
     std::string s = MovesUntil(lostFrame);
-    auto lost = Run(s + "@" + std::to_string(lostFrame + 20) + " state\n@" +
-                    std::to_string(lostFrame + 21) + " quit\n");
+    auto lost = RunNewGame(s + "@" + std::to_string(lostFrame + 20) + " state\n@" +
+                           std::to_string(lostFrame + 21) + " quit\n");
     ASSERT_EQ(lost.rbegin()->second["state"], "LOST");
 
     // Before the count: the game-over state again, waiting for the tap.
@@ -306,7 +355,7 @@ TEST_F(GameOverRecords, ABestCardIsARecordAndTheNextGameStartsWithAnEmptyScoreLi
     s += "@" + std::to_string(t + 80) + " state\n";
     tap(t + 90);  // leave: the score is recorded and the next game starts
     s += "@" + std::to_string(t + 200) + " state\n@" + std::to_string(t + 201) + " quit\n";
-    auto st = Run(s);
+    auto st = RunNewGame(s);
     ASSERT_TRUE(st.count(t + 80) && st.count(t + 200));
     const json& counted = st[t + 80];
     EXPECT_TRUE(counted["counted"].get<bool>());
@@ -330,7 +379,7 @@ TEST_F(GameOverRecords, AGameKilledAfterItsCountResumesCountedWithItsFinalBoard)
          " mouse up 100 1200\n";
     s += "@" + std::to_string(t + 80) + " state\n@2000000 quit\n";
     const std::string file = dir.File("killcount.txt");
-    std::ofstream(file) << s;
+    std::ofstream(file) << PlayFirst(s);
     json before = FirstLineThenKill(file);
     ASSERT_TRUE(before.is_object()) << "the game printed no state line before it was killed";
     ASSERT_TRUE(before["game"]["counted"].get<bool>());

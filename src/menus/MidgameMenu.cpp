@@ -1,0 +1,226 @@
+// The mid-game bar: showing and hiding, the frame pieces' animations, the preview layouts and
+// the bar's presses and keys.
+#include "menus/MidgameMenu.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/PlatformServices.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "game/GameSeams.h"
+#include "game/Pellix.h"
+#include "input/KavraInput.h"
+#include "menus/MenuPaths.h"
+#include "menus/SimpleButton.h"
+#include "presentation/GameCamera.h"
+#include "presentation/TallScreenOffset.h"
+#include "startup/Initialize.h"
+#include "startup/Loader.h"
+#include "util/KaHelp.h"
+
+namespace pellix {
+namespace {
+using Kavra::KavraInput;
+
+constexpr float kShortCapBase = 20;      // the cap's rise on a large phone
+constexpr float kShortCapTall = 45;      // and its rise at full tallness
+constexpr float kShortMiddleHeight = 90;  // the middle piece's own height
+constexpr float kSmallPhoneInches = 3.55f, kLargePhoneInches = 7.876923f;
+
+float Eased(float t) {
+    return Clamp01(KaHelp::Smooth(Clamp01(t / MidgameMenu::kAnimTime), 2));
+}
+void Recalculate(Transform* t) {
+    if (!t) return;
+    if (auto* offset = t->gameObject()->GetComponent<TallScreenOffset>()) offset->Calculate(false);
+}
+}  // namespace
+
+void MidgameMenu::Awake() {
+    Menu::Awake();
+    GameCamera::AddResizer(this);
+    if (Pellix* p = Pellix::I()) p->ui.midMenu = this;
+}
+
+void MidgameMenu::Activate(Menu* deactivate) {
+    Menu::Activate(deactivate);
+    for (Transform* t : {leftTrans, rightTrans, midTrans})
+        if (t) t->localPosition = {};
+    Resize();
+}
+
+void MidgameMenu::Deactivate() {
+    const bool wasShowing = activated;
+    Menu::Deactivate();
+    // Leaving the bar in play pauses the game (saved, board cleared until it is loaded again).
+    if (wasShowing && Pellix::state == GameState::PLAYING && !GameSeams::Tutorial().IsActive() &&
+        Initialize::gameReady)
+        if (Pellix* p = Pellix::I()) p->ExitGame(true);
+}
+
+Vec3 MidgameMenu::GetTopBarPosition() const {
+    const Transform* from = mainMenuTopBar ? mainMenuTopBar : topBar;
+    if (!from) return {};
+    const Vec3 p = from->position();
+    return {0, p.y, p.z};
+}
+
+Vec3 MidgameMenu::GetTopBarOffscreenPosition() const {
+    return GetTopBarPosition() - Vec3(GameCamera::GetWidth(), 0, 0);
+}
+
+void MidgameMenu::QuickShow() {
+    Activate(nullptr);
+    if (topBar) topBar->SetPosition(GetTopBarPosition());
+    Recalculate(topBar);
+}
+
+void MidgameMenu::QuickHide() {
+    if (topBar) topBar->SetPosition(GetTopBarOffscreenPosition());
+    Deactivate();
+}
+
+void MidgameMenu::HideBar() {
+    QuickHide();
+}
+
+void MidgameMenu::ShowBar() {
+    StartRoutine(ShowBarCo());
+}
+
+Routine MidgameMenu::ShowBarCo() {
+    const Vec3 from = GetTopBarOffscreenPosition(), to = GetTopBarPosition();
+    for (float t = 0;; t += Time::deltaTime) {
+        if (topBar) topBar->SetPosition(KaHelp::FreeLerp(from, to, Eased(t)));
+        if (t >= kAnimTime) break;
+        co_await NextFrame();
+    }
+}
+
+void MidgameMenu::Flee() {
+    StartRoutine(FleeCo());
+}
+
+Routine MidgameMenu::FleeCo() {
+    const Vec3 left = GameCamera::GetOffscreenPosition(2), right = GameCamera::GetOffscreenPosition(4);
+    const Vec3 up{0, fleeHeight, 0};
+    for (float t = 0;; t += Time::deltaTime) {
+        const float s = Eased(t);
+        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(Vec3(), left, s);
+        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(Vec3(), right, s);
+        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(Vec3(), up, s);
+        if (t >= kAnimTime) break;
+        co_await NextFrame();
+    }
+}
+
+void MidgameMenu::QuickFlee() {
+    if (leftTrans) leftTrans->localPosition = GameCamera::GetOffscreenPosition(2);
+    if (rightTrans) rightTrans->localPosition = GameCamera::GetOffscreenPosition(4);
+    if (midTrans) midTrans->localPosition = {0, fleeHeight, 0};
+}
+
+void MidgameMenu::Appear1() {
+    StartRoutine(Appear1Co());
+}
+
+Routine MidgameMenu::Appear1Co() {
+    if (leftTrans) leftTrans->localPosition = GameCamera::GetOffscreenPosition(2);
+    if (rightTrans) rightTrans->localPosition = GameCamera::GetOffscreenPosition(4);
+    const Vec3 up{0, fleeHeight, 0};
+    for (float t = 0;; t += Time::deltaTime) {
+        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(up, Vec3(), Eased(t));
+        if (t >= kAnimTime) break;
+        co_await NextFrame();
+    }
+}
+
+void MidgameMenu::Appear2() {
+    StartRoutine(Appear2Co());
+}
+
+Routine MidgameMenu::Appear2Co() {
+    const Vec3 left = GameCamera::GetOffscreenPosition(2), right = GameCamera::GetOffscreenPosition(4);
+    for (float t = 0;; t += Time::deltaTime) {
+        const float s = Eased(t);
+        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(left, Vec3(), s);
+        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(right, Vec3(), s);
+        if (t >= kAnimTime) break;
+        co_await NextFrame();
+    }
+}
+
+float MidgameMenu::ShortLength(bool stayShort, float tallness, float heightPixels, float dpi) {
+    const float tall = stayShort ? 0 : tallness;
+    float a = 0;
+    if (dpi > 0) {
+        const float inches = heightPixels / dpi;
+        const float s = KaHelp::Smooth(KaHelp::Delerp(kSmallPhoneInches, kLargePhoneInches, inches), 1);
+        a = s < 0 ? 0 : kShortCapBase * std::min(1.0f, s);
+    }
+    return a + kShortCapTall * Clamp01(tall);
+}
+
+void MidgameMenu::SetShortLength(bool stayShort) {
+    int w = 0, h = 0;
+    GameCamera::GetScreenWidthHeightPixels(w, h);
+    const float c = ShortLength(stayShort, TallScreenOffset::GetTallness(true), float(h), Platform::Dpi());
+    if (shortCap) shortCap->localPosition = {0, c, shortCap->localPosition.z};
+    if (shortMiddle) shortMiddle->localScale = {1, c / kShortMiddleHeight, 1};
+}
+
+void MidgameMenu::Resize() {
+    if (!activated) return;
+    if (statusCover) statusCover->SetActive(false);
+    int w = 0, h = 0;
+    GameCamera::GetScreenWidthHeightPixels(w, h);
+    const bool useShort = UsesShortLayout(w, h);
+    if (nextShort) nextShort->SetActive(useShort);
+    if (nextTall) nextTall->SetActive(!useShort);
+    SetShortLength(useShort);
+    Recalculate(mainMenuTopBar);
+}
+
+void MidgameMenu::LeaveFor(const std::string& path) {
+    Pellix* p = Pellix::I();
+    if (!p) return;
+    p->SaveGameForReal();
+    Loader* l = Loader::I();
+    if (!l) return;
+    // Until the carousel and the statistics screen exist, pausing only saves the game.
+    l->WaitForAsyncLoad(Loader::kMenuScene, [this, path] {
+        Menu* next = Registered(path);
+        if (!next || !activated) return;
+        Pellix::state = GameState::HOLD;
+        next->Activate(this);
+    });
+}
+
+void MidgameMenu::OnPress(const std::string& button) {
+    if (Pellix::state != GameState::PLAYING || GameSeams::Tutorial().IsActive()) return;
+    if (button == "Pause") {
+        LeaveFor(MenuPaths::kMore);
+    } else if (button == "Stats") {
+        if (Pellix* p = Pellix::I()) p->RecountScore();
+        LeaveFor(MenuPaths::kStatsGame);
+    }
+}
+
+void MidgameMenu::Update() {
+    Dispatch();
+    for (SimpleButton* b : buttons)
+        if (b) b->touchable = Pellix::canMove;
+    if (!activated) return;
+    if (!CameraMoving() && BackKeyDown()) OnPress("Pause");
+    if (activated && !CameraMoving()) {
+        if (KavraInput::IsActionTriggered("Game/Goto Menu"))
+            OnPress("Pause");
+        else if (KavraInput::IsActionTriggered("Game/Goto Stats"))
+            OnPress("Stats");
+        else if (KavraInput::IsSelectButtonDown() && playRandomVoice)
+            playRandomVoice();
+    }
+}
+
+}  // namespace pellix
