@@ -348,6 +348,7 @@ void BuildMenus(GameObject* root, Pellix* controller) {
 
     // The title screen.
     GameObject* mainObj = GameObject::Create("MainMenu", menus);
+    mainObj->SetActive(false);  // it wakes once its parts are in place
     auto* main = mainObj->AddComponent<MainMenu>();
     main->controller = controller;
     main->midMenu = mid;
@@ -375,6 +376,7 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     auto* hub = menus->AddComponent<MenuHub>();
     hub->mainMenu = main;
     hub->midMenu = mid;
+    mainObj->SetActive(true);
 }
 
 }  // namespace pellix

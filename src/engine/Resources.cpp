@@ -210,6 +210,10 @@ void Resources::StepBackgroundLoads() {
     S().finished.push_back(std::move(p.load));
 }
 
+void Resources::UnregisterBuilder(const std::string& path) {
+    S().builders.erase(path);
+}
+
 void Resources::ClearCaches() {
     auto& s = S();
     AudioClip::StopBackgroundDecoding();

@@ -62,6 +62,7 @@ public:
     using Builder = std::function<GameObject*()>;
     static void RegisterBuilder(const std::string& path, Builder builder, int steps = 1);
     static bool HasBuilder(const std::string& path);
+    static void UnregisterBuilder(const std::string& path);  // tests
     static GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
     // Builds a registered scene additively over the coming frames; progress rises per frame.
     static AsyncLoad* LoadSceneAsync(const std::string& path);

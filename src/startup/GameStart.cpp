@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "engine/Resources.h"
 #include "game/Pellix.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuPaths.h"
+#include "menus/TutorialEntry.h"
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
 #include "startup/Initialize.h"
+#include "startup/Loader.h"
 
 namespace pellix {
 
@@ -18,8 +22,12 @@ void GameStart::Start() {
     // A stored game without a card on its board is nothing to resume.
     if (Pellix::InProgress() && !resumable) Pellix::SetInProgress(false);
     if (MainMenu* menu = controller->ui.mainMenu) {
-        // The title screen decides: the saved game with its bar, or the title itself.
-        if (!resumable) menu->Prep();
+        // A player who never finished the tutorial starts with it, once it is built; otherwise
+        // the title screen decides: the saved game with its bar, or the title itself.
+        if (!Pellix::completedTutorial && Resources::HasBuilder(MenuPaths::kTutorial))
+            BeginTutorial();
+        else if (!resumable)
+            menu->Prep();
         menu->Activate(nullptr);
     } else if (resumable) {
         controller->LoadGame();
@@ -27,6 +35,19 @@ void GameStart::Start() {
         controller->StartGame(true);
     }
     StartRoutine(SignIn());
+}
+
+void GameStart::BeginTutorial() {
+    Loader* loader = Loader::I();
+    GameObject* tutorial = loader ? loader->GetGameObject(MenuPaths::kTutorial) : nullptr;
+    if (!tutorial) return;
+    tutorial->name = "Tutorial";
+    for (const auto& c : tutorial->components())
+        if (auto* entry = dynamic_cast<TutorialEntry*>(c.get())) {
+            entry->Prep(true);
+            entry->Begin(nullptr);
+            return;
+        }
 }
 
 bool GameStart::StoredBoardHasCards() {

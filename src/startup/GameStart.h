@@ -19,6 +19,7 @@ public:
 
 private:
     static bool StoredBoardHasCards();
+    static void BeginTutorial();
     Routine SignIn();
 };
 

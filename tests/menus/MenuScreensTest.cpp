@@ -1,0 +1,312 @@
+// The game's own menus in the real main scene: the title screen's keys and tutorial seam, the
+// decorative board, resuming a saved game with or without the bar, the preview layouts, the
+// clearing's undo, and the dialogs' back keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "engine/Camera.h"
+#include "content/MenuScene.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/RawInput.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "game/GameSeams.h"
+#include "game/Pellix.h"
+#include "input/InputSetup.h"
+#include "input/InputWatcher.h"
+#include "input/InputReport.h"
+#include "input/KaInput.h"
+#include "menus/ClearMenu.h"
+#include "menus/ConfirmQuitAppMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/MidgameMenu.h"
+#include "menus/SimpleButton.h"
+#include "menus/TutorialEntry.h"
+#include "persistence/KaRemember.h"
+#include "persistence/LocalSave.h"
+#include "persistence/Scoreboard.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/TwoDeeManager.h"
+#include "startup/Initialize.h"
+#include "support/TestSupport.h"
+
+namespace pellix::test {
+namespace {
+
+class RecordingTutorial : public Component, public TutorialEntry {
+public:
+    static inline std::vector<std::string> calls;
+    void Prep(bool firstRun) override { calls.push_back(firstRun ? "Prep(true)" : "Prep(false)"); }
+    void Begin(Menu* previous) override { calls.push_back(previous ? "Begin(menu)" : "Begin()"); }
+};
+
+class MenuScreensTest : public ::testing::Test {
+protected:
+    static constexpr int kReadyFrames = 112;  // start-up declares the game ready after 1.8 s
+
+    void SetUp() override { Open(); }
+    // Each case of a table starts on a fresh device.
+    void ReopenFresh() {
+        Close();
+        ++device;
+        Open();
+    }
+    void TearDown() override { Close(); }
+    void Open() {
+        ResetEngine(5);
+        Resources::SetAssetRoot(AssetDir());
+        TwoDeeManager::Reset();
+        PaletteSwapper::Reset();
+        GameSeams::Reset();
+        InputWatcher::Reset();
+        InputReport::Reset();
+        Preferences::Open(dir.File("prefs" + std::to_string(device) + ".db"));
+        KaRemember::Reset();
+        RawInput::Get().Reset();
+        RawInput::Get().SetWindowSize(720, 1280);
+        KaInput::disabled = false;
+        CreateInputObject();
+        BuildGameScene("");
+        Frames(kReadyFrames);
+        main = Pellix::I()->ui.mainMenu;
+        mid = Pellix::I()->ui.midMenu;
+        ASSERT_TRUE(main && mid);
+        ASSERT_TRUE(Initialize::gameReady);
+    }
+    void Close() {
+        Engine::Quit();
+        Engine::Reset();
+        Preferences::Close();
+        RawInput::Get().Reset();
+        GameSeams::Reset();
+    }
+    void Reopen() {
+        Close();
+        Open();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RawInput::Get().BeginFrame();
+            Engine::RunFrame(1.0 / 60.0);
+        }
+    }
+    void Press(Key k) {
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyDown(k);
+        Engine::RunFrame(1.0 / 60.0);
+        Frames(1);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyUp(k);
+        Engine::RunFrame(1.0 / 60.0);
+        Frames(1);
+    }
+    // A tap at the centre of a button, through the touch layer.
+    void Tap(SimpleButton* b) {
+        const SimpleButton::Area a = b->WorldArea();
+        const Vec2 px = Camera::main()->WorldToScreen(
+            {(a.left + a.right) / 2, (a.bottom + a.top) / 2, 0}, 720, 1280);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().TouchDown(3, px);
+        Engine::RunFrame(1.0 / 60.0);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().TouchUp(3, px);
+        Engine::RunFrame(1.0 / 60.0);
+    }
+    SimpleButton* ButtonNamed(Menu* m, const std::string& name) {
+        for (SimpleButton* b : m->buttons)
+            if (b->gameObject()->name == name) return b;
+        return nullptr;
+    }
+
+    TempDir dir;
+    int device = 0;
+    MainMenu* main = nullptr;
+    MidgameMenu* mid = nullptr;
+};
+
+TEST_F(MenuScreensTest, AFreshDeviceOpensOnTheTitleAndPlayStartsAGameWithTheBar) {
+    EXPECT_TRUE(main->activated);
+    EXPECT_FALSE(mid->activated);
+    Tap(ButtonNamed(main, "Play"));
+    Frames(60);
+    EXPECT_FALSE(main->activated) << "the title leaves after its slide";
+    EXPECT_TRUE(mid->activated);
+    EXPECT_EQ(Pellix::state, GameState::PLAYING);
+    EXPECT_EQ(Pellix::I()->CountTiles(), 9);
+    EXPECT_FALSE(Pellix::shortBoard);
+}
+
+TEST_F(MenuScreensTest, TheTitleKeysReachEveryButton) {
+    struct Case {
+        const char* what;
+        Key key;
+        const char* menu;  // the menu showing a second later
+    };
+    const Case cases[] = {
+        {"Enter plays", Key::Return, "MidgameMenu"},
+        {"M opens the menu", Key::M, "ConfirmQuitAppMenu"},
+        {"Escape opens the menu", Key::Escape, "ConfirmQuitAppMenu"},
+        {"Tab starts the tutorial (a game while it is not built)", Key::Tab, "MidgameMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReopenFresh();
+        Press(c.key);
+        Frames(70);
+        ASSERT_NE(Menu::Latest(), nullptr);
+        EXPECT_STREQ(Menu::Latest()->MenuName(), c.menu);
+    }
+}
+
+TEST_F(MenuScreensTest, TheTutorialButtonBeginsTheTutorialWhenItIsBuilt) {
+    Resources::RegisterBuilder("Tutorial", [] {
+        GameObject* o = GameObject::Create("TutorialObject");
+        o->AddComponent<RecordingTutorial>();
+        return o;
+    });
+    RecordingTutorial::calls.clear();
+    Tap(ButtonNamed(main, "Tutorial"));
+    Frames(60);
+    EXPECT_EQ(RecordingTutorial::calls, (std::vector<std::string>{"Prep(false)", "Begin()"}));
+    EXPECT_FALSE(mid->activated) << "the tutorial brings the bar itself";
+    Resources::UnregisterBuilder("Tutorial");
+}
+
+TEST_F(MenuScreensTest, TheDecorativeBoardHasOneCardPerRankUpToTwelve) {
+    struct Case {
+        int highest;
+        size_t count;
+        int last;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 1, 3}, Case{5, 5, 48}, Case{15, 12, 6144}}) {
+        SCOPED_TRACE(c.highest);
+        const std::vector<int> v = MainMenu::DecorativeValues(c.highest);
+        ASSERT_EQ(v.size(), c.count);
+        if (c.count) EXPECT_EQ(v.back(), c.last);
+        if (c.count) EXPECT_EQ(v.front(), 3);
+    }
+    // A fresh device: the title's board stays empty and can be slid once it is built.
+    Frames(30);
+    EXPECT_EQ(Pellix::I()->CountTiles(), 0);
+    EXPECT_TRUE(Pellix::canMove);
+    EXPECT_TRUE(Pellix::shortBoard);
+}
+
+TEST_F(MenuScreensTest, ASavedGameResumesWithTheBarAndAnEndedOneWithout) {
+    Tap(ButtonNamed(main, "Play"));
+    Frames(60);
+    Press(Key::Left);
+    Press(Key::Down);
+    Frames(20);
+    const std::vector<int> board = Pellix::I()->GetBoard();
+    Tap(ButtonNamed(mid, "Pause"));  // saves the game
+    Frames(5);
+    Reopen();
+    EXPECT_FALSE(main->activated);
+    EXPECT_TRUE(mid->activated);
+    EXPECT_EQ(Pellix::I()->GetBoard(), board);
+    EXPECT_STREQ(Menu::Latest()->MenuName(), "MidgameMenu");
+
+    // A full board stored as ended (written while the game is closed): resumed without the bar.
+    Close();
+    Preferences::Open(dir.File("prefs0.db"));
+    KaRemember::Reset();
+    KaRemember::Load();
+    {
+        LocalSave local;
+        for (int i = 0; i < Pellix::kMaxGridLength; ++i)
+            KaRemember::CryptoInt("Grid" + std::to_string(i), 3 << (i % 3));
+        KaRemember::Int("EndGameState", 1);
+    }
+    KaRemember::Flush();
+    Preferences::Close();
+    Open();
+    EXPECT_FALSE(main->activated);
+    EXPECT_FALSE(mid->activated);
+    EXPECT_EQ(Menu::Latest(), nullptr);
+}
+
+TEST_F(MenuScreensTest, TheBarsButtonsWorkOnlyWhileTheBoardTakesMoves) {
+    Tap(ButtonNamed(main, "Play"));
+    Frames(60);
+    Pellix::canMove = false;
+    Frames(1);
+    EXPECT_FALSE(ButtonNamed(mid, "Pause")->touchable);
+    Pellix::canMove = true;
+    Frames(1);
+    EXPECT_TRUE(ButtonNamed(mid, "Stats")->touchable);
+}
+
+TEST_F(MenuScreensTest, EscapeOnTheCloseQuestionQuitsAndBackspaceGoesBack) {
+    Press(Key::Escape);
+    Frames(70);
+    ConfirmQuitAppMenu* q = ConfirmQuitAppMenu::Load();
+    ASSERT_TRUE(q && q->activated);
+    Press(Key::Backspace);
+    Frames(70);
+    EXPECT_TRUE(main->activated);
+    EXPECT_FALSE(q->activated);
+    EXPECT_FALSE(Engine::quitRequested());
+    Press(Key::Escape);
+    Frames(70);
+    Press(Key::Escape);
+    EXPECT_TRUE(Engine::quitRequested());
+}
+
+TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
+    struct Case {
+        int w, h;
+        bool shortLayout;
+    };
+    for (const Case c : {Case{1080, 1944, false}, Case{1080, 2160, true}, Case{720, 1280, false},
+                         Case{1920, 1080, false}, Case{0, 100, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(MidgameMenu::UsesShortLayout(c.w, c.h), c.shortLayout);
+    }
+    struct Length {
+        bool stayShort;
+        float tallness, heightPixels, dpi, expected;
+    };
+    const Length lengths[] = {
+        {true, 1, 2160, 0, 0},       // no density known, staying short: no stretch
+        {false, 1, 2160, 0, 45},     // full tallness
+        {false, 0.5f, 2160, 0, 22.5f},
+        {true, 1, 355, 100, 0},      // a 3.55 inch screen
+        {true, 1, 7877, 1000, 20},   // a 7.9 inch screen
+        {true, 1, 200, 100, 0},      // smaller than the smallest phone: never negative
+    };
+    for (const Length& l : lengths)
+        EXPECT_NEAR(MidgameMenu::ShortLength(l.stayShort, l.tallness, l.heightPixels, l.dpi),
+                    l.expected, 0.01f);
+}
+
+TEST_F(MenuScreensTest, UndoingAClearingRestoresTheDateBeforeTheLastOne) {
+    Scoreboard* board = Pellix::GetLeaderboard();
+    ASSERT_NE(board, nullptr);
+    const DateTime original = Scoreboard::clearDate;
+    ClearMenu::undo = false;
+    ClearMenu::ClearScores();
+    const DateTime first = Scoreboard::clearDate;
+    EXPECT_TRUE(ClearMenu::undo);
+    EXPECT_NE(first, original);
+    ClearMenu::UndoClear();
+    EXPECT_EQ(Scoreboard::clearDate, original);
+    EXPECT_FALSE(ClearMenu::undo);
+    // Two clearings: the undo goes back to the first, not to the date before both.
+    ClearMenu::ClearScores();
+    const DateTime second = Scoreboard::clearDate;
+    ClearMenu::ClearScores();
+    ClearMenu::UndoClear();
+    EXPECT_EQ(Scoreboard::clearDate, second);
+    // The page's look follows the undo state.
+    EXPECT_STREQ(ClearMenu::LookFor(true).buttonText, "Score_Delete_Undo");
+    EXPECT_STREQ(ClearMenu::LookFor(false).up, "pellix_btn_bigred");
+}
+
+}  // namespace
+}  // namespace pellix::test
