@@ -180,6 +180,10 @@ TEST_F(ScriptRun, TheSameScriptGivesTheSameStateLinesWithAWindowAndWithout) {
     EXPECT_EQ(first.out, headless.out);
 }
 
+// A fresh device opens on the title screen, which takes input 1.8 s after the start: Enter
+// there plays, and the new game takes moves half a second later.
+const std::string kPlay = "@110 key down Return\n@112 key up Return\n";
+
 // A small bot: it waits for the game to accept moves, then reads every state line before it
 // writes its next move, counting frames only relative to its last line.
 class Bot {
@@ -208,10 +212,11 @@ TEST_P(InteractiveScript, AProgramPlaysByReadingEachStateLine) {
     PipedGame game(Args(window, "-"), dir.File("err.txt"));
     ASSERT_TRUE(game.started());
     Bot bot(game);
-    json s = bot.Send("@40 state\n");
-    ASSERT_TRUE(s.is_object()) << "no state line for frame 40";
-    EXPECT_EQ(s["frame"], 40);
-    int frame = 40, moves = 0;
+    // A fresh device opens on the title screen; Enter plays once the game is ready for input.
+    json s = bot.Send(kPlay + "@150 state\n");
+    ASSERT_TRUE(s.is_object()) << "no state line for frame 150";
+    EXPECT_EQ(s["frame"], 150);
+    int frame = 150, moves = 0;
     const char* keys[] = {"Left", "Down", "Right", "Down", "Left", "Up"};
     for (int i = 0; i < 6; ++i) {
         const std::string k = keys[i];
@@ -250,7 +255,7 @@ TEST_F(ScriptRun, TheEndOfInputEndsAStreamedRunAsItWouldEndAScript) {
     PipedGame game(Args(false, "-"), dir.File("err.txt"));
     ASSERT_TRUE(game.started());
     // No query after the key: its frame stays open until the input ends, and is then played.
-    game.Write("@40 state\n@45 key down Left\n");
+    game.Write(kPlay + "@150 state\n@155 key down Left\n");
     const auto line = game.ReadLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(json::parse(*line)["game"]["numMoves"], 0);

@@ -29,7 +29,9 @@ constexpr float kMinInsetPixels = 1.5f;               // an edge pixel may be pa
 constexpr float kOutsidePixels = 2;                   // beyond the edge: the room
 constexpr int kPointsPerSide = 16;
 constexpr int kTolerance = 3;
-constexpr int kShotFrame = 90;  // the deal has settled
+// A fresh device opens on the title screen; Enter plays once it takes input (1.8 s).
+constexpr int kPlayFrame = 110;
+constexpr int kShotFrame = kPlayFrame + 90;  // the deal has settled
 
 struct Case {
     const char* size;  // nullptr: the default window
@@ -88,7 +90,9 @@ protected:
 TEST_P(BoardPanelScreenshot, ShowsThePanelColourWhereverNothingCoversIt) {
     const Case& c = GetParam();
     const std::string shotFile = dir.File("panel.png"), scriptFile = dir.File("panel.txt");
-    std::ofstream(scriptFile) << "@" << kShotFrame << " state\n@" << kShotFrame << " screenshot "
+    std::ofstream(scriptFile) << "@" << kPlayFrame << " key down Return\n@" << kPlayFrame + 2
+                              << " key up Return\n"
+                              << "@" << kShotFrame << " state\n@" << kShotFrame << " screenshot "
                               << shotFile << "\n@" << kShotFrame + 1 << " quit\n";
     std::vector<std::string> args{test::GameBinary(), "--headless", "--seed",   "4",
                                   "--data-dir",       dir.path(),   "--script", scriptFile,
