@@ -130,10 +130,11 @@ int RunApplication(const CommandLineOptions& o) {
         wo.fullscreen = o.fullscreen;
         wo.vsync = o.vsync;
         if (window->Open(wo)) device = window->device();
-        if (device) {
-            audio.reset(SdlAudioDevice::Open());
-            if (!audio) audio = std::make_unique<NullAudioDevice>();
-        }
+        // A script that must repeat exactly mixes frame-locked, as headless runs do: the
+        // device's own thread would advance the sounds by the wall clock.
+        const bool frameLocked = !o.script.empty() && !o.realtime;
+        if (device && !frameLocked) audio.reset(SdlAudioDevice::Open());
+        if (device && !audio) audio = std::make_unique<NullAudioDevice>();
     }
     if (!device) {
         std::fprintf(stderr, "pellix: cannot start %s (try --headless)\n",

@@ -26,8 +26,10 @@ protected:
     }
     void TearDown() override { Resources::ClearCaches(); }
 
+    // Decoded into memory as the game decodes effects and voices (the music too, to measure).
     static const AudioClip* Load(std::string_view name) {
-        return Resources::LoadAudioClip(names::ClipPath(name));
+        const AudioClip* clip = Resources::LoadAudioClip(names::ClipPath(name));
+        return clip && clip->EnsureDecoded() ? clip : nullptr;
     }
 };
 
@@ -35,8 +37,14 @@ bool IsMusic(const std::string& name) { return name.rfind("Music/", 0) == 0; }
 
 double RmsDb(const AudioClip& c) {
     double sum = 0;
-    for (float v : c.samples) sum += double(v) * v;
-    return 10 * std::log10(sum / double(c.samples.size()));
+    for (int16_t v : c.samples) sum += double(v) * v;
+    return 10 * std::log10(sum / double(c.samples.size()) / (32768.0 * 32768.0));
+}
+
+float Peak(const AudioClip& c) {
+    int peak = 0;
+    for (int16_t v : c.samples) peak = std::max(peak, std::abs(int(v)));
+    return peak / 32768.0f;
 }
 
 TEST_F(SoundAssetsTest, EveryListedClipLoadsInItsFormat) {
@@ -46,9 +54,8 @@ TEST_F(SoundAssetsTest, EveryListedClipLoadsInItsFormat) {
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->frequency, 48000);
         EXPECT_EQ(clip->channels, IsMusic(name) ? 2 : 1);
-        float peak = 0;
-        for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
-        EXPECT_LT(peak, 1.0f) << "clips";
+        const float peak = Peak(*clip);
+        EXPECT_LT(peak, 0.99f) << "clips";
         EXPECT_GT(peak, 0.05f) << "is nearly silent";
         if (name.rfind("Voices/", 0) == 0) {
             EXPECT_GE(clip->length(), 0.3f);
@@ -90,7 +97,7 @@ TEST_F(SoundAssetsTest, LoopsJoinWithoutAJump) {
         ASSERT_NE(clip, nullptr);
         const int64_t n = clip->frames();
         for (int c = 0; c < 2; ++c) {
-            auto at = [&](int64_t i) { return double(clip->samples[size_t(((i % n + n) % n) * 2 + c)]); };
+            auto at = [&](int64_t i) { return double(clip->Sample((i % n + n) % n, c)); };
             std::vector<double> curvature;
             for (int64_t i = 1; i + 1 < n; i += 7)
                 curvature.push_back(std::fabs(at(i - 1) - 2 * at(i) + at(i + 1)));
