@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -163,6 +164,16 @@ bool AudioClip::DecodeLater(std::vector<uint8_t> bytes) {
     return true;
 }
 
+void AudioClip::LoadLater(std::string fullPath, size_t maxBytes) {
+    path_ = std::move(fullPath);
+    maxBytes_ = maxBytes;
+    encoded_.clear();
+    kind_ = Kind::Deferred;
+    frames_ = 0;
+    samples.clear();
+    state_.store(kEncoded, std::memory_order_release);
+}
+
 bool AudioClip::OpenStream(std::vector<uint8_t> bytes) {
     if (bytes.empty()) return false;
     MemoryFile file{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0};
@@ -183,7 +194,25 @@ bool AudioClip::OpenStream(std::vector<uint8_t> bytes) {
 bool AudioClip::DecodeNow() const {
     SF_INFO info{};
     std::vector<int16_t> out;
-    const bool ok = DecodeAll(encoded_.data(), encoded_.size(), out, info);
+    bool ok;
+    if (!path_.empty()) {
+        // Read late: the header comes with the samples.
+        std::ifstream in(path_, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? std::streamoff(in.tellg()) : std::streamoff(0);
+        std::vector<uint8_t> bytes(size > 0 && size_t(size) <= maxBytes_ ? size_t(size) : 0);
+        in.seekg(0);
+        // A file beyond any clip of the game is refused unread, like every other resource.
+        ok = size > 0 && size_t(size) <= maxBytes_ && in.read(reinterpret_cast<char*>(bytes.data()), size) &&
+             DecodeAll(bytes.data(), bytes.size(), out, info);
+        if (ok) {
+            auto* self = const_cast<AudioClip*>(this);
+            self->channels = info.channels;
+            self->frequency = info.samplerate;
+            frames_ = int64_t(out.size()) / info.channels;
+        }
+    } else {
+        ok = DecodeAll(encoded_.data(), encoded_.size(), out, info);
+    }
     if (ok && info.channels == channels) {
         // The length stays the header's, which callers may already have read.
         out.resize(size_t(frames_.load()) * size_t(channels), 0);

@@ -40,6 +40,9 @@ public:
     // Reads only the header now and keeps the bytes; the samples are decoded by the background
     // decoder or, at the latest, by EnsureDecoded. False when the header is damaged.
     bool DecodeLater(std::vector<uint8_t> bytes);
+    // Like DecodeLater, but even the file is read later (by the background decoder or on first
+    // play), so loading costs the game's thread nothing. A damaged file is found then.
+    void LoadLater(std::string fullPath, size_t maxBytes);
     // Keeps the encoded bytes; the mixer decodes while the clip plays. False on a bad header.
     bool OpenStream(std::vector<uint8_t> bytes);
     // Makes the samples of a deferred clip available (decoding now unless the background
@@ -65,6 +68,8 @@ private:
     Kind kind_ = Kind::Memory;
     mutable std::atomic<int64_t> frames_{0};  // from the header (deferred, streamed)
     mutable std::vector<uint8_t> encoded_;
+    std::string path_;  // LoadLater: the file still to read
+    size_t maxBytes_ = 0;
     mutable std::atomic<int> state_{kReady};
     mutable bool reported_ = false;
     friend class AudioStreamReader;

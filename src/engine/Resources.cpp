@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -117,9 +118,23 @@ AudioClip* LoadClip(const std::string& path, bool stream) {
     std::string why;
     auto clip = std::make_unique<AudioClip>();
     clip->name = path;
+    if (!stream) {
+        // Effects and voices: nothing is read here; a missing file is reported at once.
+        const std::string full = Resources::ResolvePath(path);
+        std::error_code ec;
+        if (full.empty() || !std::filesystem::is_regular_file(full, ec)) {
+            Log::Error("Cannot load audio clip '" + path + "': no such file; it plays as silence");
+            s.missing[path] = true;
+            return nullptr;
+        }
+        clip->LoadLater(full, Resources::kMaxAudioBytes);
+        AudioClip* raw = clip.get();
+        s.clips[path] = std::move(clip);
+        AudioClip::DecodeInBackground(raw);
+        return raw;
+    }
     const bool read = Resources::LoadBytes(path, bytes, Resources::kMaxAudioBytes, &why);
-    if (!read ||
-        !(stream ? clip->OpenStream(std::move(bytes)) : clip->DecodeLater(std::move(bytes)))) {
+    if (!read || !clip->OpenStream(std::move(bytes))) {
         Log::Error("Cannot load audio clip '" + path + "': " + (read ? "the file is damaged" : why) +
                    "; it plays as silence");
         s.missing[path] = true;
@@ -127,7 +142,6 @@ AudioClip* LoadClip(const std::string& path, bool stream) {
     }
     AudioClip* raw = clip.get();
     s.clips[path] = std::move(clip);
-    if (!stream) AudioClip::DecodeInBackground(raw);
     return raw;
 }
 }  // namespace

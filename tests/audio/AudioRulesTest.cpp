@@ -2,6 +2,8 @@
 // lines (loading by name, no repeats) and the choir.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/AudioFixture.h"
 #include "audio/Choir.h"
 #include "audio/KaAudio.h"
@@ -166,10 +168,16 @@ TEST_F(AudioRules, VoiceListsStopAtTheFirstMissingNumberAndADamagedLineIsSilent)
     EXPECT_TRUE(VoiceCore::GetVariations(5, "0048", "greeting").clips.empty());
     const VoiceOptions nope = VoiceCore::GetVariations(5, "0048", "no");
     ASSERT_EQ(nope.clips.size(), 1u) << "a damaged line keeps its number";
-    EXPECT_EQ(nope.clips[0], nullptr);
-    EXPECT_EQ(Log::Count("0048_no_1"), 1) << "one clear line";
     MakePool();
-    EXPECT_EQ(nope.Play(false), nullptr) << "and it plays as silence";
+    AudioSource* s = nope.Play(false);
+    ASSERT_NE(s, nullptr);
+    std::vector<float> out(2 * 4800);
+    AudioMixer::Get().Mix(out.data(), 4800, test::kRate);
+    EXPECT_FALSE(s->isPlaying()) << "it plays as silence and frees its track";
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+    EXPECT_EQ(Log::Count("0048_no_1"), 1) << "one clear line";
+    nope.Play(false);
+    EXPECT_EQ(Log::Count("0048_no_1"), 1) << "and only one";
 }
 
 TEST_F(AudioRules, NoLineIsSaidTwiceInARow) {
