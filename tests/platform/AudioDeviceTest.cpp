@@ -68,6 +68,8 @@ TEST_F(AudioDeviceTest, TheMixGoesOnThroughAHitchOfTheGamesThread) {
     EXPECT_LT(after.maxSyncUs, 2000) << "a sync holds the mixer only briefly";
     EXPECT_LT(after.maxMixUs, 2000);
     RecordProperty("lateCallbacks", std::to_string(after.lateCallbacks));
+    RecordProperty("callbacksDuringHitch", std::to_string(during.callbacks - before.callbacks));
+    RecordProperty("maxSyncUs", std::to_string(after.maxSyncUs));
 }
 
 TEST_F(AudioDeviceTest, ALostDeviceLeavesTheSourcesAdvancingAndComesBack) {
