@@ -16,7 +16,8 @@ namespace pellix {
 namespace {
 
 constexpr int kFramesPerVideoFrame = 800;  // 48 kHz at 60 frames a second
-constexpr int kFirstMove = 40, kMoveGap = 20, kMoves = 24;
+// A fresh device opens on the title screen; Enter plays, and the board takes moves soon after.
+constexpr int kPlay = 110, kFirstMove = 200, kMoveGap = 20, kMoves = 24;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,6 +64,7 @@ protected:
             Preferences::Close();
         }
         std::ostringstream script;
+        script << "@" << kPlay << " key down Return\n@" << kPlay + 1 << " key up Return\n";
         for (int k = 0; k < kMoves; ++k) {
             const int f = kFirstMove + k * kMoveGap;
             const char* key = k < 16 ? "Left" : (k % 2 ? "Down" : "Right");
