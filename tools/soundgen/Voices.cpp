@@ -288,6 +288,9 @@ Onset OnsetOf(char onset) {
     }
 }
 
+constexpr double kEmphasis = 0.85;
+constexpr double kTopCutoff = 7000;
+
 Samples Synthesize(const Character& c, const Phrase& p, uint64_t seed) {
     Noise noise(seed);
     const double tail = 0.1;
@@ -296,6 +299,8 @@ Samples Synthesize(const Character& c, const Phrase& p, uint64_t seed) {
     Smoother tilt, breathTilt;
     double phase = 0, chorusPhase = 0.37, drift = 0, driftGoal = 0;
     double creakScale = 1;
+    double lastY = 0;
+    Smoother softTop;  // and keep the breath from hissing
     double dcIn = 0, dcOut = 0;
     double t0 = 0.01;
     for (const Syllable& s : p) {
@@ -352,7 +357,11 @@ Samples Synthesize(const Character& c, const Phrase& p, uint64_t seed) {
                 chorusPhase += f0 * 0.5 * 1.004 / kRate;
                 if (chorusPhase >= 1) chorusPhase -= 1;
             }
-            out[first + i] += float(env * y);
+            // Lift the upper formants (lips radiate the highs): the low voices stay clear on
+            // small speakers that cannot play their fundamental.
+            const double lifted = y - kEmphasis * lastY;
+            lastY = y;
+            out[first + i] += float(env * softTop.Process(lifted, kTopCutoff));
             phase += f0 / kRate;
             if (phase >= 1) {
                 phase -= 1;
