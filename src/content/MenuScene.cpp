@@ -81,8 +81,8 @@ TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::
 
 // A flat panel of the given size, made from the white picture.
 TwoDeeSprite* AddPanel(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c) {
-    return AddSprite(parent, name, "pellix_white", at, {size.x / kWhiteSize, size.y / kWhiteSize},
-                     c);
+    return AddSprite(parent, name, "pellix_white", at,
+                     {size.x / kWhiteSize, size.y / kWhiteSize}, c);
 }
 
 Language CurrentLanguage() {
@@ -185,7 +185,12 @@ private:
                     mainMenu->bottomBar->localPosition = mainMenu->bottomBarRest;
             }
         }
-        const float spread = width_ > height_ * kLandscapeAspect ? kLandscapeButtonSpread : 1.0f;
+        const bool landscape = width_ > height_ * kLandscapeAspect;
+        const float spread = landscape ? kLandscapeButtonSpread : 1.0f;
+        // A wide view puts the next card at the top of the view: the bar keeps only its buttons
+        // in the corners, so it never covers the preview.
+        if (midPanel) midPanel->SetVisible(!landscape);
+        if (midLine) midLine->SetVisible(!landscape);
         SetX(more, kMoreX * spread);
         SetX(tutorial, kTutorialX * spread);
         SetX(play, kPlayX);
@@ -289,9 +294,10 @@ void AddDialog(GameObject* root, const std::string& name, const char* titleKey, 
     GameObject* go = GameObject::Create(name, root);
     auto* menu = go->AddComponent<DialogMenu>();
     menu->moveDir = {0, 1, 0};  // the camera rises to a question
-    AddPanel(go, "Panel", {0, 0, 30}, {kDialogWidth, kDialogHeight}, BarColor());
-    AddPanel(go, "Edge", {0, -kDialogHeight / 2, 29}, {kDialogWidth, kBarEdgeLine},
+    // A darker copy just below gives the panel the cards' thickness.
+    AddPanel(go, "Thickness", {0, -kBarEdgeLine, 31}, {kDialogWidth, kDialogHeight},
              BarLineColor());
+    AddPanel(go, "Panel", {0, 0, 30}, {kDialogWidth, kDialogHeight}, BarColor());
     AddLocalized(go, "Question", titleKey, {0, descKey ? 110.f : 60.f, 0}, 5.0f, kDialogWidth - 60,
                  PageText());
     if (descKey)

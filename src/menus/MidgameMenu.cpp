@@ -13,6 +13,7 @@
 #include "input/KavraInput.h"
 #include "menus/MenuPaths.h"
 #include "menus/SimpleButton.h"
+#include "presentation/EmotionCore.h"
 #include "presentation/GameCamera.h"
 #include "presentation/TallScreenOffset.h"
 #include "startup/Initialize.h"
@@ -218,8 +219,8 @@ void MidgameMenu::Update() {
             OnPress("Pause");
         else if (KavraInput::IsActionTriggered("Game/Goto Stats"))
             OnPress("Stats");
-        else if (KavraInput::IsSelectButtonDown() && playRandomVoice)
-            playRandomVoice();
+        else if (KavraInput::IsSelectButtonDown())
+            if (EmotionCore* voices = EmotionCore::I()) voices->PlayRandom();
     }
 }
 

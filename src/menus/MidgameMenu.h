@@ -3,7 +3,6 @@
 // while the board takes moves) and the next-card preview's backing in a short or tall layout,
 // and three frame pieces that fly off when a game ends. Leaving it while a game is in play
 // pauses that game.
-#include <functional>
 #include <string>
 
 #include "menus/Menu.h"
@@ -24,8 +23,6 @@ public:
     GameObject* statusCover = nullptr;
     GameObject *nextTall = nullptr, *nextShort = nullptr;
     Transform *shortMiddle = nullptr, *shortCap = nullptr;
-    // A random card voices an emotion (the voices install it; silent until then).
-    static inline std::function<void()> playRandomVoice;
 
     void Awake() override;
     void Update() override;
