@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/GameSeams.h"
 #include "game/Pellix.h"
 #include "input/InputRig.h"
 #include "input/MenuNavigation.h"
@@ -55,7 +56,8 @@ protected:
         camObj->AddComponent<Camera>()->orthographicSize = kHeight / 4.0f;
         GameCamera::moving = false;
         GameCamera::goBackward = false;
-        Pellix::canMove = false;
+        Pellix::ResetStatics();  // no moves taken: the menus have the input
+        GameSeams::Reset();
         SimpleButton::currentButton = nullptr;
         SimpleButton::sounds = &sounds;
         menu = MakeMenu("Menu", {{"A", {-100, 0}}, {"B", {100, 0}}, {"C", {-100, -80}}});
