@@ -63,6 +63,7 @@ protected:
         TwoDeeManager::Reset();
         PaletteSwapper::Reset();
         GameSeams::Reset();
+        Pellix::ResetStatics();
         InputWatcher::Reset();
         InputReport::Reset();
         Preferences::Open(dir.File("prefs" + std::to_string(device) + ".db"));
