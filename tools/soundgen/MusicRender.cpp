@@ -144,8 +144,8 @@ bool RenderClip(const Score& score, const ClipSetup& clip, Synth& s, RenderedCli
     if (peak > limit) gain *= limit / peak;
     for (float& v : out.stereo) v = float(v * gain);
     if (!loops) {
-        // A clip that does not loop fades its last ring-out to silence.
-        const int64_t fade = std::min<int64_t>(length, Frames(0.05));
+        // A clip that does not loop fades its ring-out to silence over its last moments.
+        const int64_t fade = std::min<int64_t>(length, Frames(std::min(0.4, clip.tail)));
         for (int64_t i = 0; i < fade; ++i)
             for (int c = 0; c < 2; ++c)
                 out.stereo[size_t(length - 1 - i) * 2 + c] *= float(double(i) / fade);

@@ -50,5 +50,5 @@ montage "${sheet[@]}" -tile 6x -geometry +1+1 -resize 50% "$OUT/sheet-small.png"
 montage "$OUT/clips/m_day.png" "$OUT/clips/m_night.png" -tile 2x -geometry +1+1 -resize 50% \
     "$OUT/music-small.png"
 montage "$OUT/sheet-small.png" "$OUT/music-small.png" -tile 1x -geometry +0+2 "$OUT/sheet.png"
-convert "$OUT/sheet.png" -resize 960x -colors 48 -depth 8 PNG8:docs/sound-sheet.png
+convert "$OUT/sheet.png" -strip -resize 960x -colors 48 -depth 8 PNG8:docs/sound-sheet.png
 echo "spectrograms: $OUT/{effects,voices,music}.png and docs/sound-sheet.png"
