@@ -89,7 +89,7 @@ TEST_F(SoundAssetsTest, EffectsShareOneLoudness) {
 }
 
 // The second difference at the loop point against the clip's own: a jump there would click on
-// every pass.
+// every pass. The encoder's small error is independent at the two ends, hence the factor.
 TEST_F(SoundAssetsTest, LoopsJoinWithoutAJump) {
     for (std::string_view name : {names::kMusicDay, names::kMusicNight, names::kChoirLoop}) {
         SCOPED_TRACE(std::string(name));
@@ -103,7 +103,7 @@ TEST_F(SoundAssetsTest, LoopsJoinWithoutAJump) {
                 curvature.push_back(std::fabs(at(i - 1) - 2 * at(i) + at(i + 1)));
             std::nth_element(curvature.begin(), curvature.begin() + curvature.size() * 999 / 1000,
                              curvature.end());
-            const double typicalHigh = curvature[curvature.size() * 999 / 1000];
+            const double typicalHigh = 2 * curvature[curvature.size() * 999 / 1000];
             for (int64_t i : {int64_t(-1), int64_t(0)})
                 EXPECT_LE(std::fabs(at(i - 1) - 2 * at(i) + at(i + 1)), typicalHigh)
                     << "channel " << c << " at the loop point";

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         if (score.empty() || soundfont.empty()) return Usage();
         std::vector<soundgen::RenderedClip> clips;
         if (!soundgen::RenderScore(score, soundfont, clip, clips)) return 1;
-        for (const auto& c : clips) ok = WriteClip(out, c.name, c.stereo, 2, 0.7) && ok;
+        for (const auto& c : clips) ok = WriteClip(out, c.name, c.stereo, 2, 0.9) && ok;
     } else {
         return Usage();
     }
