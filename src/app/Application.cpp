@@ -41,9 +41,10 @@ namespace {
 constexpr int kHeadlessDefaultFrames = 60;
 constexpr int kHeadlessWidth = 720, kHeadlessHeight = 1280;
 constexpr float kFixedStep = 1.0f / 60.0f;
-// While a window waits for the next script line it still draws and answers its events this
-// often.
+// While a window waits for the next script line it answers its events this often. Nothing on
+// screen changes meanwhile, so it draws again only after a change of size or now and then.
 constexpr int kScriptWaitSliceMs = 16;
+constexpr auto kScriptWaitRedraw = std::chrono::milliseconds(250);
 
 std::string FindAssetFolder() {
     if (const char* env = std::getenv("PELLIX_ASSET_DIR"); env && *env) return env;
@@ -202,7 +203,7 @@ int RunApplication(const CommandLineOptions& o) {
     int exitCode = 0;
     bool paused = false;
 
-    // Window events: closing, minimising (pauses), a new size; true when F12 asks for a picture.
+    // Window events: closing, minimising (pauses), a new size, F12.
     auto pumpWindow = [&] {
         const auto ev = window->PumpEvents();
         if (ev.quit) Engine::RequestQuit();
@@ -212,7 +213,7 @@ int RunApplication(const CommandLineOptions& o) {
             Engine::Pause(paused);
         }
         if (ev.resized) services.SetWindowDpi(window->WindowDpi());
-        return ev.screenshot;
+        return ev;
     };
 
     // A script from standard input: takes the lines that have arrived and, while lines of this
@@ -221,6 +222,7 @@ int RunApplication(const CommandLineOptions& o) {
     // here: a bad line (exit code 2) or a closed window.
     auto awaitScript = [&](int frame, bool& screenshotKey) {
         std::vector<std::string> arrived;
+        auto drawn = std::chrono::steady_clock::now();  // the last frame was just drawn
         for (;;) {
             const bool wait = !script.Ready(frame);
             scriptInput->Read(wait ? (window ? kScriptWaitSliceMs : -1) : 0, arrived);
@@ -236,11 +238,14 @@ int RunApplication(const CommandLineOptions& o) {
             if (scriptInput->ended()) script.EndStream();
             if (script.Ready(frame)) return true;
             if (window) {
-                if (pumpWindow()) screenshotKey = true;
+                const auto ev = pumpWindow();
+                if (ev.screenshot) screenshotKey = true;
                 if (Engine::quitRequested()) return false;
-                if (!paused) {
+                const auto now = std::chrono::steady_clock::now();
+                if (!paused && (ev.resized || ev.pause < 0 || now - drawn >= kScriptWaitRedraw)) {
                     renderer.Render(*device);
                     device->Present();
+                    drawn = now;
                 }
             }
         }
@@ -251,7 +256,7 @@ int RunApplication(const CommandLineOptions& o) {
     for (int frame = 0;; ++frame) {
         auto frameStart = std::chrono::steady_clock::now();
         RawInput::Get().BeginFrame();
-        bool screenshotKey = window && pumpWindow();
+        bool screenshotKey = window && pumpWindow().screenshot;
         if (scriptInput && script.streaming()) {
             if (!awaitScript(frame, screenshotKey)) break;
             lastFrame = lastFrameOfRun();
