@@ -1,17 +1,11 @@
 // Script runs through the real binary: they repeat exactly, with or without a window, and a
 // program can play through standard input, reading each state line before it writes its move.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +17,7 @@ namespace pellix {
 namespace {
 using json = nlohmann::json;
 using test::GameBinary;
+using test::PipedProcess;
 using test::RunProcess;
 using test::TempDir;
 
@@ -32,95 +27,6 @@ void UseOffscreenWindow() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
-
-// The game with a pipe into its standard input and one out of its standard output; standard
-// error goes to a file, so a chatty log can never fill a pipe and stall it.
-class PipedGame {
-public:
-    PipedGame(const std::vector<std::string>& argv, const std::string& errFile) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (err >= 0) dup2(err, 2);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        toGame_ = in[1];
-        fromGame_ = out[0];
-    }
-    ~PipedGame() {
-        CloseInput();
-        if (fromGame_ >= 0) close(fromGame_);
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool started() const { return pid_ > 0 && toGame_ >= 0; }
-
-    void Write(const std::string& text) {
-        if (toGame_ >= 0 && write(toGame_, text.data(), text.size()) != ssize_t(text.size()))
-            ADD_FAILURE() << "the game stopped reading its input";
-    }
-    void CloseInput() {
-        if (toGame_ >= 0) close(toGame_);
-        toGame_ = -1;
-    }
-    // The next line of standard output, or nothing when the game ended or is silent too long.
-    std::optional<std::string> ReadLine(int timeoutMs = 30000) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - std::chrono::steady_clock::now())
-                                  .count();
-            pollfd p = {fromGame_, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, int(left)) <= 0) return std::nullopt;
-            char chunk[4096];
-            const ssize_t n = read(fromGame_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buffer_.append(chunk, size_t(n));
-        }
-    }
-    // The exit code once the game has ended (killed after `timeoutMs`).
-    int Wait(int timeoutMs = 30000) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int toGame_ = -1, fromGame_ = -1;
-    bool waited_ = false;
-    std::string buffer_;
-};
 
 class ScriptRun : public ::testing::Test {
 protected:
@@ -188,10 +94,10 @@ const std::string kPlay = "@110 key down Return\n@112 key up Return\n";
 // writes its next move, counting frames only relative to its last line.
 class Bot {
 public:
-    explicit Bot(PipedGame& game) : game_(game) {}
+    explicit Bot(PipedProcess& game) : game_(game) {}
     json Send(const std::string& lines) {
         sent_ += lines;
-        game_.Write(lines);
+        if (!game_.Write(lines)) return json();
         const auto line = game_.ReadLine();
         if (!line) return json();
         received_ += *line + "\n";
@@ -201,7 +107,7 @@ public:
     const std::string& received() const { return received_; }
 
 private:
-    PipedGame& game_;
+    PipedProcess& game_;
     std::string sent_, received_;
 };
 
@@ -209,7 +115,7 @@ class InteractiveScript : public ScriptRun, public ::testing::WithParamInterface
 
 TEST_P(InteractiveScript, AProgramPlaysByReadingEachStateLine) {
     const bool window = GetParam();
-    PipedGame game(Args(window, "-"), dir.File("err.txt"));
+    PipedProcess game(Args(window, "-"), dir.File("err.txt"));
     ASSERT_TRUE(game.started());
     Bot bot(game);
     // A fresh device opens on the title screen; Enter plays once the game is ready for input.
@@ -252,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(, InteractiveScript, ::testing::Values(false, true),
 TEST_F(ScriptRun, TheEndOfInputEndsAStreamedRunAsItWouldEndAScript) {
     const std::string data = dir.File("data" + std::to_string(runs_));
     const std::string service = dir.File("service" + std::to_string(runs_));
-    PipedGame game(Args(false, "-"), dir.File("err.txt"));
+    PipedProcess game(Args(false, "-"), dir.File("err.txt"));
     ASSERT_TRUE(game.started());
     // No query after the key: its frame stays open until the input ends, and is then played.
-    game.Write(kPlay + "@150 state\n@155 key down Left\n");
+    ASSERT_TRUE(game.Write(kPlay + "@150 state\n@155 key down Left\n"));
     const auto line = game.ReadLine();
     ASSERT_TRUE(line);
     EXPECT_EQ(json::parse(*line)["game"]["numMoves"], 0);
@@ -269,11 +175,11 @@ TEST_F(ScriptRun, TheEndOfInputEndsAStreamedRunAsItWouldEndAScript) {
 }
 
 TEST_F(ScriptRun, ALineForAFramePlayedAlreadyStopsTheRunWithItsLineNumber) {
-    PipedGame game(Args(false, "-"), dir.File("err.txt"));
+    PipedProcess game(Args(false, "-"), dir.File("err.txt"));
     ASSERT_TRUE(game.started());
-    game.Write("@5 state\n");
+    ASSERT_TRUE(game.Write("@5 state\n"));
     ASSERT_TRUE(game.ReadLine());
-    game.Write("@+0 key down Left\n");
+    ASSERT_TRUE(game.Write("@+0 key down Left\n"));
     EXPECT_EQ(game.Wait(), 2);
     std::ifstream in(dir.File("err.txt"));
     const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,6 +19,16 @@
 #include "engine/Time.h"
 
 namespace pellix::test {
+namespace {
+// In a forked child: becomes the program, or ends the child with 127.
+[[noreturn]] void ExecInChild(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+}  // namespace
 
 TempDir::TempDir() {
     namespace fs = std::filesystem;
@@ -71,11 +82,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSecond
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        ExecInChild(argv);
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -127,6 +134,98 @@ std::string CaseName(std::string_view words) {
         name += c;
     }
     return name.empty() ? "none" : name;
+}
+
+PipedProcess::PipedProcess(const std::vector<std::string>& argv, const std::string& errFile) {
+    // A program that has gone away must fail a write, not end the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0) dup2(err, 2);
+        close(in[1]);
+        close(out[0]);
+        ExecInChild(argv);
+    }
+    close(in[0]);
+    close(out[1]);
+    if (pid < 0) {
+        close(in[1]);
+        close(out[0]);
+        return;
+    }
+    pid_ = pid;
+    toChild_ = in[1];
+    fromChild_ = out[0];
+}
+
+PipedProcess::~PipedProcess() {
+    CloseInput();
+    if (fromChild_ >= 0) close(fromChild_);
+    if (pid_ > 0 && !waited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool PipedProcess::Write(const std::string& text) {
+    size_t done = 0;
+    while (toChild_ >= 0 && done < text.size()) {
+        const ssize_t n = write(toChild_, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return toChild_ >= 0;
+}
+
+void PipedProcess::CloseInput() {
+    if (toChild_ >= 0) close(toChild_);
+    toChild_ = -1;
+}
+
+std::optional<std::string> PipedProcess::ReadLine(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
+            std::string line = buffer_.substr(0, end);
+            buffer_.erase(0, end + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd p = {fromChild_, POLLIN, 0};
+        if (fromChild_ < 0 || left <= 0 || poll(&p, 1, int(left)) <= 0) return std::nullopt;
+        char chunk[4096];
+        const ssize_t n = read(fromChild_, chunk, sizeof chunk);
+        if (n <= 0) return std::nullopt;
+        buffer_.append(chunk, size_t(n));
+    }
+}
+
+int PipedProcess::Wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace pellix::test

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the test programs.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,34 @@ struct ProcessResult {
     std::string err;
 };
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSeconds = 120);
+
+// A running program with a pipe into its standard input and one out of its standard output
+// (to play the game through `--script -`). Standard error goes to a file, so a chatty log can
+// never fill a pipe and stall it. The program is killed if it still runs when this goes away.
+class PipedProcess {
+public:
+    PipedProcess(const std::vector<std::string>& argv, const std::string& errFile);
+    ~PipedProcess();
+    PipedProcess(const PipedProcess&) = delete;
+    PipedProcess& operator=(const PipedProcess&) = delete;
+    bool started() const { return pid_ > 0 && toChild_ >= 0; }
+
+    // False when the program no longer reads its input.
+    bool Write(const std::string& text);
+    void CloseInput();
+    // The next line of standard output without its line end; nothing when the program ended
+    // or stayed silent for `timeoutMs`.
+    std::optional<std::string> ReadLine(int timeoutMs = 30000);
+    // The exit code once the program has ended (128 + the signal when killed, as it is after
+    // `timeoutMs`).
+    int Wait(int timeoutMs = 30000);
+
+private:
+    int pid_ = -1;
+    int toChild_ = -1, fromChild_ = -1;
+    bool waited_ = false;
+    std::string buffer_;
+};
 
 // A parametrised case's name from readable words: letters and digits stay, every other run of
 // characters becomes one '_' (test names allow nothing else); nothing left reads "none".
