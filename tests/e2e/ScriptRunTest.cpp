@@ -21,10 +21,11 @@ using test::PipedProcess;
 using test::RunProcess;
 using test::TempDir;
 
-// A window needs no display under SDL's offscreen driver; the dummy audio driver keeps the
-// sound device out of it.
-void UseOffscreenWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// A window needs no display under SDL's dummy video driver (its offscreen driver works too, but
+// the EGL libraries it loads leave leaks the sanitizer build reports); the dummy audio driver
+// keeps the sound device out of it.
+void UseWindowWithoutDisplay() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
@@ -45,7 +46,7 @@ protected:
                                       "--script",
                                       script};
         if (window)
-            UseOffscreenWindow();
+            UseWindowWithoutDisplay();
         else
             a.insert(a.begin() + 1, "--headless");
         return a;
