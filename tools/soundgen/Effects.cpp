@@ -135,13 +135,13 @@ std::vector<std::pair<std::string, Samples>> MakeEffects() {
     {  // whiff: a short soft breath as the cards slide
         Samples s = Silence(0.2);
         AddBreath(s, 0, 0.2, 2600, 1700, 900, 1.6, 1.0, 21);
-        add(names::kWhiff, std::move(s), 4500);
+        add(names::kWhiff, std::move(s), 2200);
     }
     {  // whoosh: a menu sweeping past
         Samples s = Silence(0.46);
         AddBreath(s, 0, 0.46, 450, 1900, 700, 1.4, 1.0, 22);
         AddBreath(s, 0.04, 0.38, 900, 3000, 1200, 2.5, 0.4, 23);
-        add(names::kWhoosh, std::move(s), 4000);
+        add(names::kWhoosh, std::move(s), 2200);
     }
     for (int i = 0; i < names::kFinalCountTicks; ++i) {  // the final count, rising
         Samples s = Silence(0.36);
