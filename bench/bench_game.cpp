@@ -46,6 +46,15 @@ struct GameFixture {
         RawInput::Get().SetWindowSize(720, 1280);
         CreateInputObject();
         BuildGameScene();
+        // A fresh device opens on the title screen: Enter plays once the game takes input.
+        Frames(112);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyDown(Key::Return);
+        Engine::RunFrame(1.0 / 60);
+        Frames(1);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyUp(Key::Return);
+        Engine::RunFrame(1.0 / 60);
         Frames(40);  // the game starts and its first move delay passes
         game = Pellix::I();
         SetBoard();

@@ -135,7 +135,13 @@ void Menu::Update() {
 }
 
 void Menu::Dispatch() {
-    if (!activated || disableButtons || CameraMoving()) return;
+    if (!activated || disableButtons || CameraMoving()) {
+        // A press completed while the menu could not take it is lost, not kept for later: a tap
+        // during a travel must not fire when the camera arrives.
+        for (SimpleButton* b : buttons)
+            if (b && b->selected) b->selected = false;
+        return;
+    }
     bool earlierHeld = false;
     // Index loop: a press may open another menu, which never changes this list.
     for (size_t i = 0; i < buttons.size(); ++i) {

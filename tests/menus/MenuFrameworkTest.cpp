@@ -216,7 +216,7 @@ TEST_F(MenuFrameworkTest, OnlyTheFirstHeldButtonOfTheListCanComplete) {
     }
 }
 
-TEST_F(MenuFrameworkTest, NoPressIsDispatchedWhileTheCameraMovesOrTheMenuIsLeft) {
+TEST_F(MenuFrameworkTest, APressWhileTheCameraMovesOrTheMenuIsLeftIsLost) {
     struct Case {
         const char* what;
         bool cameraMoving, disable, activated;
@@ -234,6 +234,9 @@ TEST_F(MenuFrameworkTest, NoPressIsDispatchedWhileTheCameraMovesOrTheMenuIsLeft)
         GameCamera::moving = false;
         menu->disableButtons = false;
         menu->activated = true;
+        Frame();
+        EXPECT_TRUE(menu->presses.empty()) << "not kept for later either";
+        Button(1)->selected = true;
         Frame();
         EXPECT_EQ(menu->presses, std::vector<std::string>{"B"});
         menu->presses.clear();

@@ -30,6 +30,7 @@
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
 #include "persistence/Scoreboard.h"
+#include "presentation/GameCamera.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
@@ -257,6 +258,28 @@ TEST_F(MenuScreensTest, EscapeOnTheCloseQuestionQuitsAndBackspaceGoesBack) {
     Frames(70);
     Press(Key::Escape);
     EXPECT_TRUE(Engine::quitRequested());
+}
+
+TEST_F(MenuScreensTest, NoButtonTakesAPressWhileTheCameraTravels) {
+    Press(Key::Escape);
+    ConfirmQuitAppMenu* q = ConfirmQuitAppMenu::Load();
+    ASSERT_TRUE(q && q->activated);
+    // On the way up: a tap on "Go back", where it will be once the camera is there, does nothing.
+    SimpleButton* goBack = ButtonNamed(q, "GoBack");
+    // Presses count again from 70 % of the travel on; until then every tap is lost, and none
+    // fires later when the camera has arrived.
+    // (Taps of two frames each, for the first 30 of the 36 frames before presses count again.)
+    for (int tap = 0; tap < 13; ++tap) {
+        ASSERT_TRUE(GameCamera::moving);
+        Tap(goBack);
+    }
+    while (GameCamera::moving) Frames(1);
+    Frames(30);
+    EXPECT_TRUE(q->activated) << "a tap during the travel went through";
+    Tap(goBack);
+    Frames(60);
+    EXPECT_TRUE(main->activated) << "once the camera rests the press goes through";
+    EXPECT_FALSE(q->activated);
 }
 
 TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
