@@ -147,5 +147,33 @@ TEST_F(AudioEndToEnd, TheMusicFollowsItsSwitchAndTheRecordingRepeatsByteForByte)
         << "the music plays from the start, at full volume";
 }
 
+TEST_F(AudioEndToEnd, APressedButtonClicks) {
+    const std::string script = dir.File("tap.txt");
+    std::ofstream(script) << "@" << kPlay << " state\n";
+    setenv("PELLIX_ASSET_DIR", assets.Root().c_str(), 1);
+    auto r = test::RunProcess({test::GameBinary(), "--headless", "--data-dir", dir.File("tap"),
+                               "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto title = nlohmann::json::parse(r.out);
+    float x = -1, y = -1;
+    for (const auto& b : title["buttons"])
+        if (b["name"] == "Play") {
+            x = b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2;
+            y = b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2;
+        }
+    ASSERT_GE(x, 0) << title.dump();
+    std::ofstream(script) << "@" << kPlay + 2 << " touch down 1 " << x << " " << y << "\n@"
+                          << kPlay + 6 << " touch up 1 " << x << " " << y << "\n@" << kPlay + 6
+                          << " state\n";
+    r = test::RunProcess({test::GameBinary(), "--headless", "--data-dir", dir.File("tap"),
+                          "--script", script});
+    unsetenv("PELLIX_ASSET_DIR");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto after = nlohmann::json::parse(r.out);
+    bool click = false;
+    for (const auto& t : after["audio"]["tracks"]) click |= t["clip"] == "Audio/click";
+    EXPECT_TRUE(click) << after["audio"].dump();
+}
+
 }  // namespace
 }  // namespace pellix
