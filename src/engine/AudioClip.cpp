@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace pellix {
@@ -196,13 +196,11 @@ bool AudioClip::DecodeNow() const {
     std::vector<int16_t> out;
     bool ok;
     if (!path_.empty()) {
-        // Read late: the header comes with the samples.
-        std::ifstream in(path_, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? std::streamoff(in.tellg()) : std::streamoff(0);
-        std::vector<uint8_t> bytes(size > 0 && size_t(size) <= maxBytes_ ? size_t(size) : 0);
-        in.seekg(0);
-        // A file beyond any clip of the game is refused unread, like every other resource.
-        ok = size > 0 && size_t(size) <= maxBytes_ && in.read(reinterpret_cast<char*>(bytes.data()), size) &&
+        // Read late: the header comes with the samples. Only a regular file within the size
+        // limit is read, so a FIFO put there since the load cannot stall the decoder (and the
+        // game waiting on it), and a file beyond any clip of the game is refused unread.
+        std::vector<uint8_t> bytes;
+        ok = AtomicFile::Read(path_, bytes, maxBytes_) && !bytes.empty() &&
              DecodeAll(bytes.data(), bytes.size(), out, info);
         if (ok) {
             auto* self = const_cast<AudioClip*>(this);

@@ -28,9 +28,10 @@ struct FileCase {
     std::string mention;  // what the log line names
     bool holdsTheGame;    // the saved game lives in it: a fresh start is the fallback
     bool serviceUnused;   // the service must not change while it is there
-    // Kinds that are no fault in this file, so nothing need be said: a lock file's content is
-    // never read, and SQLite ignores a journal without a valid header.
-    std::set<std::string> harmless = {};
+    // Kinds with nothing to say at start: a lock file's content is never read, SQLite ignores
+    // a journal without a valid header, and an effect is read in the background (one that
+    // cannot be decoded is reported when first played).
+    std::set<std::string> quietAtStart = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const FileCase& c) {
@@ -50,6 +51,8 @@ const FileCase kFiles[] = {
     {Folder::Assets, "Localization/English.json", "English.json", false, false},
     {Folder::Assets, "Atlases/PellixAtlas.json", "PellixAtlas.json", false, false},
     {Folder::Assets, "Atlases/PellixAtlas.png", "PellixAtlas.png", false, false},
+    {Folder::Assets, "Audio/click.ogg", "click.ogg", false, false, {"zero length", "huge"}},
+    {Folder::Assets, "Music/day.ogg", "day.ogg", false, false},
 };
 
 struct Kind {
@@ -73,19 +76,41 @@ constexpr double kStartSeconds = 3.0;  // measured: about 0.2 s per run in the p
 class HostileFiles : public ::testing::TestWithParam<FileCase> {
 protected:
     std::vector<std::string> Args(const std::string& dir, const std::string& script) const {
-        return {GameBinary(),    "--headless",    "--seed",   "7",
-                "--data-dir",    dir + "/data",   "--script", script,
+        return {GameBinary(),    "--headless",    "--seed",   "7",      "--size", "720x1280",
+                "--data-dir",    dir + "/data",   "--script", script,   "--lang", "en",
                 "--service-dir", dir + "/service"};
     }
-    // The board of the last state line.
-    static std::vector<int> Cells(const std::string& out) {
+    // The last state line.
+    static nlohmann::json LastState(const std::string& out) {
         std::istringstream lines(out);
         std::string line, last;
         while (std::getline(lines, line))
             if (!line.empty()) last = line;
-        const auto j = nlohmann::json::parse(last, nullptr, false);
+        return nlohmann::json::parse(last, nullptr, false);
+    }
+    static std::vector<int> Cells(const std::string& out) {
+        const auto j = LastState(out);
         if (j.is_discarded() || !j.contains("game")) return {};
         return j["game"]["cells"].get<std::vector<int>>();
+    }
+    // A game with two moves in progress: "Play" on the title screen (its centre read from the
+    // state), then left and up.
+    std::string PlayScript(const TempDir& base) const {
+        std::ofstream(base.File("title.txt")) << "@1 state\n@2 quit\n";
+        TempDir fresh;
+        const auto title = LastState(RunProcess(Args(fresh.path(), base.File("title.txt"))).out);
+        int x = -1, y = -1;
+        for (const auto& b : title.value("buttons", nlohmann::json::array()))
+            if (b["name"] == "Play") {
+                x = int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2);
+                y = int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2);
+            }
+        EXPECT_GE(x, 0) << "the title screen lists its Play button";
+        const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        // Taps count once the game is ready, 1.8 s after the start.
+        return "@110 mouse down" + at + "@111 mouse up" + at +
+               "@160 key down Left\n@161 key up Left\n@190 key down Up\n@191 key up Up\n"
+               "@230 state\n@240 quit\n";
     }
     static std::set<std::string> Listing(const std::string& folder) {
         std::set<std::string> names;
@@ -111,14 +136,13 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
     const FileCase& c = GetParam();
     const std::string realAssets = test::AssetDir();
     TempDir base;
-    std::ofstream(base.File("play.txt"))
-        << "@20 key down Left\n@21 key up Left\n@40 key down Up\n@41 key up Up\n"
-           "@100 state\n@110 quit\n";
-    std::ofstream(base.File("look.txt")) << "@100 state\n@101 quit\n";
+    std::ofstream(base.File("play.txt")) << PlayScript(base);
+    std::ofstream(base.File("look.txt")) << "@150 state\n@151 quit\n";
     const auto played = RunProcess(Args(base.path(), base.File("play.txt")));
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const std::vector<int> board = Cells(played.out);
     ASSERT_EQ(board.size(), 16u);
+    ASSERT_GE(LastState(played.out)["game"]["numMoves"].get<int>(), 1) << "a game is in progress";
 
     // The newest committed version of the cloud save.
     std::string file = c.file, mention = c.mention;
@@ -160,7 +184,7 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
 
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_LT(seconds, kStartSeconds);
-        const bool harmless = c.harmless.count(kind.name) > 0;
+        const bool harmless = c.quietAtStart.count(kind.name) > 0;
         bool said = false;
         std::istringstream lines(r.err);
         for (std::string line; std::getline(lines, line);)
