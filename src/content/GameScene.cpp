@@ -55,11 +55,10 @@ constexpr float kPreviewHalfHeight = 80;
 constexpr float kLetterSpacingPerSize = 0.8f;
 constexpr float kSpaceSize = 3;
 
-// Depths: the board backing and cells lie behind the cards, texts and stamps in front.
+// Depths: the board backing and cells lie behind the cards, texts in front.
 constexpr float kBackingDepth = 60;
 constexpr float kPreviewDepth = 20;
 constexpr float kTextDepth = -120;
-constexpr float kStampDepth = -100;
 
 constexpr const char* kAtlas = "PellixAtlas";
 

@@ -173,11 +173,6 @@ protected:
         }
         return s;
     }
-    static int Sum(const json& cells) {
-        int s = 0;
-        for (int v : cells) s += v;
-        return s;
-    }
     static int ScoreOf(int v) {
         if (v < 3) return 0;
         int r = 1;

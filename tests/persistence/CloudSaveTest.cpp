@@ -28,6 +28,12 @@ CloudDictionary Dict(std::initializer_list<std::pair<const char*, CloudValue>> e
     return d;
 }
 
+// GCC 12 with the sanitizers takes the empty CloudValue{} moved into the table below for one
+// whose int "may be used uninitialized" (a false positive in std::variant's move).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(SaveMergeTest, KeysMergeByKind) {
     KaDevices::localId = "devX";
     struct Case {
@@ -58,6 +64,9 @@ TEST(SaveMergeTest, KeysMergeByKind) {
         EXPECT_EQ(SaveMerge::MergeDictionaries(c.local, c.server), c.want) << c.what;
     KaDevices::localId.clear();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(PersistenceTest, ASaveBeforeTheFirstLoadWaitsForIt) {
     KaRemember::Int("RecordRank", 4);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <utility>
 
 #include "engine/Log.h"
@@ -13,6 +12,7 @@
 #include "persistence/PersistenceFixture.h"
 #include "persistence/Score.h"
 #include "presentation/PaletteSwapper.h"
+#include "support/StdRegex.h"
 
 namespace pellix {
 namespace {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "support/StdRegex.h"
 #include "support/TestSupport.h"
 #include "text/LocalizationData.h"
 #include "text/Localizer.h"
