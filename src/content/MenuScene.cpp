@@ -38,7 +38,7 @@ constexpr float kBottomBarHeight = 150;
 constexpr float kBarDepth = -200;     // bars in front of the board and its cards
 constexpr float kBarEdgeLine = 6;     // the darker line along a bar's inner edge
 constexpr float kTitleLetterSize = 9.5f, kTitleLetterStep = 64;
-constexpr float kLabelSize = 4.2f, kSmallLabelSize = 3.4f;
+constexpr float kLabelSize = 4.2f;
 constexpr float kLabelDisplace = -4;  // a held button's label sinks with it
 constexpr float kBigButtonWidth = 208, kBigButtonHeight = 70;
 constexpr float kIconButtonWidth = 84, kIconButtonHeight = 90;

@@ -189,8 +189,10 @@ TEST_F(MenuScreensTest, TheDecorativeBoardHasOneCardPerRankUpToTwelve) {
         SCOPED_TRACE(c.highest);
         const std::vector<int> v = MainMenu::DecorativeValues(c.highest);
         ASSERT_EQ(v.size(), c.count);
-        if (c.count) EXPECT_EQ(v.back(), c.last);
-        if (c.count) EXPECT_EQ(v.front(), 3);
+        if (c.count) {
+            EXPECT_EQ(v.back(), c.last);
+            EXPECT_EQ(v.front(), 3);
+        }
     }
     // A fresh device: the title's board stays empty and can be slid once it is built.
     Frames(30);
