@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Log.h"
 #include "engine/RawInput.h"
+#include "game/Pellix.h"
 
 namespace pellix {
 namespace {
@@ -152,6 +154,21 @@ bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
     } else if (verb == "text" && w.size() > 2) {
         l.kind = ScriptLine::Kind::Text;
         l.text = Rest(w, 2);
+    } else if (verb == "board") {
+        // Sixteen cells in the order of the state's "cells", then optionally "next V".
+        constexpr size_t kCells = 16;
+        const bool withNext = w.size() == 2 + kCells + 2 && w[2 + kCells] == "next";
+        if (w.size() != 2 + kCells && !withNext)
+            return fail("board wants 16 cells, optionally followed by next V");
+        for (size_t i = 0; i < kCells; ++i) {
+            long long v = 0;
+            if (!ToInt(w[2 + i], v) || v < 0 || v > 1000000)
+                return fail("board cell '" + w[2 + i] + "' is not a card value");
+            l.cells.push_back(int(v));
+        }
+        if (withNext && (!ToInt(w[3 + kCells], l.id) || l.id < 0 || l.id > 1000000))
+            return fail("board's next card '" + w[3 + kCells] + "' is not a card value");
+        l.kind = ScriptLine::Kind::Board;
     } else if (verb == "state" && w.size() == 2) {
         l.kind = ScriptLine::Kind::State;
     } else if (verb == "screenshot" && w.size() == 3) {
@@ -230,6 +247,16 @@ void ScriptPlayer::ApplyInput(int frame) {
                 break;
             case ScriptLine::Kind::Text:
                 in.TextInput(l.text);
+                break;
+            case ScriptLine::Kind::Board:
+                if (Pellix* game = Pellix::I()) {
+                    if (!game->ArrangeBoard(l.cells, int(l.id)))
+                        Log::Warning("Script line " + std::to_string(l.lineNumber) +
+                                     ": the board was not arranged.");
+                } else {
+                    Log::Warning("Script line " + std::to_string(l.lineNumber) +
+                                 ": no game to arrange a board in.");
+                }
                 break;
             default:
                 break;

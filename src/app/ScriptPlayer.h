@@ -21,6 +21,7 @@ struct ScriptLine {
         PadButtonUp,
         PadAxis,
         Text,
+        Board,
         State,
         Screenshot,
         Quit
@@ -32,6 +33,8 @@ struct ScriptLine {
     long long id = 0;    // touch id
     float x = 0, y = 0;  // pixels, or the axis value in x
     std::string text;    // file name, pad name or typed text
+    // board: the sixteen cells; `id` holds the next card (0: drawn)
+    std::vector<int> cells;
 };
 
 class ScriptPlayer {

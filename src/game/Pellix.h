@@ -128,6 +128,8 @@ public:
         std::array<int, 13> mostRecords{};
         int numGames = 0;
         std::vector<Tile*> newCards;
+        // The position was set up by a script (tests, bug reports): nothing of it is recorded.
+        bool arranged = false;
     };
     static SessionState session;
     static inline GameState& state = session.state;
@@ -143,6 +145,7 @@ public:
     static inline int& score = session.score;
     static inline int& highestRank = session.highestRank;
     static inline DateTime& finishTime = session.finishTime;
+    static inline bool& arranged = session.arranged;
     // Every static of the controller back to its default: the session record, the board's
     // shape, the last counted game and the high-score list.
     static void ResetStatics();
@@ -278,6 +281,11 @@ public:
     // Reads this frame's input; true with `outDir` when a move is committed.
     bool ReadMoveInput(Vec2& outDir);
     void ShowPreview();
+
+    // Sets up a position for tests and bug reports: `cells` in the order of the state's
+    // "cells" (x + 4 y), `next` the next card (0 or less: drawn). The game is marked arranged
+    // and records nothing; false (and a line in the log) when the cells do not make a board.
+    bool ArrangeBoard(const std::vector<int>& cells, int next);
 
     // ---- Session: saved game ----
     static bool InProgress();

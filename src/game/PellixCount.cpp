@@ -89,7 +89,7 @@ std::string Pellix::GameOverTitle() const {
 }
 
 void Pellix::NewHighestCard() {
-    if (!FindHighestRank()) return;
+    if (!FindHighestRank() || arranged) return;
     const int h = highestRank;
     if (KaRemember::Int("RecordRank") < h) {
         KaRemember::Int("RecordRank", h);
@@ -250,39 +250,43 @@ Routine Pellix::CountScore(bool instant) {
         if (!start.empty() && DateTime::TryParseStored(start, parsed))
             g_curScore->startTimestamp = parsed;
     }
-    if (GetLeaderboard()) GetLeaderboard()->ReportScore(g_curScore.get());
+    // An arranged position proves nothing: no leaderboard, no records, no achievements.
+    if (GetLeaderboard() && !arranged) GetLeaderboard()->ReportScore(g_curScore.get());
 
     // Records.
     numRecords = 0;
     scoreRecord = false;
     rankRecord = false;
-    if (GetLeaderboard() && GetLeaderboard()->GetHighScore() < score) {
-        scoreRecord = true;
-        ++numRecords;
-        if (ui.confetti) ui.confetti->Play();
-        GameSeams::Sound().PlayFanfare();
-    }
-    // Every move already raises the stored record, so the game is compared with the record it
-    // started from; otherwise a new best card would never count as a record.
-    if (std::max(recordRankAtStart_, 0) < gameRank) {
-        rankRecord = true;
-        ++numRecords;
-    }
-    if (KaRemember::Int("RecordRank") < gameRank) KaRemember::Int("RecordRank", gameRank);
     mostRecords = {};
-    for (int r = 1; r <= kMaxCelebratedRank; ++r) {
-        const int c = CountRanks(r);
-        const std::string key = "RecordMost" + std::to_string(r);
-        if (KaRemember::CryptoInt(key) < c) {
-            mostRecords[size_t(r)] = c;
-            if (c > 1) ++numRecords;
-            KaRemember::CryptoInt(key, c);
-            if (c > kLockCount && r <= kLockMaxRank)
-                GameSeams::Online().EarnAchievement("Lock" + std::to_string(GetValue(r)));
+    if (!arranged) {
+        if (GetLeaderboard() && GetLeaderboard()->GetHighScore() < score) {
+            scoreRecord = true;
+            ++numRecords;
+            if (ui.confetti) ui.confetti->Play();
+            GameSeams::Sound().PlayFanfare();
         }
-        if (GooglePlayData::IsLoggedIn() && c > 0) {
-            const std::string board = "MostRank" + std::to_string(r);
-            if (GooglePlayData::EarnScore(c, board, true)) GooglePlayData::ReportScore(c, board);
+        // Every move already raises the stored record, so the game is compared with the record
+        // it started from; otherwise a new best card would never count as a record.
+        if (std::max(recordRankAtStart_, 0) < gameRank) {
+            rankRecord = true;
+            ++numRecords;
+        }
+        if (KaRemember::Int("RecordRank") < gameRank) KaRemember::Int("RecordRank", gameRank);
+        for (int r = 1; r <= kMaxCelebratedRank; ++r) {
+            const int c = CountRanks(r);
+            const std::string key = "RecordMost" + std::to_string(r);
+            if (KaRemember::CryptoInt(key) < c) {
+                mostRecords[size_t(r)] = c;
+                if (c > 1) ++numRecords;
+                KaRemember::CryptoInt(key, c);
+                if (c > kLockCount && r <= kLockMaxRank)
+                    GameSeams::Online().EarnAchievement("Lock" + std::to_string(GetValue(r)));
+            }
+            if (GooglePlayData::IsLoggedIn() && c > 0) {
+                const std::string board = "MostRank" + std::to_string(r);
+                if (GooglePlayData::EarnScore(c, board, true))
+                    GooglePlayData::ReportScore(c, board);
+            }
         }
     }
 
@@ -310,8 +314,9 @@ void Pellix::SaveScore() {
     if (!g_curScore) return;
     const std::string name = GameSeams::Menus().PlayerName();
     g_curScore->name = CutName(name, Score::kMaxNameLength);
-    Stats::RecordGame(*g_curScore);
-    const bool took = GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore, finishTime);
+    if (!arranged) Stats::RecordGame(*g_curScore);
+    const bool took =
+        !arranged && GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore, finishTime);
     SetInProgress(false);
     KaRemember::Flush();
     if (took) {

@@ -33,6 +33,7 @@ void Pellix::SaveGameForReal() {
     LocalSave local;
     KaRemember::Bool("InProgress", true);
     KaRemember::Int("NumMoves", numMoves);
+    KaRemember::Bool("Arranged", arranged);
     for (int i = 0; i < gridLength; ++i)
         KaRemember::CryptoInt("Grid" + std::to_string(i), grid[i].IsEmpty() ? 0 : grid[i].value);
     KaRemember::PseudoListInt("SpawnNumbers", numbers);
@@ -45,6 +46,7 @@ void Pellix::LoadGame() {
     {
         LocalSave local;
         numMoves = KaRemember::Int("NumMoves");
+        arranged = KaRemember::Bool("Arranged");
     }
     SetGridSize(4);
     ShowGrid(true);

@@ -167,6 +167,7 @@ void Pellix::StartGame(bool populate) {
     if (ui.confetti) ui.confetti->Stop();
 
     for (auto& cell : grid) cell.Clear(true);
+    arranged = false;
     SetGridSize(settings.kStartSize);
     ShowGrid(true);
     CreateBags();

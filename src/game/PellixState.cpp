@@ -42,6 +42,7 @@ void Pellix::RegisterState() {
         j["numMoves"] = numMoves;
         j["highestRank"] = highestRank;
         j["canMove"] = canMove;
+        j["arranged"] = arranged;
         j["counting"] = p->counting;
         j["counted"] = p->counted;
         {
