@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/AudioScene.h"
+#include "content/EndingScene.h"
 #include "content/FaceLayoutTable.h"
 #include "content/FontTables.h"
 #include "content/GameModes.h"
@@ -181,6 +182,7 @@ GameObject* BuildGameScene(const std::string& palette) {
     MenuNavigation::cameraMoving = [] { return GameCamera::moving; };
     AddFaceLayout(root);
     AddAudio(root);
+    AddEnding(root);
     // Start-up loads the music scene through its loader once it exists; until then, here.
     LoadMusicScene();
 

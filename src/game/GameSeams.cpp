@@ -11,4 +11,9 @@ void MenuSeam::LeaveCountedGame(Pellix& controller) {
     controller.StartGame(true);
 }
 
+void MenuSeam::ShowEndGameMenu() {
+    // Without an end-game card there is nothing to dismiss: the finale goes straight on.
+    GameSeams::Ending().End();
+}
+
 }  // namespace pellix

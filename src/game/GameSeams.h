@@ -48,6 +48,9 @@ public:
     virtual bool NewCardShowing() const { return false; }
     // The name the player signs scores with; empty when none was given.
     virtual std::string PlayerName() const { return {}; }
+    // The finale has played: the end-game card shows, and its dismissal closes the finale
+    // (`GameSeams::Ending().End()`). Without menus the finale closes at once.
+    virtual void ShowEndGameMenu();
 };
 
 // The tutorial, while it runs the first game.
@@ -72,6 +75,8 @@ public:
     virtual void Unready() {}
     // Armed: two 6144s are on the board (from GetReady until Unready). The voices stay silent.
     virtual bool IsReady() const { return false; }
+    // The end-game card was dismissed: the white fades out and the count of the board begins.
+    virtual void End() {}
 };
 
 // Sounds and voices. The card-facing half (bounce click, new faces) comes from TileSoundSeam.

@@ -67,16 +67,31 @@ void AddFinalePictures(AtlasBuilder& b) {
     }
     b.Add("end_finalCard", kCardW, kCardH,
           [](cairo_t* cr, int w, int h) { BigCard(cr, w, h, "12288", true); });
-    b.Add("end_propoTri", 64, 56, [](cairo_t* cr, int, int) {
-        cairo_move_to(cr, 32, 6);
-        cairo_line_to(cr, 58, 50);
-        cairo_line_to(cr, 6, 50);
+    // One ray of the ring behind the final merge: a long wedge from a point at the ring's centre,
+    // bright along its spine and fading towards its tip and edges. White, so the game tints it
+    // to the palette (gold by day).
+    b.Add("end_propoTri", 128, 512, [](cairo_t* cr, int w, int h) {
+        const double cx = w / 2.0;
+        cairo_move_to(cr, cx, h);
+        cairo_line_to(cr, cx + w * 0.48, 0);
+        cairo_curve_to(cr, cx + w * 0.2, -h * 0.02, cx - w * 0.2, -h * 0.02, cx - w * 0.48, 0);
         cairo_close_path(cr);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 8);
-        SetColor(cr, DayLook().gold);
-        cairo_stroke_preserve(cr);
+        cairo_pattern_t* along = cairo_pattern_create_linear(0, h, 0, 0);
+        cairo_pattern_add_color_stop_rgba(along, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(along, 0.12, 1, 1, 1, 0.95);
+        cairo_pattern_add_color_stop_rgba(along, 0.55, 1, 1, 1, 0.7);
+        cairo_pattern_add_color_stop_rgba(along, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, along);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(along);
+        // A brighter core along the spine.
+        cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, w, 0);
+        cairo_pattern_add_color_stop_rgba(across, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(across, 0.5, 1, 1, 1, 0.35);
+        cairo_pattern_add_color_stop_rgba(across, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, across);
         cairo_fill(cr);
+        cairo_pattern_destroy(across);
     });
     // A stepping spinner: twelve spokes fading round the circle (white, tinted by the game).
     b.Add("spinner_192", 192, 192, [](cairo_t* cr, int w, int h) {

@@ -1,0 +1,222 @@
+// The 12288 finale through the headless binary: from an arranged board a move merges the two
+// 6144s, the finale plays through into the count and the game can be left; a drag halfway and
+// back fades the white in and out; a game killed or quit during the finale comes back counted
+// or playable, never frozen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace pellix {
+namespace {
+using json = nlohmann::json;
+
+// Two 6144s side by side on the bottom row; a move left merges them.
+constexpr const char* kBoard = "@60 board 6144 6144 3 6 0 1 2 0 0 0 0 0 0 0 0 0 next 3\n";
+constexpr int kMoveFrame = 90;
+
+class FinaleEndToEnd : public ::testing::Test {
+protected:
+    std::vector<std::string> Args(const std::string& script) {
+        return {test::GameBinary(), "--headless",
+                "--size",           "720x1280",
+                "--seed",           "5",
+                "--data-dir",       dir.File("data"),
+                "--service-dir",    dir.File("service"),
+                "--lang",           "en",
+                "--script",         script};
+    }
+    std::string Write(const std::string& text) {
+        const std::string file = dir.File("script" + std::to_string(runs++) + ".txt");
+        std::ofstream(file) << text;
+        return file;
+    }
+    // Runs a script; the state lines by frame, and the log.
+    std::map<int, json> Run(const std::string& text, std::string* log = nullptr) {
+        auto r = test::RunProcess(Args(Write(text)));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (log) *log = r.err;
+        std::map<int, json> states;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            json j = json::parse(line, nullptr, false);
+            if (j.is_object()) states[j["frame"].get<int>()] = j;
+        }
+        return states;
+    }
+    // Runs a script until its first state line, then kills the game (SIGKILL): only what it
+    // saved along the way survives.
+    json FirstLineThenKill(const std::string& text) {
+        const std::string file = Write(text);
+        int out[2];
+        if (pipe(out) != 0) return json();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            auto args = Args(file);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(out[0]);
+        return json::parse(line, nullptr, false);
+    }
+    static std::string StatesEvery(int from, int to, int step) {
+        std::string s;
+        for (int f = from; f <= to; f += step) s += "@" + std::to_string(f) + " state\n";
+        return s;
+    }
+    static std::string Move(int frame) {
+        return "@" + std::to_string(frame) + " key down Left\n@" + std::to_string(frame + 2) +
+               " key up Left\n";
+    }
+    static std::string Tap(int frame) {
+        return "@" + std::to_string(frame) + " mouse down 360 640\n@" + std::to_string(frame + 2) +
+               " mouse up 360 640\n";
+    }
+    static int Count(const json& cells, int value) {
+        int n = 0;
+        for (const auto& v : cells) n += v.get<int>() == value;
+        return n;
+    }
+    test::TempDir dir;
+    int runs = 0;
+};
+
+TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
+    std::string log;
+    auto s = Run(std::string(kBoard) + Move(kMoveFrame) + StatesEvery(61, 1400, 5) + Tap(1400) +
+                     StatesEvery(1500, 1500, 1) + Tap(1510) + "@1530 state\n@1531 quit\n",
+                 &log);
+    ASSERT_TRUE(s.count(61));
+    EXPECT_TRUE(s[61]["game"]["arranged"].get<bool>());
+    EXPECT_TRUE(s[61]["ending"]["isReady"].get<bool>());
+    EXPECT_FALSE(s[61]["ending"]["isLocked"].get<bool>());
+
+    // The flags come in their order and each holds until the next.
+    std::vector<std::string> phases;
+    double lastProgress = 0;
+    bool fell = false;
+    int most = 0;
+    for (auto& [f, j] : s) {
+        if (f > 1400) break;
+        const json& e = j["ending"];
+        const std::string phase = !e["isReady"].get<bool>()   ? "inactive"
+                                  : e["hasEnded"].get<bool>() ? "ended"
+                                  : e["isEnding"].get<bool>() ? "ending"
+                                  : e["isLocked"].get<bool>() ? "locked"
+                                                              : "ready";
+        if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+        const double p = e["progress"].get<double>();
+        if ((phase == "locked" || phase == "ending") && p < lastProgress) fell = true;
+        lastProgress = p;
+        most = std::max(most, e["cards"].get<int>());
+    }
+    EXPECT_EQ(phases, (std::vector<std::string>{"ready", "locked", "ending", "ended", "inactive"}));
+    EXPECT_FALSE(fell) << "after the lock the white never fades";
+    EXPECT_GT(most, 150) << "the fountain";
+    EXPECT_NE(log.find("BEYOND"), std::string::npos);
+
+    // Closed into the count: the board holds the 12288, the count runs on a tap, and the next
+    // tap leaves the game for a new one.
+    const json& after = std::prev(s.lower_bound(1400))->second["game"];
+    EXPECT_EQ(after["state"], "LOST");
+    EXPECT_EQ(Count(after["cells"], 12288), 1);
+    ASSERT_TRUE(s.count(1500));
+    EXPECT_TRUE(s[1500]["game"]["counted"].get<bool>());
+    EXPECT_GT(s[1500]["game"]["score"].get<int>(), 0);
+    EXPECT_EQ(s[1530]["game"]["state"], "PLAYING");
+    EXPECT_FALSE(s[1530]["game"]["arranged"].get<bool>());
+    EXPECT_EQ(s[1530]["game"]["highestRank"].get<int>() < 12, true) << "a fresh deal";
+}
+
+TEST_F(FinaleEndToEnd, DraggingThe6144sTogetherAndBackFadesTheWhiteInAndOut) {
+    auto layout = Run(std::string(kBoard) + "@61 state\n@62 quit\n");
+    ASSERT_TRUE(layout.count(61));
+    const json& l = layout[61]["game"]["layout"];
+    const double cx = l["center"][0], cy = l["center"][1], w = l["cellWidth"], h = l["cellHeight"];
+    // The right-hand 6144, cell (1, 0): half a cell left of the centre, on the bottom row.
+    const int x = int(cx - 0.5 * w), y = int(cy + 1.5 * h);
+    auto at = [](int frame, const std::string& what, int px, int py) {
+        return "@" + std::to_string(frame) + " mouse " + what + " " + std::to_string(px) + " " +
+               std::to_string(py) + "\n";
+    };
+    std::string drag = at(80, "down", x, y);
+    for (int k = 1; k <= 6; ++k) drag += at(80 + k, "move", x - int(w * 0.5 * k / 6), y);
+    drag += "@120 state\n";
+    for (int k = 5; k >= 0; --k) drag += at(126 - k, "move", x - int(w * 0.5 * k / 6), y);
+    drag += "@170 state\n" + at(171, "up", x, y) + "@200 state\n@201 quit\n";
+    auto s = Run(std::string(kBoard) + drag);
+    ASSERT_TRUE(s.count(120) && s.count(170) && s.count(200));
+    EXPECT_GT(s[120]["ending"]["progress"].get<double>(), 0.3) << "halfway: the white rises";
+    EXPECT_FALSE(s[120]["ending"]["isLocked"].get<bool>());
+    EXPECT_LT(s[170]["ending"]["progress"].get<double>(), 0.05) << "back: the white is gone";
+    EXPECT_TRUE(s[200]["ending"]["isReady"].get<bool>());
+    EXPECT_EQ(Count(s[200]["game"]["cells"], 6144), 2) << "nothing merged";
+    EXPECT_TRUE(s[200]["game"]["canMove"].get<bool>());
+}
+
+TEST_F(FinaleEndToEnd, AGameKilledOrQuitDuringTheFinaleComesBackCountedOrPlayable) {
+    // Moments: locked, the pool growing, the burst, and the closing into the count.
+    int counted = 0, playable = 0;
+    for (int frame : {100, 400, 800, 1150}) {
+        std::filesystem::remove_all(dir.File("data"));
+        std::filesystem::remove_all(dir.File("service"));
+        json before = FirstLineThenKill(std::string(kBoard) + Move(kMoveFrame) + "@" +
+                                        std::to_string(frame) + " state\n@5000 quit\n");
+        ASSERT_TRUE(before.is_object()) << frame;
+        ASSERT_TRUE(before["ending"]["isReady"].get<bool>()) << "killed during the finale";
+
+        auto s = Run("@40 state\n" + Move(60) + "@90 state\n@91 quit\n");
+        ASSERT_TRUE(s.count(40) && s.count(90)) << frame;
+        const json& g = s[40]["game"];
+        EXPECT_TRUE(g["arranged"].get<bool>()) << frame;
+        if (Count(g["cells"], 12288) == 1) {
+            // The finale had closed: the final board waits to be counted.
+            ++counted;
+            EXPECT_EQ(g["state"], "LOST") << frame;
+            EXPECT_FALSE(s[40]["ending"]["isReady"].get<bool>());
+        } else {
+            // The merge never happened as far as the store knows: it can be made again.
+            ++playable;
+            EXPECT_EQ(Count(g["cells"], 6144), 2) << frame;
+            EXPECT_EQ(g["state"], "PLAYING");
+            EXPECT_TRUE(g["canMove"].get<bool>());
+            EXPECT_TRUE(s[40]["ending"]["isReady"].get<bool>());
+            EXPECT_TRUE(s[90]["ending"]["isLocked"].get<bool>()) << "the move merged them again";
+        }
+    }
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(playable, 3);
+    // A clean quit in the middle of the burst: the store still holds the board before it.
+    std::filesystem::remove_all(dir.File("data"));
+    Run(std::string(kBoard) + Move(kMoveFrame) + "@800 quit\n");
+    auto s = Run("@40 state\n@41 quit\n");
+    EXPECT_EQ(Count(s[40]["game"]["cells"], 6144), 2);
+    EXPECT_TRUE(s[40]["game"]["canMove"].get<bool>());
+}
+
+}  // namespace
+}  // namespace pellix
