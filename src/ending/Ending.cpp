@@ -210,10 +210,11 @@ Routine Ending::BeginCo() {
     ApplyP();
     if (cardTemplate && cardTemplate->sprite) cardTemplate->sprite->SetVisible(false);
 
-    // The pool grows while the choir sings out; without a choir there is nothing to wait for.
+    // The pool grows while the choir sings out, a card a frame until it holds the whole burst;
+    // without a choir there is nothing to wait for.
     for (float waited = 0; choir && !Choir::complete && waited < kChoirWaitLimit;
          waited += Time::deltaTime) {
-        ReserveCard();
+        TopUpPool();
         co_await NextFrame();
     }
     if (choir && !Choir::complete)

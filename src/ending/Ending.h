@@ -54,7 +54,7 @@ public:
     static constexpr int kBurstCards = 222;
     static constexpr int kPoolTarget = 256;
     // The choir normally ends the wait; a choir that never finishes cannot hold the finale.
-    static constexpr float kChoirWaitLimit = 30;
+    static constexpr float kChoirWaitLimit = 60;
     static constexpr int kMaxSplits = 96;
 
     // ---- Static flags (see the header comment of each reader) ----

@@ -30,6 +30,12 @@ bool Pellix::ArrangeBoard(const std::vector<int>& cells, int next) {
             return false;
         }
     }
+    // Only a game on the board can take a position: the title screen's cards and a paused game
+    // belong to the menus.
+    if (state == GameState::MENU || state == GameState::HOLD || shortBoard) {
+        Log::Warning("A board is set up only in a game in play; nothing changed.");
+        return false;
+    }
     // Whatever ran before (a finale, a count) is over; the new position is a game in play.
     GameSeams::Ending().Unready();
     if (state != GameState::PLAYING || counting || counted) StartGame(false);

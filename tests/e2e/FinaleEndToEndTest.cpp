@@ -22,9 +22,11 @@ namespace pellix {
 namespace {
 using json = nlohmann::json;
 
-// Two 6144s side by side on the bottom row; a move left merges them.
-constexpr const char* kBoard = "@60 board 6144 6144 3 6 0 1 2 0 0 0 0 0 0 0 0 0 next 3\n";
-constexpr int kMoveFrame = 90;
+// A fresh device opens on the title screen: "Play" is tapped once the game takes taps (1.8 s),
+// then two 6144s are put side by side on the bottom row, and a move left merges them.
+constexpr int kPlayFrame = 110;
+constexpr const char* kBoardLine = "@150 board 6144 6144 3 6 0 1 2 0 0 0 0 0 0 0 0 0 next 3\n";
+constexpr int kMoveFrame = 190;
 
 class FinaleEndToEnd : public ::testing::Test {
 protected:
@@ -36,6 +38,26 @@ protected:
                 "--service-dir",    dir.File("service"),
                 "--lang",           "en",
                 "--script",         script};
+    }
+    // "Play" on the title screen, then the arranged board.
+    std::string Board() {
+        if (playX < 0) {
+            auto title = Run("@1 state\n@2 quit\n");
+            for (const json& b : title[1].value("buttons", json::array()))
+                if (b["name"] == "Play") {
+                    playX = int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2);
+                    playY = int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2);
+                }
+            EXPECT_GE(playX, 0) << "the title screen lists its Play button";
+            Fresh();
+        }
+        const std::string at = " " + std::to_string(playX) + " " + std::to_string(playY) + "\n";
+        return "@" + std::to_string(kPlayFrame) + " mouse down" + at + "@" +
+               std::to_string(kPlayFrame + 1) + " mouse up" + at + kBoardLine;
+    }
+    void Fresh() {
+        std::filesystem::remove_all(dir.File("data"));
+        std::filesystem::remove_all(dir.File("service"));
     }
     std::string Write(const std::string& text) {
         const std::string file = dir.File("script" + std::to_string(runs++) + ".txt");
@@ -103,17 +125,18 @@ protected:
     }
     test::TempDir dir;
     int runs = 0;
+    int playX = -1, playY = -1;
 };
 
 TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     std::string log;
-    auto s = Run(std::string(kBoard) + Move(kMoveFrame) + StatesEvery(61, 1400, 5) + Tap(1400) +
-                     StatesEvery(1500, 1500, 1) + Tap(1510) + "@1530 state\n@1531 quit\n",
+    auto s = Run(Board() + Move(kMoveFrame) + StatesEvery(151, 3400, 10) + Tap(3400) +
+                     StatesEvery(3500, 3500, 1) + Tap(3510) + "@3530 state\n@3531 quit\n",
                  &log);
-    ASSERT_TRUE(s.count(61));
-    EXPECT_TRUE(s[61]["game"]["arranged"].get<bool>());
-    EXPECT_TRUE(s[61]["ending"]["isReady"].get<bool>());
-    EXPECT_FALSE(s[61]["ending"]["isLocked"].get<bool>());
+    ASSERT_TRUE(s.count(151));
+    EXPECT_TRUE(s[151]["game"]["arranged"].get<bool>());
+    EXPECT_TRUE(s[151]["ending"]["isReady"].get<bool>());
+    EXPECT_FALSE(s[151]["ending"]["isLocked"].get<bool>());
 
     // The flags come in their order and each holds until the next.
     std::vector<std::string> phases;
@@ -121,7 +144,7 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     bool fell = false;
     int most = 0;
     for (auto& [f, j] : s) {
-        if (f > 1400) break;
+        if (f > 3400) break;
         const json& e = j["ending"];
         const std::string phase = !e["isReady"].get<bool>()   ? "inactive"
                                   : e["hasEnded"].get<bool>() ? "ended"
@@ -141,21 +164,21 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
 
     // Closed into the count: the board holds the 12288, the count runs on a tap, and the next
     // tap leaves the game for a new one.
-    const json& after = std::prev(s.lower_bound(1400))->second["game"];
+    const json& after = std::prev(s.lower_bound(3400))->second["game"];
     EXPECT_EQ(after["state"], "LOST");
     EXPECT_EQ(Count(after["cells"], 12288), 1);
-    ASSERT_TRUE(s.count(1500));
-    EXPECT_TRUE(s[1500]["game"]["counted"].get<bool>());
-    EXPECT_GT(s[1500]["game"]["score"].get<int>(), 0);
-    EXPECT_EQ(s[1530]["game"]["state"], "PLAYING");
-    EXPECT_FALSE(s[1530]["game"]["arranged"].get<bool>());
-    EXPECT_EQ(s[1530]["game"]["highestRank"].get<int>() < 12, true) << "a fresh deal";
+    ASSERT_TRUE(s.count(3500));
+    EXPECT_TRUE(s[3500]["game"]["counted"].get<bool>());
+    EXPECT_GT(s[3500]["game"]["score"].get<int>(), 0);
+    EXPECT_EQ(s[3530]["game"]["state"], "PLAYING");
+    EXPECT_FALSE(s[3530]["game"]["arranged"].get<bool>());
+    EXPECT_EQ(s[3530]["game"]["highestRank"].get<int>() < 12, true) << "a fresh deal";
 }
 
 TEST_F(FinaleEndToEnd, DraggingThe6144sTogetherAndBackFadesTheWhiteInAndOut) {
-    auto layout = Run(std::string(kBoard) + "@61 state\n@62 quit\n");
-    ASSERT_TRUE(layout.count(61));
-    const json& l = layout[61]["game"]["layout"];
+    auto layout = Run(Board() + "@161 state\n@162 quit\n");
+    ASSERT_TRUE(layout.count(161));
+    const json& l = layout[161]["game"]["layout"];
     const double cx = l["center"][0], cy = l["center"][1], w = l["cellWidth"], h = l["cellHeight"];
     // The right-hand 6144, cell (1, 0): half a cell left of the centre, on the bottom row.
     const int x = int(cx - 0.5 * w), y = int(cy + 1.5 * h);
@@ -163,56 +186,67 @@ TEST_F(FinaleEndToEnd, DraggingThe6144sTogetherAndBackFadesTheWhiteInAndOut) {
         return "@" + std::to_string(frame) + " mouse " + what + " " + std::to_string(px) + " " +
                std::to_string(py) + "\n";
     };
-    std::string drag = at(80, "down", x, y);
-    for (int k = 1; k <= 6; ++k) drag += at(80 + k, "move", x - int(w * 0.5 * k / 6), y);
-    drag += "@120 state\n";
-    for (int k = 5; k >= 0; --k) drag += at(126 - k, "move", x - int(w * 0.5 * k / 6), y);
-    drag += "@170 state\n" + at(171, "up", x, y) + "@200 state\n@201 quit\n";
-    auto s = Run(std::string(kBoard) + drag);
-    ASSERT_TRUE(s.count(120) && s.count(170) && s.count(200));
-    EXPECT_GT(s[120]["ending"]["progress"].get<double>(), 0.3) << "halfway: the white rises";
-    EXPECT_FALSE(s[120]["ending"]["isLocked"].get<bool>());
-    EXPECT_LT(s[170]["ending"]["progress"].get<double>(), 0.05) << "back: the white is gone";
-    EXPECT_TRUE(s[200]["ending"]["isReady"].get<bool>());
-    EXPECT_EQ(Count(s[200]["game"]["cells"], 6144), 2) << "nothing merged";
-    EXPECT_TRUE(s[200]["game"]["canMove"].get<bool>());
+    std::string drag = at(180, "down", x, y);
+    for (int k = 1; k <= 6; ++k) drag += at(180 + k, "move", x - int(w * 0.5 * k / 6), y);
+    drag += "@220 state\n";
+    for (int k = 5; k >= 0; --k) drag += at(226 - k, "move", x - int(w * 0.5 * k / 6), y);
+    drag += "@270 state\n" + at(271, "up", x, y) + "@300 state\n@301 quit\n";
+    Fresh();
+    auto s = Run(Board() + drag);
+    ASSERT_TRUE(s.count(220) && s.count(270) && s.count(300));
+    EXPECT_GT(s[220]["ending"]["progress"].get<double>(), 0.3) << "halfway: the white rises";
+    EXPECT_FALSE(s[220]["ending"]["isLocked"].get<bool>());
+    EXPECT_LT(s[270]["ending"]["progress"].get<double>(), 0.05) << "back: the white is gone";
+    EXPECT_TRUE(s[300]["ending"]["isReady"].get<bool>());
+    EXPECT_EQ(Count(s[300]["game"]["cells"], 6144), 2) << "nothing merged";
+    EXPECT_TRUE(s[300]["game"]["canMove"].get<bool>());
 }
 
 TEST_F(FinaleEndToEnd, AGameKilledOrQuitDuringTheFinaleComesBackCountedOrPlayable) {
-    // Moments: locked, the pool growing, the burst, and the closing into the count.
+    // The moments, from a run watched to its end: just locked, the choir singing out, the
+    // burst, and the closing into the count.
+    Fresh();
+    auto watched = Run(Board() + Move(kMoveFrame) + StatesEvery(151, 4000, 10) + "@4001 quit\n");
+    int locked = -1, burst = -1, closing = -1;
+    for (auto& [f, j] : watched) {
+        const json& e = j["ending"];
+        if (locked < 0 && e["isLocked"].get<bool>()) locked = f;
+        if (burst < 0 && e["launched"].get<int>() > 0) burst = f;
+        if (closing < 0 && e["hasEnded"].get<bool>()) closing = f;
+    }
+    ASSERT_TRUE(locked > 0 && burst > locked && closing > burst);
     int counted = 0, playable = 0;
-    for (int frame : {100, 400, 800, 1150}) {
-        std::filesystem::remove_all(dir.File("data"));
-        std::filesystem::remove_all(dir.File("service"));
-        json before = FirstLineThenKill(std::string(kBoard) + Move(kMoveFrame) + "@" +
-                                        std::to_string(frame) + " state\n@5000 quit\n");
+    for (int frame : {locked, (locked + burst) / 2, burst + 60, closing + 10}) {
+        Fresh();
+        json before = FirstLineThenKill(Board() + Move(kMoveFrame) + "@" + std::to_string(frame) +
+                                        " state\n@9000 quit\n");
         ASSERT_TRUE(before.is_object()) << frame;
         ASSERT_TRUE(before["ending"]["isReady"].get<bool>()) << "killed during the finale";
 
-        auto s = Run("@40 state\n" + Move(60) + "@90 state\n@91 quit\n");
-        ASSERT_TRUE(s.count(40) && s.count(90)) << frame;
-        const json& g = s[40]["game"];
+        auto s = Run("@120 state\n" + Move(130) + "@160 state\n@161 quit\n");
+        ASSERT_TRUE(s.count(120) && s.count(160)) << frame;
+        const json& g = s[120]["game"];
         EXPECT_TRUE(g["arranged"].get<bool>()) << frame;
         if (Count(g["cells"], 12288) == 1) {
             // The finale had closed: the final board waits to be counted.
             ++counted;
             EXPECT_EQ(g["state"], "LOST") << frame;
-            EXPECT_FALSE(s[40]["ending"]["isReady"].get<bool>());
+            EXPECT_FALSE(s[120]["ending"]["isReady"].get<bool>());
         } else {
             // The merge never happened as far as the store knows: it can be made again.
             ++playable;
             EXPECT_EQ(Count(g["cells"], 6144), 2) << frame;
             EXPECT_EQ(g["state"], "PLAYING");
             EXPECT_TRUE(g["canMove"].get<bool>());
-            EXPECT_TRUE(s[40]["ending"]["isReady"].get<bool>());
-            EXPECT_TRUE(s[90]["ending"]["isLocked"].get<bool>()) << "the move merged them again";
+            EXPECT_TRUE(s[120]["ending"]["isReady"].get<bool>());
+            EXPECT_TRUE(s[160]["ending"]["isLocked"].get<bool>()) << "the move merged them again";
         }
     }
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(playable, 3);
     // A clean quit in the middle of the burst: the store still holds the board before it.
-    std::filesystem::remove_all(dir.File("data"));
-    Run(std::string(kBoard) + Move(kMoveFrame) + "@800 quit\n");
+    Fresh();
+    Run(Board() + Move(kMoveFrame) + "@" + std::to_string(burst + 60) + " quit\n");
     auto s = Run("@40 state\n@41 quit\n");
     EXPECT_EQ(Count(s[40]["game"]["cells"], 6144), 2);
     EXPECT_TRUE(s[40]["game"]["canMove"].get<bool>());
