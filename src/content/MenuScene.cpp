@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "content/FontTables.h"
 #include "engine/GameObject.h"
@@ -25,6 +26,7 @@
 #include "text/FontStyle.h"
 #include "text/LetterSpacer.h"
 #include "text/LocalizedText.h"
+#include "text/LocalizedTextSettings.h"
 #include "text/Localizer.h"
 
 namespace pellix {
@@ -51,6 +53,12 @@ constexpr float kLandscapeButtonSpread = 1.5f;  // the title's buttons spread on
 constexpr float kDialogWidth = 540, kDialogHeight = 400;
 constexpr float kDialogButtonY = -110, kDialogButtonX = 130;
 constexpr float kArrowScale = 0.8f;
+// Per language, how far a label rises in its line (in units of its character size).
+constexpr std::pair<Language, float> kLabelRise[] = {
+    {Language::Arabic, 5.0f},           {Language::Japanese, 1.2f},
+    {Language::Korean, 1.2f},           {Language::ChineseSimplified, 1.2f},
+    {Language::ChineseTraditional, 1.2f},
+};
 
 Color Role(PellixColor c) {
     return PaletteColors::GetColor(c);
@@ -110,6 +118,15 @@ LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const st
     auto* l = go->AddComponent<LocalizedText>();
     l->fontStyle = &FontTables::GameStyle();
     l->localizationKey = key;
+    // Arabic and the CJK faces sit lower in their line than the rounded Latin face: their
+    // labels rise a little so they stay centred on the button.
+    for (const auto& [language, rise] : kLabelRise) {
+        LocalizedTextSettings settings;
+        settings.SaveFrom(*t);
+        settings.yOffset += rise;
+        l->overrideLanguages.push_back(language);
+        l->overrides.push_back(settings);
+    }
     return t;
 }
 

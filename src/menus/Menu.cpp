@@ -26,6 +26,13 @@ std::vector<Menu*>& Registry() {
 }
 unsigned g_activations = 0;
 
+// Keys and pads show the focus arrow; a finger or the mouse hides it again.
+void NoteDevice(MenuNavigation& nav) {
+    const int kind = RawInput::Get().lastDeviceKind;
+    if (kind == 1 || kind == 4) nav.usedGamepadOrKeyboard = true;
+    if (kind == 2 || kind == 3) nav.usedGamepadOrKeyboard = false;
+}
+
 // The focus arrow sits this far outside the button it points at (world units).
 constexpr float kArrowGap = 14;
 // Sideways distance counts this much more than distance along the pushed direction, so focus
@@ -85,6 +92,7 @@ void Menu::Activate(Menu* deactivate) {
     activationSerial_ = ++g_activations;
     // A player on keys or a pad finds the focus on the first button at once.
     focused_ = nullptr;
+    if (MenuNavigation* nav = MenuNavigation::I()) NoteDevice(*nav);
     if (focusNavigation && MenuNavigation::I() && MenuNavigation::I()->usedGamepadOrKeyboard)
         for (SimpleButton* b : buttons)
             if (b && b->selectable && b->touchable) {
@@ -199,7 +207,12 @@ void Menu::Navigate() {
     MenuNavigation* nav = MenuNavigation::I();
     const KavraInput::IntVec2 v = KavraInput::GetNavigationVector();
     const bool select = KavraInput::IsSelectButtonDown();
-    if (nav && (v.x != 0 || v.y != 0 || select)) nav->usedGamepadOrKeyboard = true;
+    if (nav) {
+        const bool before = nav->usedGamepadOrKeyboard;
+        NoteDevice(*nav);
+        if (v.x != 0 || v.y != 0 || select) nav->usedGamepadOrKeyboard = true;
+        if (nav->usedGamepadOrKeyboard != before) PlaceArrow();
+    }
     if (focused_ && (!focused_->touchable || !focused_->gameObject()->activeInHierarchy()))
         SetFocus(nullptr);
 

@@ -297,6 +297,7 @@ TEST_F(MenuFrameworkTest, KeysMoveTheFocusBetweenSelectableButtonsAndSelectPress
         menu->Deactivate();
         menu->presses.clear();
         MenuNavigation::I()->usedGamepadOrKeyboard = false;
+        in().lastDeviceKind = 2;  // the mouse was used last: no focus until a key is pushed
         menu->Activate(nullptr);
         for (Key k : c.keys) {  // held for two frames, as a quick finger does
             in().KeyDown(k);
