@@ -1,19 +1,20 @@
 // The counting operator new and the steady-frame verdicts of the benchmarks.
 #include "AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
-std::atomic<size_t> g_allocations{0};
+// Per thread: a frame is judged by what the game's thread allocates, not by the audio engine's
+// decoders and streams, which fill their buffers on threads of their own meanwhile.
+thread_local size_t g_allocations = 0;
 }
 
 namespace pellix::bench {
 
 size_t AllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return g_allocations;
 }
 
 void ReportSteadyFrames(benchmark::State& state, size_t allocations) {
@@ -32,7 +33,7 @@ void ReportSteadyFrames(benchmark::State& state, size_t allocations) {
 }  // namespace pellix::bench
 
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -40,7 +41,7 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {

@@ -1,5 +1,5 @@
 #pragma once
-// Counts heap allocations made by this program (operator new is replaced in
+// Counts heap allocations made by the calling thread (operator new is replaced in
 // AllocationCounter.cpp), so a benchmark can prove a steady frame allocates nothing.
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,9 @@
 #include "ending/Ending.h"
 #include "ending/EndingCard.h"
 #include "ending/FinalStamp.h"
+#include "ending/Spinner.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "persistence/Scoreboard.h"
 #include "persistence/Stats.h"
 #include "presentation/TwoDeeSprite.h"
@@ -234,6 +236,45 @@ TEST(FinalStampTest, FadingAnIdleStampDoesNothing) {
     for (int i = 0; i < 30; ++i) Engine::RunFrame(1.0 / 60);
     EXPECT_FALSE(stamp->inUse());
     EXPECT_FLOAT_EQ(o->transform.localPosition.x, MagicNumbers::kVeryFarAway.x);
+    test::ResetEngine();
+}
+
+}  // namespace
+}  // namespace pellix
+
+namespace pellix {
+namespace {
+
+// Notes that its object went.
+class GoneFlag : public Component {
+public:
+    bool* gone = nullptr;
+    void OnDestroy() override { *gone = true; }
+};
+
+TEST(SpinnerTest, StepsOnRealTimeWhateverTheFrameRateAndDiesOnce) {
+    for (double dt : {1.0 / 60, 1.0 / 30}) {
+        test::ResetEngine();
+        Time::fixedStep = float(dt);
+        GameObject* o = GameObject::Create("Spinner");
+        auto* spinner = o->AddComponent<Spinner>();
+        const int frames = int(0.55 / dt + 0.5);
+        for (int i = 0; i < frames; ++i) Engine::RunFrame(dt);
+        // Five steps of 30 degrees clockwise in 0.55 s, at 60 frames a second as at 30.
+        EXPECT_FLOAT_EQ(spinner->angle(), 360 - 5 * Spinner::kStepDegrees) << dt;
+        EXPECT_FLOAT_EQ(o->transform.localRotation, spinner->angle());
+    }
+    test::ResetEngine();
+    GameObject* o = GameObject::Create("Spinner");
+    auto* spinner = o->AddComponent<Spinner>();
+    bool gone = false;
+    o->AddComponent<GoneFlag>()->gone = &gone;
+    spinner->Die();
+    spinner->Die();  // a second call changes nothing
+    for (int i = 0; i < 10; ++i) Engine::RunFrame(1.0 / 60);
+    EXPECT_FALSE(gone) << "it fades first";
+    for (int i = 0; i < 20; ++i) Engine::RunFrame(1.0 / 60);
+    EXPECT_TRUE(gone);
     test::ResetEngine();
 }
 
