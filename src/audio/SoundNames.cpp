@@ -35,8 +35,8 @@ std::string VoiceClip(std::string_view profileName, std::string_view kind, int n
 
 std::vector<std::string> AllClips() {
     std::vector<std::string> names;
-    for (std::string_view effect : {kWhiff, kSpawn, kFanfare, kClick, kDeepClick, kWhoosh, kBip,
-                                    kEndingJingle})
+    for (std::string_view effect :
+         {kWhiff, kSpawn, kFanfare, kClick, kDeepClick, kWhoosh, kBip, kEndingJingle})
         names.emplace_back(effect);
     for (int i = 0; i < kFinalCountTicks; ++i) names.push_back(FinalCount(i));
     for (std::string_view music : {kMusicDay, kMusicNight, kChoirIntro, kChoirLoop, kChoirOutro})

@@ -49,8 +49,8 @@ inline constexpr std::string_view kChoirOutro = "Music/choirOutro";
 // Mono, 48 kHz, 0.3 … 1.5 s.
 inline constexpr int kVoiceRanks = 12;
 inline constexpr std::array<std::string_view, 4> kVoiceKinds = {"greeting", "idle", "interest",
-                                                               "no"};
-inline constexpr int kVoiceLines = 3;  // lines the generator makes per rank and kind
+                                                                "no"};
+inline constexpr int kVoiceLines = 3;    // lines the generator makes per rank and kind
 std::string VoiceProfileName(int rank);  // rank 1 → "0003", rank 12 → "6144"; "" outside 1 … 12
 std::string VoiceClip(std::string_view profileName, std::string_view kind, int n);
 

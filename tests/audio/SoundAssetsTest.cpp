@@ -33,7 +33,9 @@ protected:
     }
 };
 
-bool IsMusic(const std::string& name) { return name.rfind("Music/", 0) == 0; }
+bool IsMusic(const std::string& name) {
+    return name.rfind("Music/", 0) == 0;
+}
 
 double RmsDb(const AudioClip& c) {
     double sum = 0;
@@ -66,16 +68,15 @@ TEST_F(SoundAssetsTest, EveryListedClipLoadsInItsFormat) {
     EXPECT_EQ(Load(names::kMusicDay)->frames(), names::kMusicFrames);
     EXPECT_EQ(Load(names::kMusicNight)->frames(), names::kMusicFrames);
     // The list ends where the numbering ends: no fourth line the game would pick up unseen.
-    EXPECT_FALSE(Resources::Exists(names::ClipPath(
-        names::VoiceClip("0003", "greeting", names::kVoiceLines + 1))));
+    EXPECT_FALSE(Resources::Exists(
+        names::ClipPath(names::VoiceClip("0003", "greeting", names::kVoiceLines + 1))));
 }
 
 TEST_F(SoundAssetsTest, EffectsShareOneLoudness) {
-    std::vector<std::string> effects = {std::string(names::kWhiff), std::string(names::kSpawn),
-                                        std::string(names::kFanfare), std::string(names::kClick),
-                                        std::string(names::kDeepClick), std::string(names::kWhoosh),
-                                        std::string(names::kBip),
-                                        std::string(names::kEndingJingle)};
+    std::vector<std::string> effects = {
+        std::string(names::kWhiff), std::string(names::kSpawn),       std::string(names::kFanfare),
+        std::string(names::kClick), std::string(names::kDeepClick),   std::string(names::kWhoosh),
+        std::string(names::kBip),   std::string(names::kEndingJingle)};
     for (int i = 0; i < names::kFinalCountTicks; ++i) effects.push_back(names::FinalCount(i));
     double quietest = 0, loudest = -200;
     for (const std::string& name : effects) {

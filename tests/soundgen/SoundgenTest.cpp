@@ -21,14 +21,15 @@ namespace names = pellix::SoundNames;
 TEST(ScoreReader, ReadsNotesChordsAndRepeats) {
     Score score;
     std::string error;
-    ASSERT_TRUE(ParseScore("tempo 90\nmeter 3\n"
-                           "section A 2  # two bars\n"
-                           "lead: c4:1 e4+g4:1@100 r:1 |\n"
-                           "  [ a#3:.5 bb3:.5 ]*3 |\n"
-                           "clip Music/x loop 2 level -20\n"
-                           "  form A A\n"
-                           "  play lead channel 1 program 12 velocity 0.5\n",
-                           score, error))
+    ASSERT_TRUE(
+        ParseScore("tempo 90\nmeter 3\n"
+                   "section A 2  # two bars\n"
+                   "lead: c4:1 e4+g4:1@100 r:1 |\n"
+                   "  [ a#3:.5 bb3:.5 ]*3 |\n"
+                   "clip Music/x loop 2 level -20\n"
+                   "  form A A\n"
+                   "  play lead channel 1 program 12 velocity 0.5\n",
+                   score, error))
         << error;
     EXPECT_EQ(score.tempo, 90);
     const auto& notes = score.sections.at("A").parts.at("lead");
@@ -52,8 +53,8 @@ TEST(ScoreReader, RejectsWhatDoesNotAddUp) {
         const char* text;
         const char* complaint;
     } cases[] = {
-        {"section A 1\nx: c4:3\n", "lasts 3"},                 // a bar short
-        {"section A 1\nx: c4:3 | c4:1\n", "bar line"},         // a bar line mid-bar
+        {"section A 1\nx: c4:3\n", "lasts 3"},          // a bar short
+        {"section A 1\nx: c4:3 | c4:1\n", "bar line"},  // a bar line mid-bar
         {"section A 1\nx: h4:4\n", "not a note"},
         {"section A 1\nx: c4\n", "no ':'"},
         {"section A 1\nx: c4:4@200\n", "velocity"},
@@ -101,7 +102,8 @@ TEST(Voices, EveryCardSoundsLikeItself) {
         for (std::string_view kind : names::kVoiceKinds)
             for (int n = 1; n <= names::kVoiceLines; ++n) {
                 DecodedClip clip;
-                const std::string path = pellix::test::AssetDir() + "/" +
+                const std::string path =
+                    pellix::test::AssetDir() + "/" +
                     names::ClipPath(names::VoiceClip(names::VoiceProfileName(rank), kind, n));
                 if (!ReadClip(path, clip)) GTEST_SKIP() << path << " is not built";
                 const ClipMeasures m = Measure(clip);

@@ -56,7 +56,7 @@ public:
         if (count_++ % 16 == 0) {
             const double w0 = kTwoPi * std::min(freq, kRate * 0.45) / kRate;
             const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * (bandwidth / freq) *
-                                                         w0 / std::sin(w0));
+                                                          w0 / std::sin(w0));
             const double a0 = 1 + alpha;
             b0_ = alpha / a0;
             a1_ = -2 * std::cos(w0) / a0;
@@ -105,7 +105,9 @@ private:
     double y_ = 0;
 };
 
-inline int Frames(double seconds) { return int(std::lround(seconds * kRate)); }
+inline int Frames(double seconds) {
+    return int(std::lround(seconds * kRate));
+}
 
 double Peak(const Samples& s);
 double Rms(const Samples& s);

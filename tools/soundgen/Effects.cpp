@@ -14,9 +14,13 @@ namespace {
 
 namespace names = pellix::SoundNames;
 
-double Note(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12); }
+double Note(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12);
+}
 
-Samples Silence(double seconds) { return Samples(size_t(Frames(seconds)), 0.0f); }
+Samples Silence(double seconds) {
+    return Samples(size_t(Frames(seconds)), 0.0f);
+}
 
 // Adds a struck mallet note at `start` seconds. `brightness` is the FM index at the strike.
 void AddMallet(Samples& out, double start, double freq, double decay, double gain,
@@ -61,8 +65,8 @@ void AddBreath(Samples& out, double start, double length, double from, double vi
     const int n = std::min(int(out.size()) - first, Frames(length));
     for (int i = 0; i < n; ++i) {
         const double p = double(i) / n;
-        const double f = p < 0.5 ? from * std::pow(via / from, p * 2)
-                                 : via * std::pow(to / via, (p - 0.5) * 2);
+        const double f =
+            p < 0.5 ? from * std::pow(via / from, p * 2) : via * std::pow(to / via, (p - 0.5) * 2);
         band.Process(noise.Bipolar(), f, q);
         const double env = std::pow(std::sin(kPi * std::pow(p, 0.7)), 2);
         out[first + i] += float(gain * env * band.band());
@@ -70,8 +74,8 @@ void AddBreath(Samples& out, double start, double length, double from, double vi
 }
 
 // A pitch that glides: the cute blip of bip and spawn.
-void AddGlide(Samples& out, double start, double length, double from, double to,
-              double glideTime, double gain) {
+void AddGlide(Samples& out, double start, double length, double from, double to, double glideTime,
+              double gain) {
     const int first = Frames(start);
     const int n = std::min(int(out.size()) - first, Frames(length));
     double phase = 0;
@@ -163,9 +167,12 @@ std::vector<std::pair<std::string, Samples>> MakeEffects() {
     }
     {  // endingJingle: a short closing tune under the last of the choir
         Samples s = Silence(2.9);
-        struct Step { double at; int midi; };
-        const Step tune[] = {{0.0, 72}, {0.18, 76}, {0.36, 79}, {0.6, 81}, {0.78, 79},
-                             {0.96, 76}, {1.2, 77}, {1.38, 81}, {1.56, 84}};
+        struct Step {
+            double at;
+            int midi;
+        };
+        const Step tune[] = {{0.0, 72},  {0.18, 76}, {0.36, 79}, {0.6, 81}, {0.78, 79},
+                             {0.96, 76}, {1.2, 77},  {1.38, 81}, {1.56, 84}};
         for (const Step& st : tune) AddMallet(s, st.at, Note(st.midi), 0.16, 0.45, 1.3);
         for (int m : {60, 64, 67}) AddPad(s, 0.0, 1.2, Note(m), 0.06);
         for (int m : {65, 69, 72}) AddPad(s, 1.2, 0.4, Note(m), 0.06);

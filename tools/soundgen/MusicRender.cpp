@@ -97,8 +97,7 @@ bool RenderClip(const Score& score, const ClipSetup& clip, Synth& s, RenderedCli
     });
 
     for (const auto& [part, p] : clip.parts) {
-        if (fluid_synth_program_select(s.synth, p.channel, s.font, p.bank, p.program) !=
-            FLUID_OK) {
+        if (fluid_synth_program_select(s.synth, p.channel, s.font, p.bank, p.program) != FLUID_OK) {
             std::fprintf(stderr, "soundgen: the soundfont has no preset %d:%d for '%s'\n", p.bank,
                          p.program, part.c_str());
             return false;
@@ -116,8 +115,10 @@ bool RenderClip(const Score& score, const ClipSetup& clip, Synth& s, RenderedCli
     while (at < rendered) {
         while (next < events.size() && events[next].frame <= at) {
             const Event& e = events[next++];
-            if (e.velocity > 0) fluid_synth_noteon(s.synth, e.channel, e.key, e.velocity);
-            else fluid_synth_noteoff(s.synth, e.channel, e.key);
+            if (e.velocity > 0)
+                fluid_synth_noteon(s.synth, e.channel, e.key, e.velocity);
+            else
+                fluid_synth_noteoff(s.synth, e.channel, e.key);
         }
         int64_t until = std::min(rendered, at + kBlock);
         if (next < events.size()) until = std::min(until, std::max(at + 1, events[next].frame));
@@ -139,7 +140,8 @@ bool RenderClip(const Score& score, const ClipSetup& clip, Synth& s, RenderedCli
     }
     // Level: to the clip's own RMS, or by the score's gain; never above -1 dBFS.
     double gain = std::pow(10.0, score.gainDb / 20);
-    if (clip.levelDb < 0) gain = std::pow(10.0, clip.levelDb / 20) / std::max(1e-9, Rms(out.stereo));
+    if (clip.levelDb < 0)
+        gain = std::pow(10.0, clip.levelDb / 20) / std::max(1e-9, Rms(out.stereo));
     const double peak = Peak(out.stereo) * gain, limit = std::pow(10.0, -1.0 / 20);
     if (peak > limit) gain *= limit / peak;
     for (float& v : out.stereo) v = float(v * gain);
@@ -180,8 +182,8 @@ bool RenderScore(const std::string& scorePath, const std::string& soundfontPath,
         clips.push_back({});
         if (!RenderClip(score, clip, synth, clips.back())) return false;
     }
-    if (!found) std::fprintf(stderr, "soundgen: %s has no clip %s\n", scorePath.c_str(),
-                             onlyClip.c_str());
+    if (!found)
+        std::fprintf(stderr, "soundgen: %s has no clip %s\n", scorePath.c_str(), onlyClip.c_str());
     return found;
 }
 

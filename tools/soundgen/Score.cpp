@@ -127,15 +127,24 @@ bool ParseSetting(const std::vector<std::string>& w, size_t i, PartSetup& p, std
     for (; i + 1 < w.size(); i += 2) {
         const std::string& k = w[i];
         const double v = std::atof(w[i + 1].c_str());
-        if (k == "channel") p.channel = int(v);
-        else if (k == "bank") p.bank = int(v);
-        else if (k == "program") p.program = int(v);
-        else if (k == "volume") p.volume = int(v);
-        else if (k == "pan") p.pan = int(v);
-        else if (k == "reverb") p.reverb = int(v);
-        else if (k == "velocity") p.velocityScale = v;
-        else if (k == "gate") p.gate = v;
-        else if (k == "transpose") p.transpose = int(v);
+        if (k == "channel")
+            p.channel = int(v);
+        else if (k == "bank")
+            p.bank = int(v);
+        else if (k == "program")
+            p.program = int(v);
+        else if (k == "volume")
+            p.volume = int(v);
+        else if (k == "pan")
+            p.pan = int(v);
+        else if (k == "reverb")
+            p.reverb = int(v);
+        else if (k == "velocity")
+            p.velocityScale = v;
+        else if (k == "gate")
+            p.gate = v;
+        else if (k == "transpose")
+            p.transpose = int(v);
         else {
             error = "unknown part setting '" + k + "'";
             return false;
@@ -203,11 +212,16 @@ bool ParseScore(const std::string& text, Score& score, std::string& error) {
             clip->name = w[1];
             for (size_t i = 2; i + 1 < w.size(); i += 2) {
                 const double v = std::atof(w[i + 1].c_str());
-                if (w[i] == "loop") clip->loopTail = v;
-                else if (w[i] == "tail") clip->tail = v;
-                else if (w[i] == "lead") clip->lead = v;
-                else if (w[i] == "level") clip->levelDb = v;
-                else return fail("unknown clip setting '" + w[i] + "'");
+                if (w[i] == "loop")
+                    clip->loopTail = v;
+                else if (w[i] == "tail")
+                    clip->tail = v;
+                else if (w[i] == "lead")
+                    clip->lead = v;
+                else if (w[i] == "level")
+                    clip->levelDb = v;
+                else
+                    return fail("unknown clip setting '" + w[i] + "'");
             }
         } else if (clip && head == "form") {
             clip->form.assign(w.begin() + 1, w.end());

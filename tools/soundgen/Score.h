@@ -8,9 +8,9 @@
 namespace soundgen {
 
 struct ScoreNote {
-    double beat = 0;      // start, in beats from the start of the section
-    double length = 0;    // in beats
-    int key = 60;         // MIDI key
+    double beat = 0;    // start, in beats from the start of the section
+    double length = 0;  // in beats
+    int key = 60;       // MIDI key
     int velocity = 80;
 };
 
@@ -21,12 +21,12 @@ struct Section {
 };
 
 struct PartSetup {
-    int channel = 0;       // MIDI channel; 9 is the percussion kit
+    int channel = 0;  // MIDI channel; 9 is the percussion kit
     int bank = 0, program = 0;
     int volume = 100, pan = 64, reverb = 40;
     double velocityScale = 1;
-    double gate = 0.95;    // fraction of the written length a note sounds
-    int transpose = 0;     // semitones (the same notes an octave up or down)
+    double gate = 0.95;  // fraction of the written length a note sounds
+    int transpose = 0;   // semitones (the same notes an octave up or down)
 };
 
 struct ClipSetup {

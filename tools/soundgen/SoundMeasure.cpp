@@ -12,7 +12,9 @@ namespace soundgen {
 
 namespace {
 
-double Db(double v) { return v > 0 ? 20 * std::log10(v) : -200; }
+double Db(double v) {
+    return v > 0 ? 20 * std::log10(v) : -200;
+}
 
 void Fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
@@ -118,7 +120,7 @@ ClipMeasures Measure(const DecodedClip& clip) {
         if (energies[w] < floor || loudest <= 0) continue;
         activeSum += energies[w];
         ++active;
-        const long long start = (long long)(w) * hop;
+        const long long start = (long long)(w)*hop;
         std::vector<double> x(win, 0.0);
         for (int i = 0; i < win && start + i < clip.frames(); ++i) x[i] = mono[size_t(start + i)];
         const double p = WindowPitch(std::vector<double>(x.begin(), x.begin() + win), clip.rate);

@@ -18,11 +18,11 @@ bool ReadClip(const std::string& path, DecodedClip& clip);
 
 struct ClipMeasures {
     double seconds = 0;
-    double peakDb = -200;      // dBFS of the largest sample
-    double rmsDb = -200;       // dBFS over the whole clip
-    double activeRmsDb = -200; // dBFS over the 20 ms windows within 30 dB of the loudest
-    double pitchHz = 0;        // median of the voiced windows' pitch, 0 when none
-    double centroidHz = 0;     // energy-weighted mean frequency of the active windows
+    double peakDb = -200;       // dBFS of the largest sample
+    double rmsDb = -200;        // dBFS over the whole clip
+    double activeRmsDb = -200;  // dBFS over the 20 ms windows within 30 dB of the loudest
+    double pitchHz = 0;         // median of the voiced windows' pitch, 0 when none
+    double centroidHz = 0;      // energy-weighted mean frequency of the active windows
 };
 
 ClipMeasures Measure(const DecodedClip& clip);

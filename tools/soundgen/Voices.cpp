@@ -4,7 +4,7 @@
 // with an onset, a vowel glide and a pitch contour. Every kind (greeting, idle, interest, no)
 // has three gestures; each character reshapes them after its nature (the newest card says
 // hello twice, the sleepy cloud yawns and keeps time, the singer holds its notes with vibrato,
-// the wizard mutters) and speaks with its own pitch, vocal tract and pace.
+// the spell-caster mutters) and speaks with its own pitch, vocal tract and pace.
 #include "Voices.h"
 
 #include <algorithm>
@@ -51,43 +51,47 @@ struct Syllable {
     double p0 = 0, p1 = 0;
     double amp = 1;
     double gap = 0.05;
-    double peak = 0;  // semitones added at the middle of the syllable (rise and fall)
-    double trill = 0; // depth of a rolled "rrr" (amplitude flutter)
+    double peak = 0;   // semitones added at the middle of the syllable (rise and fall)
+    double trill = 0;  // depth of a rolled "rrr" (amplitude flutter)
 };
 using Phrase = std::vector<Syllable>;
 
 struct Character {
-    const char* who;
-    double f0;           // Hz
-    double tract;        // formant scale: higher is a smaller head
-    double pace;         // length scale
-    double range;        // contour scale
-    double breath;       // 0 … 1
-    double openQuotient; // 0.4 pressed … 0.8 soft
-    double vibrato;      // semitones
-    double vibratoRate;  // Hz
-    double creak;        // 0 … 1
-    double bright;       // low-pass cutoff of the source, Hz
-    double levelDb;      // loudness relative to the others
-    double chorus;       // a second, slightly detuned voice (the oracle's)
+    const char* who;      // the card, for the reader
+    double f0;            // Hz
+    double tract;         // formant scale: higher is a smaller head
+    double pace;          // length scale
+    double range;         // contour scale
+    double breath;        // 0 … 1
+    double openQuotient;  // 0.4 pressed … 0.8 soft
+    double vibrato;       // semitones
+    double vibratoRate;   // Hz
+    double creak;         // 0 … 1
+    double bright;        // low-pass cutoff of the source, Hz
+    double levelDb;       // loudness relative to the others
+    double chorus;        // a second, slightly detuned voice (the oracle's)
 };
 
 // Ranks 1 … 12: the cards 3 … 6144.
+// clang-format off
 constexpr Character kCast[names::kVoiceRanks] = {
-    //                                      f0  tract pace range breath oq  vib  rate creak bright  dB chorus
-    {"Trey, sprout, newest and thrilled",   440, 1.34, 0.78, 1.4, 0.08, 0.55, 0.15, 6.5, 0,   8000, 0,   0},
-    {"Hexley, mint bean, tidy sibling",     350, 1.24, 0.9,  1.0, 0.05, 0.55, 0.05, 5.5, 0,   6500, 0,   0},
-    {"Dozy, grumpy block, naps",            150, 1.0,  1.2,  0.6, 0.12, 0.45, 0,    5,   0.7, 4500, 0,   0},
-    {"Tock, sleepy cloud, always on time",  235, 1.12, 1.3,  0.7, 0.35, 0.75, 0.05, 4,   0,   3500, -2,  0},
-    {"Forte, bug, sings at full volume",    520, 1.3,  1.0,  1.5, 0.03, 0.42, 0.55, 6.2, 0,   9000, 1.5, 0},
-    {"Flip, cat, does handstands",          480, 1.3,  0.9,  1.5, 0.1,  0.5,  0.1,  6,   0,   7500, 0,   0},
-    {"Sonnet, glasses, speaks in rhyme",    270, 1.16, 1.05, 1.1, 0.08, 0.55, 0.12, 5,   0,   5000, 0,   0},
-    {"Captain Knot, buns, hearty sailor",   160, 1.02, 0.95, 1.2, 0.06, 0.5,  0.2,  5.5, 0.1, 6000, 0.5, 0},
-    {"Doc Gizmo, gentleman inventor",       118, 0.92, 1.1,  0.9, 0.1,  0.5,  0.08, 5,   0.2, 5000, 0,   0},
-    {"Merlix, cherry, mutters spells",      215, 1.08, 0.75, 0.8, 0.3,  0.6,  0.1,  7,   0,   5500, -1,  0},
-    {"The Duchess, wizard, strong opinions",305, 1.14, 1.1,  1.5, 0.06, 0.5,  0.3,  5.5, 0,   6000, 0.5, 0},
-    {"The Oracle, king, knows and won't tell",92, 0.88, 1.3, 0.8, 0.2,  0.55, 0.1,  4.5, 0,   4000, 0,   0.3},
+    // rng contour scale, brth breath, oq open quotient, vib vibrato (semitones), crk creak,
+    // brite source cutoff (Hz), chor the second voice an octave below
+    // who                  f0   tract pace  rng  brth  oq    vib   rate crk  brite dB   chor
+    {"Trey, sprout",        440, 1.34, 0.78, 1.4, 0.08, 0.55, 0.15, 6.5, 0,   8000, 0,   0},
+    {"Hexley, mint bean",   350, 1.24, 0.9,  1.0, 0.05, 0.55, 0.05, 5.5, 0,   6500, 0,   0},
+    {"Dozy, grumpy block",  150, 1.0,  1.2,  0.6, 0.12, 0.45, 0,    5,   0.7, 4500, 0,   0},
+    {"Tock, sleepy cloud",  235, 1.12, 1.3,  0.7, 0.35, 0.75, 0.05, 4,   0,   3500, -2,  0},
+    {"Forte, bug",          520, 1.3,  1.0,  1.5, 0.03, 0.42, 0.55, 6.2, 0,   9000, 1.5, 0},
+    {"Flip, cat",           480, 1.3,  0.9,  1.5, 0.1,  0.5,  0.1,  6,   0,   7500, 0,   0},
+    {"Sonnet, glasses",     270, 1.16, 1.05, 1.1, 0.08, 0.55, 0.12, 5,   0,   5000, 0,   0},
+    {"Captain Knot, buns",  160, 1.02, 0.95, 1.2, 0.06, 0.5,  0.2,  5.5, 0.1, 6000, 0.5, 0},
+    {"Doc Gizmo, gentleman",118, 0.92, 1.1,  0.9, 0.1,  0.5,  0.08, 5,   0.2, 5000, 0,   0},
+    {"Merlix, cherry",      215, 1.08, 0.75, 0.8, 0.3,  0.6,  0.1,  7,   0,   5500, -1,  0},
+    {"Duchess, wizard hat", 305, 1.14, 1.1,  1.5, 0.06, 0.5,  0.3,  5.5, 0,   6000, 0.5, 0},
+    {"Oracle, king",        92,  0.88, 1.3,  0.8, 0.2,  0.55, 0.1,  4.5, 0,   4000, 0,   0.3},
 };
+// clang-format on
 
 Syllable S(char onset, char v0, char v1, double length, double p0, double p1, double gap = 0.05,
            double peak = 0, double amp = 1) {
@@ -108,23 +112,34 @@ Syllable S(char onset, char v0, char v1, double length, double p0, double p1, do
 Phrase Gesture(int kind, int n) {
     switch (kind * 3 + n) {
         // greeting: bright, rising
-        case 0: return {S('h', 'a', 'i', 0.26, 0, 5)};                                // "hai!"
-        case 1: return {S('-', 'e', 'e', 0.12, 2, 4, 0.03), S('l', 'o', 'u', 0.26, 7, 3)};
-        case 2: return {S('w', 'a', 'a', 0.15, 0, 4, 0.03), S('h', 'e', 'i', 0.22, 4, 9)};
+        case 0:
+            return {S('h', 'a', 'i', 0.26, 0, 5)};  // "hai!"
+        case 1:
+            return {S('-', 'e', 'e', 0.12, 2, 4, 0.03), S('l', 'o', 'u', 0.26, 7, 3)};
+        case 2:
+            return {S('w', 'a', 'a', 0.15, 0, 4, 0.03), S('h', 'e', 'i', 0.22, 4, 9)};
         // idle: musing, humming
-        case 3: return {S('m', 'm', 'm', 0.26, 0, 2, 0.05), S('h', 'm', 'm', 0.32, 2, -1)};
+        case 3:
+            return {S('m', 'm', 'm', 0.26, 0, 2, 0.05), S('h', 'm', 'm', 0.32, 2, -1)};
         case 4:
             return {S('l', 'a', 'a', 0.13, 0, 0, 0.02), S('l', 'a', 'a', 0.13, 4, 4, 0.02),
                     S('l', 'i', 'e', 0.22, 7, 5)};
-        case 5: return {S('h', 'a', '@', 0.55, 3, -4, 0.05, 1)};                       // a sigh
+        case 5:
+            return {S('h', 'a', '@', 0.55, 3, -4, 0.05, 1)};  // a sigh
         // interest: ooh, oh?, wow
-        case 6: return {S('-', 'u', 'o', 0.42, -2, 6)};
-        case 7: return {S('h', 'o', 'o', 0.34, 0, 8)};
-        case 8: return {S('w', 'u', 'a', 0.18, 0, 5, 0.0), S('-', 'a', 'u', 0.3, 5, -1)};
+        case 6:
+            return {S('-', 'u', 'o', 0.42, -2, 6)};
+        case 7:
+            return {S('h', 'o', 'o', 0.34, 0, 8)};
+        case 8:
+            return {S('w', 'u', 'a', 0.18, 0, 5, 0.0), S('-', 'a', 'u', 0.3, 5, -1)};
         // no: uh-uh, mm-mm, naw
-        case 9: return {S('g', '@', '@', 0.14, 3, 3, 0.08), S('g', '@', '@', 0.22, 0, -3)};
-        case 10: return {S('m', 'm', 'm', 0.16, 2, 2, 0.07), S('m', 'm', 'm', 0.24, -1, -4)};
-        default: return {S('n', 'o', '@', 0.32, 4, -3, 0.05, 1)};
+        case 9:
+            return {S('g', '@', '@', 0.14, 3, 3, 0.08), S('g', '@', '@', 0.22, 0, -3)};
+        case 10:
+            return {S('m', 'm', 'm', 0.16, 2, 2, 0.07), S('m', 'm', 'm', 0.24, -1, -4)};
+        default:
+            return {S('n', 'o', '@', 0.32, 4, -3, 0.05, 1)};
     }
 }
 
@@ -170,10 +185,9 @@ Phrase Shape(int rank, int kind, int n, Noise& rng) {
             break;
         case 5:  // Forte sings: the last note is held
             p.back().length *= 1.7;
-            if (kind == kIdle && n == 0) p = {S('l', 'a', 'a', 0.14, 0, 0, 0.01),
-                                               S('l', 'a', 'a', 0.14, 2, 2, 0.01),
-                                               S('l', 'a', 'a', 0.14, 4, 4, 0.01),
-                                               S('l', 'a', 'o', 0.4, 7, 7)};
+            if (kind == kIdle && n == 0)
+                p = {S('l', 'a', 'a', 0.14, 0, 0, 0.01), S('l', 'a', 'a', 0.14, 2, 2, 0.01),
+                     S('l', 'a', 'a', 0.14, 4, 4, 0.01), S('l', 'a', 'o', 0.4, 7, 7)};
             break;
         case 6:  // Flip the cat: mrrow, meow
             p.front().onset = 'm';
@@ -278,13 +292,20 @@ struct Onset {
 };
 Onset OnsetOf(char onset) {
     switch (onset) {
-        case 'm': return {'m', 0.07, 0.55};
-        case 'n': return {'m', 0.06, 0.5};
-        case 'l': return {'@', 0.035, 0.6};
-        case 'w': return {'u', 0.07, 0.8};
-        case 'y': return {'i', 0.06, 0.8};
-        case 'b': return {'u', 0.015, 0.4};
-        default: return {'\0', 0, 1};
+        case 'm':
+            return {'m', 0.07, 0.55};
+        case 'n':
+            return {'m', 0.06, 0.5};
+        case 'l':
+            return {'@', 0.035, 0.6};
+        case 'w':
+            return {'u', 0.07, 0.8};
+        case 'y':
+            return {'i', 0.06, 0.8};
+        case 'b':
+            return {'u', 0.015, 0.4};
+        default:
+            return {'\0', 0, 1};
     }
 }
 
@@ -316,10 +337,10 @@ Samples Synthesize(const Character& c, const Phrase& p, uint64_t seed) {
             // Pitch: contour, a rise and fall at the middle, vibrato growing in, slow drift.
             if (i % 480 == 0) driftGoal = noise.Range(-0.25, 0.25);
             drift += (driftGoal - drift) * 0.0004;
-            const double vib = c.vibrato * std::min(1.0, t / 0.15) *
-                               std::sin(kTwoPi * c.vibratoRate * t);
-            const double semis = s.p0 + (s.p1 - s.p0) * Smooth(u) +
-                                 s.peak * std::sin(kPi * u) + vib + drift;
+            const double vib =
+                c.vibrato * std::min(1.0, t / 0.15) * std::sin(kTwoPi * c.vibratoRate * t);
+            const double semis =
+                s.p0 + (s.p1 - s.p0) * Smooth(u) + s.peak * std::sin(kPi * u) + vib + drift;
             const double f0 = c.f0 * std::pow(2.0, semis / 12) * creakScale;
             // Formants: the onset's, then the glide between the two vowels.
             const double w = Smooth(u);
@@ -333,8 +354,8 @@ Samples Synthesize(const Character& c, const Phrase& p, uint64_t seed) {
             }
             // Level: attack (sharp for a glottal stop), release, the onset's dip, a trill.
             const double attack = s.onset == 'g' ? 0.006 : s.onset == 'h' ? 0.05 : 0.025;
-            double env = Smooth(t / attack) * (t > s.length ? 1 - Smooth((t - s.length) / 0.06)
-                                                            : 1);
+            double env =
+                Smooth(t / attack) * (t > s.length ? 1 - Smooth((t - s.length) / 0.06) : 1);
             env *= 1 - onsetMix * (1 - onset.level);
             if (s.trill > 0) env *= 1 - s.trill * (0.5 + 0.5 * std::sin(kTwoPi * 26 * t));
             env *= s.amp;
@@ -344,15 +365,18 @@ Samples Synthesize(const Character& c, const Phrase& p, uint64_t seed) {
             const double voiced = GlottalPulse(phase, c.openQuotient) * (1 - hBreath);
             const double breath =
                 noise.Bipolar() * (c.breath * (phase < c.openQuotient ? 1.0 : 0.4) + hBreath);
-            const double src = tilt.Process(voiced, c.bright) + breathTilt.Process(breath, 5000) * 0.6;
+            const double src =
+                tilt.Process(voiced, c.bright) + breathTilt.Process(breath, 5000) * 0.6;
             double y = 0;
-            for (int k = 0; k < 4; ++k) y += a[k] * formants[k].Process(src, f[k], 70 + f[k] * 0.06);
+            for (int k = 0; k < 4; ++k)
+                y += a[k] * formants[k].Process(src, f[k], 70 + f[k] * 0.06);
             if (c.chorus > 0) {
                 // A second voice a little flat and an octave below: the oracle's depth.
                 const double chorusSrc = GlottalPulse(chorusPhase, c.openQuotient);
                 double yc = 0;
                 for (int k = 0; k < 4; ++k)
-                    yc += a[k] * chorusFormants[k].Process(chorusSrc, f[k] * 0.96, 90 + f[k] * 0.06);
+                    yc +=
+                        a[k] * chorusFormants[k].Process(chorusSrc, f[k] * 0.96, 90 + f[k] * 0.06);
                 y += c.chorus * yc;
                 chorusPhase += f0 * 0.5 * 1.004 / kRate;
                 if (chorusPhase >= 1) chorusPhase -= 1;

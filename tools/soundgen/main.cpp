@@ -19,14 +19,14 @@ namespace {
 
 bool WriteClip(const std::string& out, const std::string& name, const std::vector<float>& s,
                int channels, double quality) {
-    return soundgen::WriteOgg(out + "/" + pellix::SoundNames::ClipPath(name), s, channels,
-                              quality);
+    return soundgen::WriteOgg(out + "/" + pellix::SoundNames::ClipPath(name), s, channels, quality);
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: soundgen --out DIR --part effects|voices\n"
-                 "       soundgen --out DIR --part music --score FILE --soundfont FILE [--clip NAME]\n");
+    std::fprintf(
+        stderr,
+        "usage: soundgen --out DIR --part effects|voices\n"
+        "       soundgen --out DIR --part music --score FILE --soundfont FILE [--clip NAME]\n");
     return 2;
 }
 
@@ -41,12 +41,18 @@ int main(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (!std::strcmp(argv[i], "--out")) ok = value(out);
-        else if (!std::strcmp(argv[i], "--part")) ok = value(part);
-        else if (!std::strcmp(argv[i], "--score")) ok = value(score);
-        else if (!std::strcmp(argv[i], "--soundfont")) ok = value(soundfont);
-        else if (!std::strcmp(argv[i], "--clip")) ok = value(clip);
-        else ok = false;
+        if (!std::strcmp(argv[i], "--out"))
+            ok = value(out);
+        else if (!std::strcmp(argv[i], "--part"))
+            ok = value(part);
+        else if (!std::strcmp(argv[i], "--score"))
+            ok = value(score);
+        else if (!std::strcmp(argv[i], "--soundfont"))
+            ok = value(soundfont);
+        else if (!std::strcmp(argv[i], "--clip"))
+            ok = value(clip);
+        else
+            ok = false;
         if (!ok) return Usage();
     }
     if (out.empty()) return Usage();

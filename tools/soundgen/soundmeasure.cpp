@@ -4,13 +4,14 @@
 //
 // Per clip: length, peak, RMS; per card voice: median pitch and spectral centroid over all its
 // lines; and the memory the clips take decoded to 16 bits (music streamed, so apart).
+#include "SoundMeasure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "SoundMeasure.h"
 #include "audio/SoundNames.h"
 
 namespace names = pellix::SoundNames;
@@ -38,12 +39,13 @@ int main(int argc, char** argv) {
         const auto m = soundgen::Measure(clip);
         const double bytes = double(clip.samples.size()) * 2;
         (name.rfind("Music/day", 0) == 0 || name.rfind("Music/night", 0) == 0 ? streamed
-                                                                                : memory) += bytes;
+                                                                              : memory) += bytes;
         std::printf("| %s | %.3f | %d | %.1f | %.1f | %.1f |\n", name.c_str(), m.seconds,
                     clip.channels, m.peakDb, m.rmsDb, m.activeRmsDb);
     }
-    std::printf("\n| card | lines | seconds (min–max) | peak dBFS (max) | median pitch Hz | "
-                "centroid Hz |\n|---|---|---|---|---|---|\n");
+    std::printf(
+        "\n| card | lines | seconds (min–max) | peak dBFS (max) | median pitch Hz | "
+        "centroid Hz |\n|---|---|---|---|---|---|\n");
     for (int rank = 1; rank <= names::kVoiceRanks; ++rank) {
         const std::string profile = names::VoiceProfileName(rank);
         std::vector<double> pitches;
@@ -68,8 +70,9 @@ int main(int argc, char** argv) {
         std::printf("| %s | %d | %.2f–%.2f | %.1f | %.0f | %.0f |\n", profile.c_str(), lines,
                     shortest, longest, peak, median, lines ? centroid / lines : 0);
     }
-    std::printf("\nDecoded at 16 bits: %.1f MB in memory (effects, choir, voices), %.1f MB of "
-                "music streamed.\n",
-                memory / 1e6, streamed / 1e6);
+    std::printf(
+        "\nDecoded at 16 bits: %.1f MB in memory (effects, choir, voices), %.1f MB of "
+        "music streamed.\n",
+        memory / 1e6, streamed / 1e6);
     return failures ? 1 : 0;
 }
