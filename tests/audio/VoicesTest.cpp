@@ -53,6 +53,8 @@ protected:
             v.greetings.clips.push_back(lines.back().get());
             lines.push_back(test::MakeClip("no" + std::to_string(i), 0.6f, 700.0f + 40 * i));
             v.nope.clips.push_back(lines.back().get());
+            lines.push_back(test::MakeClip("idle" + std::to_string(i), 0.6f, 900.0f + 40 * i));
+            v.idle.clips.push_back(lines.back().get());
         }
         GameSeams::Install(&ending);
     }
@@ -146,6 +148,51 @@ TEST_F(VoicesTest, ARefusalComesFromACardOfTheBagAndTheMouthMovesWithIt) {
     EXPECT_EQ(a->GetAnimation(), "ani_rank5_noise");
     Frames(40);
     EXPECT_FALSE(a->faceAnim->playingSound);
+}
+
+TEST_F(VoicesTest, AnIdleLineWaitsForBothTimersAndOnlyCountsDownWhileMovesAreAllowed) {
+    AnimTile* a = Card(48, 0, 0);
+    p->randomCards.Clear();
+    p->randomCards.Add(a);
+    const float dt = 1.0f / 60;
+    Time::deltaTime = dt;
+    struct {
+        const char* name;
+        GameState state;
+        bool canMove;
+        float nextIdle, nextVoice;
+        bool speaks;
+        bool redrawn;     // the idle delay is drawn again from its range
+        float idleAfter;  // otherwise its value after the step
+    } cases[] = {
+        {"both timers run out", GameState::PLAYING, true, 0.01f, 0, true, true, 0},
+        {"the voice pause holds it", GameState::PLAYING, true, 0.01f, 5, false, false, 0.01f - dt},
+        {"still waiting", GameState::PLAYING, true, 2, 0, false, false, 2 - dt},
+        {"moves not allowed", GameState::PLAYING, false, 0.01f, 0, false, false, 0.01f},
+        {"the game is over", GameState::LOST, true, 0.01f, 0, false, false, 0.01f},
+    };
+    for (const auto& c : cases) {
+        for (const auto& t : KaAudio::tracks) t.source->Stop();
+        Pellix::state = c.state;
+        Pellix::canMove = c.canMove;
+        emotion->nextIdle = c.nextIdle;
+        emotion->nextVoice = c.nextVoice;
+        emotion->VoiceStep(*p);
+        const auto playing = Playing();
+        EXPECT_EQ(playing.size(), c.speaks ? 1u : 0u) << c.name;
+        if (c.speaks) {
+            bool idle = false;
+            for (const AudioClip* l : VoiceCore::profiles[kRank].idle.clips) idle |= l == playing[0]->clip;
+            EXPECT_TRUE(idle) << c.name;
+            EXPECT_GE(emotion->nextVoice, emotion->minVoiceDelay - dt) << "a voice restarts the pause";
+        }
+        if (c.redrawn) {
+            EXPECT_GE(emotion->nextIdle, emotion->minIdleDelay) << c.name;
+            EXPECT_LE(emotion->nextIdle, emotion->maxIdleDelay) << c.name;
+        } else {
+            EXPECT_NEAR(emotion->nextIdle, c.idleAfter, 1e-6f) << c.name;
+        }
+    }
 }
 
 }  // namespace
