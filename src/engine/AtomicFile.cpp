@@ -20,14 +20,10 @@ std::string FolderOf(const std::string& path) {
 }
 }  // namespace
 
-bool AtomicFile::Replace(const std::string& path, const void* data, size_t size,
-                         std::string* error) {
-    // One fixed name per target: a crash leaves at most this one file, reused next time.
-    // Writers of one target are serialised by their owners (one process per data folder, the
-    // service's folder lock).
-    const std::string temp = path + ".tmp";
-    // Made anew every time: opening a FIFO left under that name for writing would wait for a
-    // reader forever, and a link there would be followed.
+namespace {
+// Writes `data` to a new file `temp` (made anew: a FIFO left under that name would block the
+// write, a link there would be followed) and flushes it to the disk.
+bool WriteFlushed(const std::string& temp, const void* data, size_t size, std::string* error) {
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp);
@@ -52,17 +48,50 @@ bool AtomicFile::Replace(const std::string& path, const void* data, size_t size,
         return false;
     }
     ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Fail(error, "cannot rename " + temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; flush it so it survives a power cut too.
+    return true;
+}
+
+// The new name lives in the folder; flush it so it survives a power cut too.
+void FlushFolder(const std::string& path) {
     const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+}  // namespace
+
+bool AtomicFile::Replace(const std::string& path, const void* data, size_t size,
+                         std::string* error) {
+    // One fixed name per target: a crash leaves at most this one file, reused next time.
+    // Writers of one target are serialised by their owners (one process per data folder, the
+    // service's folder lock).
+    const std::string temp = path + ".tmp";
+    if (!WriteFlushed(temp, data, size, error)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        Fail(error, "cannot rename " + temp);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    FlushFolder(path);
+    return true;
+}
+
+bool AtomicFile::Create(const std::string& path, const void* data, size_t size, bool* existed,
+                        std::string* error) {
+    if (existed) *existed = false;
+    // A name of this process's own: writers that no lock keeps apart never share it.
+    const std::string temp = path + ".new" + std::to_string(::getpid());
+    if (!WriteFlushed(temp, data, size, error)) return false;
+    const int linked = ::link(temp.c_str(), path.c_str());
+    const int linkErrno = errno;
+    ::unlink(temp.c_str());
+    if (linked != 0) {
+        errno = linkErrno;
+        if (existed) *existed = linkErrno == EEXIST;
+        return Fail(error, "cannot create " + path);
+    }
+    FlushFolder(path);
     return true;
 }
 

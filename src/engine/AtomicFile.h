@@ -17,6 +17,10 @@ public:
                         std::string* error = nullptr) {
         return Replace(path, data.data(), data.size(), error);
     }
+    // Like Replace, but only when nothing stands at `path` yet: two writers that pick the same
+    // name (no lock between them) never overwrite each other; `existed` tells the loser.
+    static bool Create(const std::string& path, const void* data, size_t size, bool* existed,
+                       std::string* error = nullptr);
     // Reads the whole file; false when it is missing, unreadable, not a regular file (a
     // directory, FIFO or device is never opened for reading) or larger than `maxBytes`. Never
     // blocks on a special file.

@@ -37,6 +37,11 @@ struct SavedGameMetadata {
     int64_t lastModifiedMs = 0;  // Unix milliseconds of the commit
     int64_t sizeBytes = 0;
     std::string handle;
+    // Filled by Open: handles of the competing data the service holds beside the opened version
+    // (versions committed from the same start, copies a file-synchronisation tool left). Each
+    // reads like the opened one. A commit removes the ones still listed here, so a client lists
+    // only those whose data it merged into what it commits.
+    std::vector<std::string> competing;
     bool IsOpen() const { return !handle.empty(); }
 };
 

@@ -20,7 +20,10 @@ struct ClockSeeder {
 } g_clockSeeder;
 }  // namespace
 
+int Random::Aside::depth_ = 0;
+
 uint64_t Random::NextU64() {
+    if (Aside::depth_ > 0) return Side().NextU64();
     const uint64_t result = Rotl(g_s[1] * 5, 7) * 9;
     const uint64_t t = g_s[1] << 17;
     g_s[2] ^= g_s[0];

@@ -23,6 +23,19 @@ private:
 class Random {
 public:
     static RandomStream& Side();
+    // While one lives, every draw comes from Side(): for work whose draws must not shift the
+    // game's (scrambling an extra save of the store).
+    class Aside {
+    public:
+        Aside() { ++depth_; }
+        ~Aside() { --depth_; }
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+    private:
+        friend class Random;
+        static int depth_;
+    };
     // Integer uniformly in [a, b); returns a when b <= a.
     static int Range(int a, int b);
     // Float uniformly in [a, b], both ends included.

@@ -314,11 +314,17 @@ void Pellix::SaveScore() {
     if (!g_curScore) return;
     const std::string name = GameSeams::Menus().PlayerName();
     g_curScore->name = CutName(name, Score::kMaxNameLength);
-    if (!arranged) Stats::RecordGame(*g_curScore);
-    const bool took =
-        !arranged && GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore, finishTime);
-    SetInProgress(false);
-    KaRemember::Flush();
+    bool took = false;
+    {
+        // The statistics, the record and the end of the saved game reach the store in one
+        // transaction: killed before it, the counted game is left to record again; after it,
+        // the game is recorded and gone. Never both, never neither.
+        KaRemember::Batch once;
+        if (!arranged) Stats::RecordGame(*g_curScore);
+        took = !arranged && GetLeaderboard() && GetLeaderboard()->AddScore(*g_curScore, finishTime);
+        SetInProgress(false);
+        KaRemember::Flush();
+    }
     if (took) {
         const auto& shown = GetLeaderboard()->GetScores();
         for (size_t i = 0; i < shown.size(); ++i)

@@ -240,6 +240,16 @@ void Pellix::StartGame(bool populate) {
         RecountScore();
         PredictFuture(-1);
         AllowPause(true);
+        // The deal is stored with the game at once, so a game killed before its first move
+        // comes back with the same opening. This extra save leaves the seeded game as it was:
+        // its scrambling draws aside, and the next save still writes what it would have.
+        Random::Aside aside;
+        const bool saveWanted = desireToSave;
+        const PseudoList<int> numbersBefore = numbers, specialBefore = special;
+        SaveGameForReal();
+        desireToSave = saveWanted;
+        numbers = numbersBefore;
+        special = specialBefore;
     }
     GameSeams::Sound().ResetVoices();
     refreshTiles = true;

@@ -20,8 +20,12 @@ std::string NowText() {
 }
 }  // namespace
 
+// The local copy is read at once, so the first write after start-up carries what the copy held
+// instead of replacing it with only this run's changes.
 GooglePlayCloudSave::GooglePlayCloudSave(OnlineService& service, std::string storageFolder)
-    : service_(service), folder_(std::move(storageFolder)) {}
+    : service_(service), folder_(std::move(storageFolder)) {
+    ReadLocalCopy();
+}
 
 GooglePlayCloudSave::~GooglePlayCloudSave() = default;
 
@@ -64,23 +68,38 @@ CloudDictionary GooglePlayCloudSave::BytesToDictionary(const std::vector<uint8_t
     return dict;
 }
 
-void GooglePlayCloudSave::LoadState() {
-    if (localData.Empty() && AtomicFile::Exists(LocalSavePath())) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error)) {
-            // A directory or FIFO in its place would make every later save fail: set it aside.
-            const bool special = !AtomicFile::SpecialKind(LocalSavePath()).empty();
-            const bool aside = special && AtomicFile::MoveAside(LocalSavePath());
-            Log::Warning("Cannot read the local cloud copy: " + error +
-                         (aside ? "; it is moved aside to .corrupt" : ""));
-        } else if (bytes.empty()) {
-            Log::Warning("The local cloud copy " + LocalSavePath() +
-                         " is empty (0 bytes): it holds nothing to merge");
-        } else {
-            localData = BytesToDictionary(bytes);
-        }
+void GooglePlayCloudSave::ReadLocalCopy() {
+    if (!localData.Empty() || !AtomicFile::Exists(LocalSavePath())) return;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!AtomicFile::Read(LocalSavePath(), bytes, NrbfDictionary::kMaxBlobBytes, &error)) {
+        // A directory or FIFO in its place would make every later save fail: set it aside.
+        const bool special = !AtomicFile::SpecialKind(LocalSavePath()).empty();
+        const bool aside = special && AtomicFile::MoveAside(LocalSavePath());
+        Log::Warning("Cannot read the local cloud copy: " + error +
+                     (aside ? "; it is moved aside to .corrupt" : ""));
+    } else if (bytes.empty()) {
+        Log::Warning("The local cloud copy " + LocalSavePath() +
+                     " is empty (0 bytes): it holds nothing to merge");
+    } else {
+        localData = BytesToDictionary(bytes);
     }
+}
+
+// Whenever the mirror changed, reachable service or not: the local copy is what the next start
+// merges from, and a copy left behind would take back games played meanwhile.
+void GooglePlayCloudSave::WriteLocalCopy() {
+    if (changes_ == changesInLocalCopy_) return;
+    std::string error;
+    if (!AtomicFile::Replace(LocalSavePath(), DictionaryToBytes(localData), &error)) {
+        Log::Error("Cannot write the local cloud copy: " + error);
+        return;
+    }
+    changesInLocalCopy_ = changes_;
+}
+
+void GooglePlayCloudSave::LoadState() {
+    ReadLocalCopy();
     if (!SignedIn()) return;
     std::weak_ptr<int> alive = alive_;
     service_.FetchAllSavedGames(
@@ -101,6 +120,10 @@ void GooglePlayCloudSave::OnOpened(OnlineStatus status, SavedGameMetadata game) 
         Log::Info(std::string("Loading Saved Game failed: ") + OnlineStatusName(status));
         return;
     }
+    // Competing versions are read after the opened one and merged into it; a commit then
+    // drops the ones whose data it holds.
+    pendingCompeting_ = std::move(game.competing);
+    game.competing.clear();
     openedSaveGame = game;
     std::weak_ptr<int> alive = alive_;
     service_.ReadSavedGame(game, [this, alive](OnlineStatus s, std::vector<uint8_t> data) {
@@ -113,28 +136,69 @@ void GooglePlayCloudSave::OnRead(OnlineStatus status, std::vector<uint8_t> data)
         Log::Info("Loading Saved Game binary data failed!");
         return;
     }
-    initialLoadDone = true;
-    CloudDictionary server;
+    server_ = CloudDictionary();
     if (!data.empty()) {
         Log::Info("Loaded " + std::to_string(data.size()) + " bytes from Saved Game file.");
-        server = BytesToDictionary(data);
+        server_ = BytesToDictionary(data);
     }
-    localData = SaveMerge::MergeDictionaries(localData, server);
+    ReadNextCompeting();
+}
+
+void GooglePlayCloudSave::ReadNextCompeting() {
+    if (pendingCompeting_.empty()) {
+        FinishLoad();
+        return;
+    }
+    SavedGameMetadata other = *openedSaveGame;
+    other.handle = pendingCompeting_.back();
+    pendingCompeting_.pop_back();
+    std::weak_ptr<int> alive = alive_;
+    service_.ReadSavedGame(other, [this, alive, handle = other.handle](
+                                      OnlineStatus s, std::vector<uint8_t> data) {
+        if (alive.expired()) return;
+        CloudDictionary dict;
+        std::string why;
+        if (s != OnlineStatus::Success) {
+            Log::Warning("A competing saved version could not be read (" +
+                         std::string(OnlineStatusName(s)) + "); it stays for the next load");
+        } else if (!NrbfDictionary::Read(data.data(), data.size(), dict, &why)) {
+            Log::Warning("A competing saved version is damaged (" + why +
+                         "); it stays, and nothing of it is merged");
+        } else {
+            // The opened version is the newer: its shared values stand, the rest merges in.
+            server_ = SaveMerge::MergeDictionaries(dict, server_);
+            openedSaveGame->competing.push_back(handle);
+        }
+        ReadNextCompeting();
+    });
+}
+
+void GooglePlayCloudSave::FinishLoad() {
+    initialLoadDone = true;
+    localData = SaveMerge::MergeDictionaries(localData, server_);
+    server_ = CloudDictionary();
+    ++changes_;
     CloudDataLoaded.Invoke(localData.Keys());
-    if (doCloudSaveAfterLoad) SaveState(true);
+    // Merged competing versions are dropped only by a commit that holds their data.
+    if (!openedSaveGame->competing.empty()) {
+        Log::Info("Merged " + std::to_string(openedSaveGame->competing.size()) +
+                  " competing saved versions");
+        needToSave = true;
+        SaveState(true);
+    } else if (doCloudSaveAfterLoad) {
+        SaveState(true);
+    }
 }
 
 void GooglePlayCloudSave::SaveState(bool forceSave) {
     if (!needToSave && !forceSave) return;
+    WriteLocalCopy();
     if (!initialLoadDone || !openedSaveGame) {
         doCloudSaveAfterLoad = true;
         return;
     }
-    std::vector<uint8_t> bytes = DictionaryToBytes(localData);
-    std::string error;
-    if (!AtomicFile::Replace(LocalSavePath(), bytes, &error))
-        Log::Error("Cannot write the local cloud copy: " + error);
     if (!SignedIn()) return;
+    std::vector<uint8_t> bytes = DictionaryToBytes(localData);
     Log::Info("Saving " + std::to_string(bytes.size()) +
               " bytes to Google Play Saved Games system.");
     std::weak_ptr<int> alive = alive_;

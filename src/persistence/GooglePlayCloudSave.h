@@ -38,6 +38,8 @@ public:
     void RemoveAll();
     void LoadState();
     void SaveState(bool forceSave);
+    // Writes the local copy of the blob when the mirror changed since it was last written.
+    void WriteLocalCopy();
 
     static std::vector<uint8_t> DictionaryToBytes(const CloudDictionary& dict);
     // Anything but a well-formed blob reads as an empty dictionary (and is logged).
@@ -47,13 +49,19 @@ public:
 
 private:
     bool SignedIn() const;
+    void ReadLocalCopy();
     void OnOpened(OnlineStatus status, SavedGameMetadata game);
     void OnRead(OnlineStatus status, std::vector<uint8_t> data);
+    void ReadNextCompeting();
+    void FinishLoad();
     void OnCommitted(OnlineStatus status, SavedGameMetadata game, uint64_t changesAtCommit);
 
     OnlineService& service_;
     std::string folder_;
     uint64_t changes_ = 0;  // counts every change, so a commit knows what it carried
+    uint64_t changesInLocalCopy_ = 0;
+    CloudDictionary server_;                     // the service's copy while a load reads it
+    std::vector<std::string> pendingCompeting_;  // competing versions still to read
     // Answers arriving after this object is gone find the token expired and do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

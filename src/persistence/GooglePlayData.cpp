@@ -124,6 +124,9 @@ void GooglePlayData::LoadState() {
 void GooglePlayData::SaveState(bool force) {
     if (auto* c = Cloud()) c->SaveState(force);
 }
+void GooglePlayData::WriteLocalCopy() {
+    if (auto* c = Cloud()) c->WriteLocalCopy();
+}
 
 bool GooglePlayData::EarnScore(int64_t score, const std::string& name, bool highToLow) {
     LocalSave local;

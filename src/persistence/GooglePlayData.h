@@ -51,6 +51,7 @@ public:
     static void RemoveAll();
     static void LoadState();
     static void SaveState(bool force);
+    static void WriteLocalCopy();
 
     // Score bookkeeping and posting (device-local keys "EarnedScore" + name and friends).
     static bool EarnScore(int64_t score, const std::string& leaderboardName, bool highToLow);

@@ -1,12 +1,15 @@
 #include "persistence/KaRemember.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "persistence/Crypto.h"
+#include "persistence/GameList.h"
 #include "persistence/GooglePlayData.h"
+#include "persistence/KaDevices.h"
 #include "persistence/LocalSave.h"
 #include "util/KaHelp.h"
 
@@ -61,6 +64,54 @@ const T* As(const CloudValue& v) {
     return std::get_if<T>(&v);
 }
 
+// The statistics as the store holds them and as the cloud copy holds them, merged.
+GameList MergedStats() {
+    const GameList stored =
+        GameList::Read(Preferences::GetString(GameList::kMasterKey),
+                       Preferences::GetString(GameList::kIdsKey),
+                       Preferences::GetInt(GameList::kGenerationKey),
+                       Preferences::GetInt(GameList::kBaseKey));
+    auto cloudString = [](const char* key) {
+        const CloudValue v = GooglePlayData::GetValue(key, CloudValue{});
+        const auto* s = As<std::string>(v);
+        return s ? *s : std::string();
+    };
+    auto cloudInt = [](const char* key) {
+        const CloudValue v = GooglePlayData::GetValue(key, CloudValue{});
+        return As<int32_t>(v) ? *As<int32_t>(v) : 0;
+    };
+    const GameList cloud = GameList::Read(cloudString(GameList::kMasterKey),
+                                          cloudString(GameList::kIdsKey),
+                                          cloudInt(GameList::kGenerationKey),
+                                          cloudInt(GameList::kBaseKey));
+    return GameList::Merge(stored, cloud);
+}
+
+// The merged statistics, with the cloud copy caught up: the list, its ids and its generation
+// always change there together, or ids would be read against the wrong games.
+GameList SyncStats() {
+    GameList merged = MergedStats();
+    const CloudValue master = GooglePlayData::GetValue(GameList::kMasterKey, CloudValue{});
+    const CloudValue ids = GooglePlayData::GetValue(GameList::kIdsKey, CloudValue{});
+    const CloudValue gen = GooglePlayData::GetValue(GameList::kGenerationKey, CloudValue{});
+    const CloudValue base = GooglePlayData::GetValue(GameList::kBaseKey, CloudValue{});
+    const bool anything = !merged.games.empty() || merged.generation != 0 ||
+                          !std::holds_alternative<std::monostate>(master);
+    if (anything && (master != CloudValue{merged.Master()} || ids != CloudValue{merged.Ids()} ||
+                     gen != CloudValue{int32_t(merged.generation)} ||
+                     base != CloudValue{int32_t(merged.base)})) {
+        GooglePlayData::SetValue(GameList::kMasterKey, merged.Master());
+        GooglePlayData::SetValue(GameList::kIdsKey, merged.Ids());
+        GooglePlayData::SetValue(GameList::kGenerationKey, int32_t(merged.generation));
+        GooglePlayData::SetValue(GameList::kBaseKey, int32_t(merged.base));
+    }
+    return merged;
+}
+
+bool OwnKey(const std::string& key) {
+    return !KaDevices::localId.empty() && key.find(KaDevices::localId) != std::string::npos;
+}
+
 }  // namespace
 
 void KaRemember::Load() {
@@ -85,8 +136,26 @@ void KaRemember::Reset() {
     firstRun = newVersion = onlyLocalSave = false;
 }
 
+// The store commits first and the local cloud copy follows, so a copy that is behind the store
+// (the process died between the two) is caught up by the merge when the keys are next read.
 void KaRemember::Flush() {
+    if (batchDepth_ > 0) {
+        batchFlush_ = true;
+        return;
+    }
     Preferences::Save();
+    GooglePlayData::WriteLocalCopy();
+}
+
+KaRemember::Batch::Batch() {
+    ++batchDepth_;
+}
+
+KaRemember::Batch::~Batch() {
+    if (--batchDepth_ == 0 && batchFlush_) {
+        batchFlush_ = false;
+        Flush();
+    }
 }
 
 void KaRemember::Reload() {
@@ -138,14 +207,30 @@ std::string KaRemember::GenerateUserID() {
     return id;
 }
 
-// A cloud value of another kind than the one asked for counts as absent: the local value
-// stands, and the key's kind in the cloud is corrected at the next write.
+// The store's value and the cloud copy's settle by the cloud merge rule, so neither an older
+// cloud copy nor an older store can take back what the other holds: counters and records only
+// grow, this device's own keys keep the store's value, the statistics merge as a list of games,
+// other shared strings and flags follow the cloud. Where the merge differs from the cloud copy,
+// the copy is caught up. A cloud value of another kind than the one asked for counts as absent:
+// the local value stands, and the key's kind in the cloud is corrected at the next write.
 std::string KaRemember::LoadString(const std::string& key, const std::string& defaultValue) {
     std::string value = Preferences::GetString(key, defaultValue);
-    if (CanCloudSave())
-        if (const CloudValue cloud = GooglePlayData::GetValue(key, value);
-            const auto* s = As<std::string>(cloud))
-            value = *s;
+    if (CanCloudSave()) {
+        const CloudValue cloud = GooglePlayData::GetValue(key, CloudValue{});
+        const auto* s = As<std::string>(cloud);
+        std::string merged = value;
+        if (key == GameList::kMasterKey || key == GameList::kIdsKey) {
+            const GameList stats = SyncStats();
+            value = key == GameList::kMasterKey ? stats.Master() : stats.Ids();
+            saveStrings[key] = value;
+            return value;
+        }
+        if (s && !(OwnKey(key) && Preferences::HasKey(key)) && !s->empty()) merged = *s;
+        if (!s || *s != merged)
+            if (s || merged != value || Preferences::HasKey(key))
+                GooglePlayData::SetValue(key, merged);
+        value = merged;
+    }
     saveStrings[key] = value;
     return value;
 }
@@ -162,10 +247,18 @@ bool KaRemember::LoadBool(const std::string& key, bool defaultValue) {
 
 int32_t KaRemember::LoadInt(const std::string& key, int32_t defaultValue) {
     int32_t value = Preferences::GetInt(key, defaultValue);
-    if (CanCloudSave())
-        if (const CloudValue cloud = GooglePlayData::GetValue(key, value);
-            const auto* i = As<int32_t>(cloud))
-            value = *i;
+    if (CanCloudSave() && (key == GameList::kGenerationKey || key == GameList::kBaseKey)) {
+        const GameList stats = SyncStats();
+        value = key == GameList::kBaseKey ? stats.base : stats.generation;
+    } else if (CanCloudSave()) {
+        const CloudValue cloud = GooglePlayData::GetValue(key, CloudValue{});
+        if (const auto* i = As<int32_t>(cloud)) {
+            if (*i < value && Preferences::HasKey(key)) GooglePlayData::SetValue(key, value);
+            value = std::max(value, *i);
+        } else if (Preferences::HasKey(key) && !std::holds_alternative<std::string>(cloud)) {
+            GooglePlayData::SetValue(key, value);
+        }
+    }
     saveInts[key] = value;
     return value;
 }
@@ -288,7 +381,22 @@ PseudoList<int> KaRemember::PseudoListIntOld(const std::string& name) {
 }
 
 void KaRemember::CloudUpdatedEvent(const std::vector<std::string>& keys) {
+    // The statistics go to the store as one: list, ids and the generation they belong to, the
+    // generation last, as the merge of the list reads the store's generation.
+    const bool stats = std::any_of(keys.begin(), keys.end(), GameList::IsStatsKey);
+    if (stats && CanCloudSave()) {
+        const GameList merged = SyncStats();
+        Preferences::SetString(GameList::kMasterKey, merged.Master());
+        Preferences::SetString(GameList::kIdsKey, merged.Ids());
+        Preferences::SetInt(GameList::kGenerationKey, merged.generation);
+        Preferences::SetInt(GameList::kBaseKey, merged.base);
+        saveInts[GameList::kBaseKey] = merged.base;
+        saveStrings[GameList::kMasterKey] = merged.Master();
+        saveStrings[GameList::kIdsKey] = merged.Ids();
+        saveInts[GameList::kGenerationKey] = merged.generation;
+    }
     for (const std::string& key : keys) {
+        if (stats && GameList::IsStatsKey(key)) continue;
         if (saveStrings.count(key)) Preferences::SetString(key, LoadString(key, ""));
         if (saveBools.count(key)) Preferences::SetInt(key, LoadBool(key, false) ? 1 : 0);
         if (saveInts.count(key)) Preferences::SetInt(key, LoadInt(key, 0));

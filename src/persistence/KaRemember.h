@@ -32,7 +32,17 @@ public:
 
     // Lifecycle.
     static void Load();
+    // Commits the store, then brings the local cloud copy up to date.
     static void Flush();
+    // While one lives, flushes wait and happen once as the outermost ends: everything written
+    // in its scope reaches the store in one transaction.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
     static void Reload();
     static void Forget(const std::string& key);
     static void Clear();
@@ -69,6 +79,8 @@ public:
 
 private:
     static inline int cloudListener_ = 0;
+    static inline int batchDepth_ = 0;
+    static inline bool batchFlush_ = false;
 };
 
 }  // namespace pellix

@@ -2,9 +2,30 @@
 
 #include <algorithm>
 
+#include "persistence/GameList.h"
 #include "persistence/KaDevices.h"
 
 namespace pellix {
+namespace {
+GameList StatsOf(const CloudDictionary& dict) {
+    auto text = [&](const char* key) {
+        const CloudValue* v = dict.Find(key);
+        const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+        return s ? *s : std::string();
+    };
+    auto number = [&](const char* key) {
+        const CloudValue* v = dict.Find(key);
+        const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+        return i ? *i : 0;
+    };
+    return GameList::Read(text(GameList::kMasterKey), text(GameList::kIdsKey),
+                          number(GameList::kGenerationKey), number(GameList::kBaseKey));
+}
+bool HasStats(const CloudDictionary& dict) {
+    return dict.Contains(GameList::kMasterKey) || dict.Contains(GameList::kIdsKey) ||
+           dict.Contains(GameList::kGenerationKey) || dict.Contains(GameList::kBaseKey);
+}
+}  // namespace
 
 CloudDictionary SaveMerge::MergeDictionaries(const CloudDictionary& localDict,
                                              const CloudDictionary& serverDict) {
@@ -37,6 +58,15 @@ CloudDictionary SaveMerge::MergeDictionaries(const CloudDictionary& localDict,
         }
         // Booleans and absent local values keep the server's value.
     });
+    // The statistics are a list of games that every device appends to: merged as one, never
+    // by the shared-string rule, which would keep one device's games.
+    if (HasStats(localDict) || HasStats(serverDict)) {
+        const GameList stats = GameList::Merge(StatsOf(localDict), StatsOf(serverDict));
+        result.Set(GameList::kMasterKey, stats.Master());
+        result.Set(GameList::kIdsKey, stats.Ids());
+        result.Set(GameList::kGenerationKey, int32_t(stats.generation));
+        result.Set(GameList::kBaseKey, int32_t(stats.base));
+    }
     return result;
 }
 

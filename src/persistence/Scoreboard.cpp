@@ -24,7 +24,15 @@ void Scoreboard::Initialize(const std::string& boardName) {
     const std::string countKey = "ScoreCount" + name + KaDevices::localId;
     numLocalScores = std::clamp(KaRemember::Int(countKey), 0, kMaxScores);
     Log::Info("Found " + std::to_string(numLocalScores) + " local scores (" + countKey + ")");
-    for (int p = 0; p < numLocalScores; ++p) localScores[p].Load(name, p, "");
+    for (int p = 0; p < numLocalScores; ++p) {
+        localScores[p].Load(name, p, "");
+        // Read once through the cloud as well: a cloud copy left behind the store (the process
+        // died between the two writes, or an earlier version kept it only on sign-in) gets this
+        // device's records back, so other devices see them.
+        const std::string key = "score" + name + std::to_string(p) + KaDevices::localId;
+        KaRemember::LoadString(key, "");
+        KaRemember::LoadString(key + "StartTime", "");
+    }
     allScores = GetAllScores();
     if (!listener_)
         listener_ = GooglePlayData::CloudDataLoaded.Add(

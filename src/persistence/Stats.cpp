@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "persistence/GameList.h"
 #include "persistence/KaRemember.h"
 #include "persistence/Score.h"
 #include "util/KaHelp.h"
@@ -25,13 +26,36 @@ void Stats::Append(int score, int rank) {
     ++numGames;
 }
 
+namespace {
+GameList StoredList() {
+    return GameList::Read(KaRemember::String(GameList::kMasterKey),
+                          KaRemember::String(GameList::kIdsKey),
+                          KaRemember::Int(GameList::kGenerationKey),
+                          KaRemember::Int(GameList::kBaseKey));
+}
+void Store(const GameList& list) {
+    KaRemember::Int(GameList::kGenerationKey, list.generation);
+    KaRemember::Int(GameList::kBaseKey, list.base);
+    KaRemember::String(GameList::kMasterKey, list.Master());
+    KaRemember::String(GameList::kIdsKey, list.Ids());
+}
+}  // namespace
+
+// The game goes on the stored list (which other devices may have grown meanwhile) under an id
+// of its own, so merging copies of the list never counts it twice.
 void Stats::RecordGame(const Score& curScore) {
-    Append(curScore.score, curScore.rank);
-    Save();
+    GameList list = StoredList();
+    list.Append(KaHelp::PrependZeroes(curScore.rank, 2) + std::to_string(curScore.score));
+    Store(list);
+    Load();
 }
 
 void Stats::Save() {
-    KaRemember::String(INDEX_MASTER, GenerateMasterString());
+    GameList list = StoredList();
+    list.games.clear();
+    for (size_t i = 0; i < scores.size() && i < ranks.size(); ++i)
+        list.games.push_back({"", KaHelp::PrependZeroes(ranks[i], 2) + std::to_string(scores[i])});
+    Store(list);
 }
 
 std::string Stats::GenerateMasterString() {
@@ -68,15 +92,30 @@ void Stats::Load() {
     alreadyLoaded = true;
 }
 
+// A clearing raises the generation, so it wins over every copy of the list made before it, on
+// every device; the games are kept in memory for the undo.
 void Stats::ClearAll() {
-    undoString = GenerateMasterString();
-    KaRemember::Forget(INDEX_MASTER);
+    GameList list = StoredList();
+    undoString = list.Master();
+    undoIds_ = list.Ids();
+    undoBase_ = list.base;
+    list.games.clear();
+    ++list.generation;
+    list.base = list.generation;
+    Store(list);
     KaRemember::Flush();
     Load();
 }
 
+// The undo is another step of the generation: the cleared games come back in front of any
+// played since the clearing.
 void Stats::UnclearAll() {
-    KaRemember::String(INDEX_MASTER, undoString);
+    const GameList now = StoredList();
+    GameList restored = GameList::Concat(GameList::Read(undoString, undoIds_, now.generation), now);
+    restored.generation = now.generation + 1;
+    restored.base = std::min(undoBase_, now.base);
+    Store(restored);
+    KaRemember::Flush();
     Load();
 }
 
@@ -123,6 +162,8 @@ void Stats::Reset() {
     rankFound.fill(false);
     alreadyLoaded = false;
     undoString.clear();
+    undoIds_.clear();
+    undoBase_ = 0;
 }
 
 }  // namespace pellix

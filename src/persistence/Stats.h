@@ -1,7 +1,8 @@
 #pragma once
 // Every counted game's score and highest rank, in the order played, for the statistics screens.
 // Kept in the store as the master string: per game the rank with at least two digits, the
-// score, then "|" (rank 7, score 1234 gives "071234|").
+// score, then "|" (rank 7, score 1234 gives "071234|"); beside it the games' ids and the
+// clearing generation (see persistence/GameList.h).
 #include <array>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     static void Reset();
 
 private:
+    static inline std::string undoIds_;
+    static inline int undoBase_ = 0;
     static void Append(int score, int rank);
 };
 

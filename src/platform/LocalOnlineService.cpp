@@ -123,6 +123,31 @@ json ReadRewrittenJson(const std::string& path, std::set<std::string>& reported)
     return j;
 }
 
+// Writes a new file, never over one that stands there (`existed` then says so).
+bool CreateJson(const std::string& path, const json& j, bool& existed) {
+    const std::string text = j.dump(2, ' ', false, json::error_handler_t::replace);
+    std::string error;
+    if (AtomicFile::Create(path, text.data(), text.size(), &existed, &error)) return true;
+    if (!existed) Log::Error("Online service: " + error);
+    return false;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A file name read from the folder, fit to be joined to the folder's path.
+bool PlainFileName(const std::string& file) {
+    return !file.empty() && file.size() <= 255 && file[0] != '.' &&
+           file.find('/') == std::string::npos && file.find('\0') == std::string::npos;
+}
+
 int64_t IntField(const json& j, const char* name, int64_t fallback) {
     auto it = j.find(name);
     return it != j.end() && it->is_number_integer() ? it->get<int64_t>() : fallback;
@@ -147,6 +172,13 @@ bool LocalOnlineService::IsValidName(const std::string& name) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '-' || c == '.' || c == '_' || c == '~';
     });
+}
+
+bool LocalOnlineService::IsConflictCopy(const std::string& fileName) {
+    if (!PlainFileName(fileName)) return false;
+    const std::string lower = Lower(fileName);
+    return lower.find(".sync-conflict-") != std::string::npos ||
+           lower.find("conflicted copy") != std::string::npos;
 }
 
 void LocalOnlineService::Post(std::function<void()> answer) {
@@ -216,9 +248,17 @@ std::string LocalOnlineService::GameFolder(const std::string& name) const {
 }
 
 std::vector<LocalOnlineService::Version> LocalOnlineService::ReadVersions(
-    const std::string& name) const {
+    const std::string& name, std::vector<int64_t>* damaged) const {
     std::vector<Version> versions;
     std::error_code ec;
+    auto reportDamage = [&](const std::string& path, const std::string& file, int64_t seq,
+                            const std::string& why) {
+        if (damaged && seq > 0) damaged->push_back(seq);
+        // Read again at every request: said once per file and cause.
+        if (damageReported_.insert(path + why).second)
+            Log::Warning("Online service: ignoring damaged version " + file + " of " + name +
+                         " (" + why + ")");
+    };
     for (const auto& entry : fs::directory_iterator(GameFolder(name), ec)) {
         const std::string file = entry.path().filename().string();
         if (file.size() < 6 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
@@ -228,15 +268,30 @@ std::vector<LocalOnlineService::Version> LocalOnlineService::ReadVersions(
         std::string why;
         const json j = ReadJson(entry.path().string(), &why);
         if (j.is_discarded() || IntField(j, "seq", -1) != v.seq) {
-            // Read again at every request: said once per file.
-            if (damageReported_.insert(entry.path().string()).second)
-                Log::Warning("Online service: ignoring damaged version " + file + " of " + name +
-                             " (" + (why.empty() ? "its number does not match" : why) + ")");
+            reportDamage(entry.path().string(), file, v.seq,
+                         why.empty() ? "its number does not match" : why);
             continue;
         }
         v.base = IntField(j, "base", 0);
         v.modifiedMs = IntField(j, "modified", 0);
         v.size = IntField(j, "size", 0);
+        // A description whose data is missing or of another size (cut short, or the data of a
+        // clash a sync tool settled the other way) is no version to open.
+        const std::string bin = GameFolder(name) + "/" + std::to_string(v.seq) + ".bin";
+        std::error_code sizeError;
+        const bool regular = fs::is_regular_file(bin, sizeError);
+        const auto size = regular ? fs::file_size(bin, sizeError) : 0;
+        if (!regular || sizeError || static_cast<int64_t>(size) != v.size) {
+            const std::string data = std::to_string(v.seq) + ".bin";
+            const std::string kind = AtomicFile::SpecialKind(bin);
+            reportDamage(bin, std::to_string(v.seq), v.seq,
+                         !kind.empty() ? data + " is " + kind
+                         : !regular    ? data + " is missing"
+                                       : data + " holds " + std::to_string(size) +
+                                          " bytes where " + std::to_string(v.size) +
+                                          " were saved");
+            continue;
+        }
         auto d = j.find("description");
         if (d != j.end() && d->is_string()) v.description = d->get<std::string>();
         versions.push_back(std::move(v));
@@ -244,6 +299,46 @@ std::vector<LocalOnlineService::Version> LocalOnlineService::ReadVersions(
     std::sort(versions.begin(), versions.end(),
               [](const Version& a, const Version& b) { return a.seq < b.seq; });
     return versions;
+}
+
+std::vector<std::string> LocalOnlineService::ConflictCopies(const std::string& name) const {
+    std::vector<std::string> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(GameFolder(name), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (IsConflictCopy(file) && file.size() > 4 &&
+            file.compare(file.size() - 4, 4, ".bin") == 0 && entry.is_regular_file(ec))
+            copies.push_back(file);
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// Called once a committed version holds the listed data: versions go whole, copies go, and
+// with them the copies of descriptions the sync tool made alongside (they carry no data).
+void LocalOnlineService::RemoveCompeting(const std::string& name,
+                                         const std::vector<std::string>& handles) const {
+    if (handles.empty()) return;
+    std::error_code ec;
+    for (const std::string& handle : handles) {
+        std::string file;
+        if (!ParseFileHandle(name, handle, file)) continue;
+        const std::string stem = file.substr(0, file.size() - 4);
+        int64_t seq = 0;
+        if (AllDigits(stem) && ParseDecimal(stem, seq)) {
+            RemoveVersion(name, seq);
+        } else {
+            fs::remove(GameFolder(name) + "/" + file, ec);
+            Log::Info("Online service: conflict copy " + file + " of " + name +
+                      " merged and removed");
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(GameFolder(name), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (IsConflictCopy(file) && file.size() > 5 &&
+            file.compare(file.size() - 5, 5, ".json") == 0)
+            fs::remove(entry.path(), ec);
+    }
 }
 
 // Versions nothing was committed on top of. More than one means devices committed from the
@@ -281,6 +376,16 @@ bool LocalOnlineService::ParseHandle(const SavedGameMetadata& game, int64_t& seq
     const std::string prefix = game.name + ":";
     if (!IsValidName(game.name) || game.handle.compare(0, prefix.size(), prefix) != 0) return false;
     return ParseDecimal(std::string_view(game.handle).substr(prefix.size()), seq) && seq >= 0;
+}
+
+bool LocalOnlineService::ParseFileHandle(const std::string& gameName, const std::string& handle,
+                                         std::string& file) {
+    const std::string prefix = gameName + ":file:";
+    if (!IsValidName(gameName) || handle.compare(0, prefix.size(), prefix) != 0) return false;
+    file = handle.substr(prefix.size());
+    if (!PlainFileName(file) || file.size() < 5 || file.compare(file.size() - 4, 4, ".bin") != 0)
+        return false;
+    return AllDigits(std::string_view(file).substr(0, file.size() - 4)) || IsConflictCopy(file);
 }
 
 void LocalOnlineService::FetchAllSavedGames(DataSource, ListCallback done) {
@@ -325,21 +430,37 @@ void LocalOnlineService::OpenSavedGame(const std::string& name, DataSource, Conf
     } else {
         std::error_code ec;
         fs::create_directories(GameFolder(name), ec);
-        const auto heads = Heads(ReadVersions(name));
+        std::vector<int64_t> damaged;
+        const auto heads = Heads(ReadVersions(name, &damaged));
         const Version* winner = nullptr;
         for (const Version& v : heads)
             if (!winner ||
                 std::tie(v.modifiedMs, v.seq) > std::tie(winner->modifiedMs, winner->seq))
                 winner = &v;
-        // Only the most recently saved of conflicting versions stays.
+        const int64_t winnerSeq = winner ? winner->seq : 0;
+        // Nothing is dropped here: competing data is handed out to be merged, and goes only
+        // once a commit holds it.
+        auto fileHandle = [&](const std::string& file) { return name + ":file:" + file; };
         for (const Version& v : heads)
-            if (&v != winner) {
-                Log::Info("Online service: conflict in " + name + " resolved, version " +
-                          std::to_string(v.seq) + " dropped for " + std::to_string(winner->seq));
-                RemoveVersion(name, v.seq);
-            }
+            if (&v != winner) game.competing.push_back(fileHandle(std::to_string(v.seq) + ".bin"));
+        for (int64_t seq : damaged) {
+            if (seq <= winnerSeq) continue;
+            Log::Warning("Online service: version " + std::to_string(seq) + " of " + name +
+                         " is damaged; opening " +
+                         (winner ? "version " + std::to_string(winnerSeq) +
+                                       ", the newest intact one"
+                                 : std::string("no version, none is intact")));
+            if (fs::is_regular_file(GameFolder(name) + "/" + std::to_string(seq) + ".bin", ec))
+                game.competing.push_back(fileHandle(std::to_string(seq) + ".bin"));
+        }
+        for (const std::string& copy : ConflictCopies(name)) game.competing.push_back(fileHandle(copy));
+        if (!game.competing.empty())
+            Log::Info("Online service: " + std::to_string(game.competing.size()) +
+                      " competing versions of " + name + " to merge");
+        auto competing = std::move(game.competing);
         game = Describe(name, winner);
-        game.handle = name + ":" + std::to_string(winner ? winner->seq : 0);
+        game.competing = std::move(competing);
+        game.handle = name + ":" + std::to_string(winnerSeq);
     }
     Post([status, game = std::move(game), done = std::move(done)]() mutable {
         if (done) done(status, std::move(game));
@@ -350,19 +471,22 @@ void LocalOnlineService::ReadSavedGame(const SavedGameMetadata& game, ReadCallba
     OnlineStatus status = OnlineStatus::Success;
     std::vector<uint8_t> data;
     int64_t seq = 0;
+    std::string file;
+    const bool isFile = ParseFileHandle(game.name, game.handle, file);
     if (!signedIn_) {
         status = OnlineStatus::NotSignedIn;
-    } else if (!ParseHandle(game, seq)) {
+    } else if (!isFile && !ParseHandle(game, seq)) {
         status = OnlineStatus::BadInput;
     } else if (faults_.failRead) {
         status = OnlineStatus::NetworkError;
-    } else if (seq <= 0) {
+    } else if (!isFile && seq <= 0) {
         // Nothing was committed yet: no data.
     } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
         status = OnlineStatus::InternalError;
     } else {
         std::string error;
-        const std::string path = GameFolder(game.name) + "/" + std::to_string(seq) + ".bin";
+        const std::string path =
+            GameFolder(game.name) + "/" + (isFile ? file : std::to_string(seq) + ".bin");
         if (!AtomicFile::Read(path, data, kMaxSavedGameBytes, &error)) {
             Log::Warning("Online service: " + error);
             status =
@@ -370,7 +494,7 @@ void LocalOnlineService::ReadSavedGame(const SavedGameMetadata& game, ReadCallba
             data.clear();
         } else if (const json meta = ReadJson(GameFolder(game.name) + "/" + std::to_string(seq) +
                                               ".json");
-                   !meta.is_discarded() &&
+                   !isFile && !meta.is_discarded() &&
                    IntField(meta, "size", -1) != static_cast<int64_t>(data.size())) {
             // A cut-short copy (a sync tool, a full disk) must not pass for a smaller save.
             Log::Warning("Online service: " + path + " holds " + std::to_string(data.size()) +
@@ -401,22 +525,43 @@ void LocalOnlineService::CommitSavedGame(const SavedGameMetadata& game,
         const std::string dir = GameFolder(game.name);
         std::error_code ec;
         fs::create_directories(dir, ec);
-        const auto versions = ReadVersions(game.name);
+        std::vector<int64_t> damaged;
+        const auto versions = ReadVersions(game.name, &damaged);
         int64_t seq = versions.empty() ? 1 : versions.back().seq + 1;
+        for (int64_t d : damaged) seq = std::max(seq, d + 1);
         if (const json next = ReadRewrittenJson(dir + "/next.json", damageReported_);
             !next.is_discarded())
             seq = std::max(seq, IntField(next, "next", 1));
-        Version v{seq, base, NowMs(), static_cast<int64_t>(data.size()), description};
-        const std::string stem = dir + "/" + std::to_string(seq);
-        std::string error;
         // The data first, the description last: a version exists once its description does.
-        if (!AtomicFile::Replace(stem + ".bin", data, &error) ||
-            !WriteJson(dir + "/next.json", {{"next", seq + 1}}) ||
-            !WriteJson(stem + ".json", {{"seq", v.seq},
-                                        {"base", v.base},
-                                        {"modified", v.modifiedMs},
-                                        {"size", v.size},
-                                        {"description", v.description}})) {
+        // Neither is written over a file that stands there, so a writer the lock did not keep
+        // out (another computer, a lock that does not reach) takes the next number instead.
+        std::string error;
+        bool written = false;
+        Version v;
+        for (int attempt = 0; attempt < 64 && !written && error.empty(); ++attempt, ++seq) {
+            v = {seq, base, NowMs(), static_cast<int64_t>(data.size()), description};
+            const std::string stem = dir + "/" + std::to_string(seq);
+            bool existed = false;
+            if (!AtomicFile::Create(stem + ".bin", data.data(), data.size(), &existed, &error)) {
+                if (existed) error.clear();
+                continue;
+            }
+            if (!CreateJson(stem + ".json",
+                            {{"seq", v.seq},
+                             {"base", v.base},
+                             {"modified", v.modifiedMs},
+                             {"size", v.size},
+                             {"description", v.description}},
+                            existed)) {
+                fs::remove(stem + ".bin", ec);
+                if (!existed) error = "cannot describe version " + std::to_string(seq);
+                continue;
+            }
+            written = true;
+            WriteJson(dir + "/next.json", {{"next", seq + 1}});
+        }
+        --seq;
+        if (!written) {
             if (!error.empty()) Log::Error("Online service: " + error);
             status = OnlineStatus::InternalError;
         } else {
@@ -429,6 +574,7 @@ void LocalOnlineService::CommitSavedGame(const SavedGameMetadata& game,
                                               [&](const Version& h) { return h.seq == it->seq; });
                 if (!head && ++kept > kKeptOldVersions) RemoveVersion(game.name, it->seq);
             }
+            RemoveCompeting(game.name, game.competing);
             result = Describe(game.name, &v);
             result.handle = game.name + ":" + std::to_string(seq);
         }

@@ -38,6 +38,10 @@ public:
     const Faults& faults() const { return faults_; }
     // Saved game names: 1 to 100 of A-Z a-z 0-9 - . _ ~, not "." or "..".
     static bool IsValidName(const std::string& name);
+    // A file a synchronisation tool left beside one of the service's own when two computers
+    // changed it at once ("12.sync-conflict-20261224-101010-ABCDEFG.bin", "12 (conflicted copy
+    // 2026-12-24).bin"): its data competes with the versions.
+    static bool IsConflictCopy(const std::string& fileName);
 
     bool IsAvailable() const override { return true; }
     bool IsAuthenticated() const override { return signedIn_; }
@@ -74,11 +78,19 @@ private:
     };
     void Post(std::function<void()> answer);
     std::string GameFolder(const std::string& name) const;
-    std::vector<Version> ReadVersions(const std::string& name) const;
+    // Intact versions, oldest first; `damaged` gets the numbers of the others (a description
+    // without its data, or data of another size than described).
+    std::vector<Version> ReadVersions(const std::string& name,
+                                      std::vector<int64_t>* damaged = nullptr) const;
+    std::vector<std::string> ConflictCopies(const std::string& name) const;
+    void RemoveCompeting(const std::string& name, const std::vector<std::string>& handles) const;
     static std::vector<Version> Heads(const std::vector<Version>& all);
     void RemoveVersion(const std::string& name, int64_t seq) const;
     bool LoadAccount();
+    // A handle names a version ("NAME:12") or a data file of the saved game ("NAME:file:F").
     static bool ParseHandle(const SavedGameMetadata& game, int64_t& seq);
+    static bool ParseFileHandle(const std::string& gameName, const std::string& handle,
+                                std::string& file);
     SavedGameMetadata Describe(const std::string& name, const Version* v) const;
 
     std::string folder_;

@@ -72,7 +72,8 @@ TEST_F(PersistenceTest, ASaveBeforeTheFirstLoadWaitsForIt) {
     KaRemember::Int("RecordRank", 4);
     cloud().SaveState(true);
     EXPECT_TRUE(cloud().doCloudSaveAfterLoad);
-    EXPECT_FALSE(AtomicFile::Exists(cloud().LocalSavePath()));  // not even the local file
+    // The local copy is kept current all the same: the next start merges from it.
+    EXPECT_TRUE(AtomicFile::Exists(cloud().LocalSavePath()));
     SignInAndLoad();
     EXPECT_TRUE(cloud().initialLoadDone);
     EXPECT_FALSE(cloud().doCloudSaveAfterLoad);
@@ -187,7 +188,7 @@ TEST_F(PersistenceTest, TwoDevicesShareScoresAndTheirRegistry) {
     EXPECT_EQ(KaRemember::String("Name" + idA), "Ann");
 }
 
-TEST_F(PersistenceTest, ConflictingCommitsResolveToTheMostRecentlySaved) {
+TEST_F(PersistenceTest, ConflictingCommitsAreMergedBeforeTheLoserGoes) {
     SignInAndLoad();
     KaRemember::Int("fromA", 1);
     // Device B opens the same saved game before A commits: both build on one version.
@@ -215,8 +216,21 @@ TEST_F(PersistenceTest, ConflictingCommitsResolveToTheMostRecentlySaved) {
     for (int i = 0; i < 3; ++i) other.Pump();
     CloudDictionary now;
     ASSERT_TRUE(NrbfDictionary::Read(data.data(), data.size(), now));
-    EXPECT_EQ(now, fromB);
-    EXPECT_TRUE(Log::Contains("conflict in pellixSave resolved"));
+    EXPECT_EQ(now, fromB) << "the newest version opens";
+
+    // A's next load reads both versions, merges them and commits the merge; only then is the
+    // competing one dropped.
+    cloud().LoadState();
+    RunFrames(12);
+    EXPECT_TRUE(Log::Contains("Merged 1 competing saved versions"));
+    EXPECT_EQ(KaRemember::Int("fromA"), 1);
+    EXPECT_EQ(std::get<int32_t>(cloud().GetValue("fromB", 0)), 2);
+    SavedGameMetadata after;
+    other.OpenSavedGame(GooglePlayCloudSave::savedGamesFilename, DataSource::ReadNetworkOnly,
+                        ConflictResolution::UseMostRecentlySaved,
+                        [&](OnlineStatus, SavedGameMetadata g) { after = g; });
+    other.Pump();
+    EXPECT_TRUE(after.competing.empty());
 }
 
 TEST_F(PersistenceTest, DamagedServiceFilesAreRefusedNotTrusted) {

@@ -59,11 +59,14 @@ protected:
         GooglePlayData::ResetSingleton();
     }
 
-    void StartDevice(const std::string& id, const std::string& folder) {
+    // `serviceFolder` empty: the shared `serviceDir`.
+    void StartDevice(const std::string& id, const std::string& folder,
+                     const std::string& serviceFolder = "") {
         EndRun();
         device = std::make_unique<TestDevice>(id, folder);
         Platform::Install(device.get());
-        service = std::make_unique<LocalOnlineService>(serviceDir.path());
+        service = std::make_unique<LocalOnlineService>(serviceFolder.empty() ? serviceDir.path()
+                                                                              : serviceFolder);
         Online::Install(service.get());
         Engine::AddInputStage([this] { service->Pump(); });
         ASSERT_TRUE(Preferences::Open(folder + "/" + Preferences::kFileName));

@@ -159,7 +159,7 @@ TEST_F(PersistenceTest, StatisticsReadTheMasterStringAndUndoAClear) {
     EXPECT_EQ(KaRemember::String(Stats::INDEX_MASTER), "031200|055000|071234|");
     Stats::ClearAll();
     EXPECT_EQ(Stats::GetNumGames(), 0);
-    EXPECT_FALSE(Preferences::HasKey(Stats::INDEX_MASTER));
+    EXPECT_EQ(Preferences::GetString(Stats::INDEX_MASTER), "");
     Stats::UnclearAll();
     EXPECT_EQ(Stats::GetNumGames(), 3);
     KaRemember::Flush();
