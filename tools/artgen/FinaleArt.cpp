@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "InterfaceArt.h"
 #include "Paint.h"
 #include "Pieces.h"
+#include "cards/CardKit.h"
 
 namespace artgen {
 
@@ -60,10 +62,16 @@ void BigCard(cairo_t* cr, int w, int h, const std::string& number, bool golden) 
 }  // namespace
 
 void AddFinalePictures(AtlasBuilder& b) {
-    for (int v = 3; v <= 6144; v *= 2) {
-        const std::string number = std::to_string(v);
-        b.Add("end_" + number + "Card", kCardW, kCardH,
-              [number](cairo_t* cr, int w, int h) { BigCard(cr, w, h, number, false); });
+    // The fountain's cards are the board's own characters, drawn large and delighted.
+    const cards::Palette day = cards::MakePalette(false);
+    for (int rank = 1, v = 3; v <= 6144; ++rank, v *= 2) {
+        b.Add("end_" + std::to_string(v) + "Card", kCardW, kCardH,
+              [day, rank](cairo_t* cr, int w, int h) {
+                  const double k = std::min(w / double(cards::kCardW), h / double(cards::kCardH));
+                  cairo_translate(cr, w / 2.0, h / 2.0);
+                  cairo_scale(cr, k, k);
+                  cards::DrawWholeCard(cr, day, rank, 0.45);
+              });
     }
     b.Add("end_finalCard", kCardW, kCardH,
           [](cairo_t* cr, int w, int h) { BigCard(cr, w, h, "12288", true); });

@@ -1,5 +1,6 @@
 // The smaller card pictures: the glow and sparkles of a merge, the hug arms of a 1 and a 2, the
 // card icon and the little "v" mark.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -115,6 +116,24 @@ void Icon(cairo_t* cr, const Palette& p) {
 }
 
 }  // namespace
+
+void DrawWholeCard(cairo_t* cr, const Palette& p, int rank, double joy) {
+    const Character& c = CharacterOf(rank);
+    DrawBody(cr, p, BodyOf(rank), false);
+    cairo_save(cr);
+    cairo_translate(cr, 0, kFaceCy);
+    FacePose pose = RestPose(c);
+    pose.smile = std::min(1.0, pose.smile + joy);
+    pose.open = std::max(pose.open, 0.5 * joy);
+    pose.cheek = joy;
+    DrawFace(cr, p, c, pose, false);
+    DrawEyes(cr, p, c);
+    cairo_restore(cr);
+    const std::string digits = std::to_string(c.value);
+    const double h = digits.size() <= 2 ? 30 : digits.size() == 3 ? 27 : 23;
+    const double fit = std::min(1.0, 84 / DigitsWidth(digits, h));
+    DrawDigits(cr, digits, 0, NumberCy(rank), h * fit, p.ui.textDark);
+}
 
 void AddExtras(AtlasBuilder& builder, const Palette& p) {
     AddLocal(builder, "pellix_merge_back", 160, 200,

@@ -157,6 +157,11 @@ struct FacePose {
 void DrawFace(cairo_t* cr, const Palette& p, const Character& c, const FacePose& pose, bool dead);
 FacePose RestPose(const Character& c);
 FacePose DeadPose(const Character& c);
+// The open pupils of a character, at its eyes in face coordinates.
+void DrawEyes(cairo_t* cr, const Palette& p, const Character& c);
+// A whole card of `rank` as the board shows it at rest (body, face, pupils, number), in card
+// units around the origin; `joy` widens the smile (the finale's cards are delighted).
+void DrawWholeCard(cairo_t* cr, const Palette& p, int rank, double joy);
 
 // Topic registrations.
 void AddBodies(AtlasBuilder& builder, const Palette& p);

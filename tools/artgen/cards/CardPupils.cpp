@@ -114,6 +114,15 @@ void DrawPupil(cairo_t* cr, const Palette& p, const std::string& type, const std
 
 }  // namespace
 
+void DrawEyes(cairo_t* cr, const Palette& p, const Character& c) {
+    for (int s = -1; s <= 1; s += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, s * c.eyeX, c.eyeY);
+        DrawPupil(cr, p, c.pupil, "normal");
+        cairo_restore(cr);
+    }
+}
+
 void AddPupils(AtlasBuilder& builder, const Palette& p) {
     const char* types[] = {"half", "large", "medium", "semi", "spider", "tiny"};
     const char* states[] = {"blink", "dead", "gold", "normal"};
