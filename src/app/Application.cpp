@@ -29,6 +29,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/LineReader.h"
 #include "platform/LocalOnlineService.h"
+#include "platform/LogFile.h"
 #include "platform/SdlDrawDevice.h"
 #include "platform/SdlPlatform.h"
 
@@ -87,6 +88,7 @@ int RunApplication(const CommandLineOptions& o) {
         std::printf("pellix %s\n", PELLIX_VERSION);
         return 0;
     }
+    Log::SetEchoLevel(o.logLevel);
     if (o.hasSeed)
         Random::Seed(o.seed);
     else
@@ -110,6 +112,8 @@ int RunApplication(const CommandLineOptions& o) {
         std::fprintf(stderr, "pellix: cannot use the data folder %s\n", dataDir.c_str());
         return 1;
     }
+    LogFile logFile;  // open for the whole run
+    logFile.Open(dataDir);
     const std::string serviceDir = o.serviceDir.empty() ? DefaultServiceFolder() : o.serviceDir;
     Resources::SetAssetRoot(FindAssetFolder());
 

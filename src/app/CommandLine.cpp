@@ -62,6 +62,8 @@ std::string HelpText() {
            "                        sample texts in every language, or in one\n"
            "  --gallery engine      quads drawn, tinted and moved by the engine alone\n"
            "Other:\n"
+           "  --log-level LEVEL     lowest level shown on stderr: debug, info, warn (default)\n"
+           "                        or error; DATA-DIR/pellix.log keeps every level\n"
            "  --help                this text\n"
            "  --version             the version\n";
 }
@@ -115,6 +117,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             if (v->empty()) r.error = "--audio-out wants a file name";
             o.audioOut = *v;
+        } else if (a == "--log-level") {
+            if (!(v = need(i, a))) break;
+            if (!Log::ParseLevel(*v, o.logLevel))
+                r.error = "--log-level wants debug, info, warn or error";
         } else if (a == "--data-dir") {
             if (!(v = need(i, a))) break;
             o.dataDir = *v;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace pellix {
 
 struct ScreenshotRequest {
@@ -29,9 +31,10 @@ struct CommandLineOptions {
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::vector<ScreenshotRequest> screenshots;
-    std::string script;                // "-": standard input, read as it arrives
-    std::string audioOut;              // --audio-out FILE.wav: the exact mix of the run
-    std::vector<std::string> gallery;  // --gallery KIND NAME...
+    std::string script;                     // "-": standard input, read as it arrives
+    std::string audioOut;                   // --audio-out FILE.wav: the exact mix of the run
+    std::vector<std::string> gallery;       // --gallery KIND NAME...
+    LogLevel logLevel = LogLevel::Warning;  // --log-level: the lowest level shown on stderr
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/Log.h"
+#include "platform/AlsaMessages.h"
 
 namespace pellix {
 namespace {
@@ -35,6 +36,7 @@ void NullAudioDevice::Pump(double seconds) {
 }
 
 SdlAudioDevice* SdlAudioDevice::Open() {
+    RouteAlsaMessagesToLog();  // the one line below says it all when there is no device
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio: ") + SDL_GetError());
         return nullptr;

@@ -37,6 +37,7 @@ protected:
                 "--data-dir",       dir.File("data"),
                 "--service-dir",    dir.File("service"),
                 "--lang",           "en",
+                "--log-level",      "info",  // the finale's fixed lines are info lines
                 "--script",         script};
     }
     // "Play" on the title screen, then the arranged board.
