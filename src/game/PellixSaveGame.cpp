@@ -97,12 +97,18 @@ void Pellix::LoadGame() {
         LocalSave local;
         endState = KaRemember::Int("EndGameState");
     }
-    if (endState == 0) return;
     bool anyEmpty = false, beyondFinal = false;
     for (int i = 0; i < gridLength; ++i) {
         anyEmpty = anyEmpty || grid[i].IsEmpty();
         beyondFinal = beyondFinal || grid[i].value > kFinalCardValue;
     }
+    if (endState == 0 && beyondFinal) {
+        // The 12288 was made but the game was left before its finale closed (paused with the
+        // board stored): no move can follow the last card, so the board waits to be counted.
+        EndGamePreCount(true);
+        return;
+    }
+    if (endState == 0) return;
     if (anyEmpty && !beyondFinal) {
         // A board with room left cannot be over: the stored end state is stale.
         LocalSave local;

@@ -182,6 +182,19 @@ TEST_F(EndingTest, LeavingTheGameAtAnyMomentEndsTheFinale) {
     }
 }
 
+TEST_F(EndingTest, AGamePausedDuringTheFinaleComesBackToBeCounted) {
+    Playing(kTwoApart);
+    Press(Key::Up);
+    Frames(8);
+    Board({12288, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // the merge as it stands
+    Merge();
+    Frames(200);
+    p->ExitGame(true);  // the pause stores the board with its 12288
+    p->LoadGame();
+    EXPECT_EQ(Pellix::state, GameState::LOST) << "never a game going on past its last card";
+    EXPECT_FALSE(Ending::isReady);
+}
+
 TEST_F(EndingTest, AnArrangedGameIsMarkedSavedAndRecordsNothing) {
     p->StartGame(true);
     Frames(31);
