@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 
@@ -16,6 +19,93 @@ namespace pellix {
 namespace {
 
 using Value = std::variant<int32_t, std::string>;
+
+// Pages the journal may hold before its changes are copied into the store file.
+constexpr int kCheckpointPages = 1000;
+
+// Copies the journal's committed pages into the store file on a thread of its own, through a
+// second connection. A commit only appends to the journal (no fsync at synchronous=NORMAL);
+// the copy is what waits for the disk (two fsyncs), and on a busy disk that takes tens of
+// milliseconds, which would otherwise fall into whichever frame crossed the threshold. The
+// journal stays valid while it runs: a kill at any moment loses no committed save.
+class Checkpointer {
+public:
+    // False when the second connection cannot be opened; the caller then lets SQLite copy on
+    // commit as usual.
+    bool Start(const std::string& path) {
+        sqlite3* db = nullptr;
+        // A connection sees the journal only once it has read the store in WAL mode.
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Log::Warning("Preferences: no background journal copy (" + DbErrorText(db) +
+                         "); the store copies it on commit");
+            sqlite3_close_v2(db);
+            return false;
+        }
+        sqlite3_busy_timeout(db, 2000);
+        db_ = db;
+        stop_ = requested_ = false;
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+    bool Running() const { return thread_.joinable(); }
+
+private:
+    static std::string DbErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || requested_; });
+            if (stop_) return;
+            requested_ = false;
+            lock.unlock();
+            // Passive: never waits for the game's connection; what it cannot copy now is copied
+            // at the next request.
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                Log::Warning("Preferences: copying the journal into the store failed: " +
+                             DbErrorText(db_));
+            lock.lock();
+        }
+    }
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool requested_ = false;
+};
+
+Checkpointer& BackgroundCheckpointer() {
+    static Checkpointer c;
+    return c;
+}
+
+// Called by SQLite after each commit on the game's connection with the journal's page count.
+int OnCommitted(void*, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) BackgroundCheckpointer().Request();
+    return SQLITE_OK;
+}
 
 // Every value lives in memory; the database only mirrors it. `dirty` names the keys changed
 // since the last successful save (present in `values`: upsert, absent: delete).
@@ -41,6 +131,7 @@ std::string DbError(sqlite3* db) {
 
 void Finalize() {
     Store& s = S();
+    BackgroundCheckpointer().Stop();
     sqlite3_finalize(s.upsert);
     sqlite3_finalize(s.remove);
     sqlite3_finalize(s.removeAll);
@@ -77,12 +168,14 @@ OpenResult TryOpen(const std::string& path, std::unordered_map<std::string, Valu
     }
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
-    // WAL keeps the last committed state intact whatever moment the process dies at; FULL makes
-    // each commit reach the disk before Save() returns, so a power cut cannot undo a save either.
-    // Saves are rare (pause, quit, end of a game), so the fsync costs nothing noticeable.
+    // WAL keeps the last committed state intact whatever moment the process dies at, and a
+    // commit that returned is in the journal: a kill loses nothing saved. NORMAL leaves the
+    // fsync to the journal copy (a background thread, see Checkpointer): the game saves after
+    // every move, and a commit that waited for a busy disk would stall that frame for
+    // milliseconds. A power cut may undo the last few saves, never damage the store.
     const char* setup =
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
+        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
     if (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         rc = sqlite3_extended_errcode(s.db);
@@ -158,6 +251,7 @@ OpenResult TryOpen(const std::string& path, std::unordered_map<std::string, Valu
         Finalize();
         return OpenResult::Failed;
     }
+    if (BackgroundCheckpointer().Start(path)) sqlite3_wal_hook(s.db, &OnCommitted, nullptr);
     return OpenResult::Ok;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's persistent preferences: strings and 32-bit ints by key, held in memory and
-// written to one SQLite database file (WAL journal) in a single transaction on Save(), which the
-// application also calls on pause and quit. A crash between saves loses only unsaved changes;
-// the file always opens and holds a whole save.
+// written to one SQLite database file (WAL journal, copied into the file by a thread of its own)
+// in a single transaction on Save(), which the game calls after every move and the application
+// on pause and quit. A kill loses only unsaved changes; the file always opens and holds a whole
+// save.
 #include <cstdint>
 #include <string>
 

@@ -139,6 +139,26 @@ TEST_F(PreferencesTest, AnEmptyStoreFileIsReportedAndStartsWithDefaults) {
     EXPECT_FALSE(Preferences::HasKey("anything"));
 }
 
+// Commits only append to the journal; a thread of the store copies a long journal into the
+// store file. Without it the journal would grow for as long as the game runs.
+TEST_F(PreferencesTest, ALongJournalIsCopiedIntoTheStoreWhileTheGameRuns) {
+    ASSERT_TRUE(Preferences::Open(path));
+    Preferences::SetInt("first", 1);
+    ASSERT_TRUE(Preferences::Save());
+    const auto storeSize = std::filesystem::file_size(path);
+    for (int i = 0; i < 1500; ++i) {
+        Preferences::SetString("key" + std::to_string(i), std::string(200, 'v'));
+        ASSERT_TRUE(Preferences::Save());
+    }
+    // The copy runs beside this thread; give a loaded machine time.
+    for (int wait = 0; wait < 200 && std::filesystem::file_size(path) <= storeSize; ++wait)
+        usleep(50000);
+    EXPECT_GT(std::filesystem::file_size(path), storeSize) << "the journal was never copied";
+    Restart();
+    EXPECT_EQ(Preferences::GetString("key1499"), std::string(200, 'v'));
+    EXPECT_EQ(Preferences::GetInt("first"), 1);
+}
+
 // A child saves generation after generation (every key of one save carries the generation, and
 // every other save starts with a delete-all) and reports each finished save through a pipe. It
 // is killed at a random moment; the store must then open and hold one whole generation, no
