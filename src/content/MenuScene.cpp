@@ -37,14 +37,14 @@ constexpr float kWhiteSize = 34;  // the white square picture's side
 // ---- Layout, in world units ----
 constexpr float kTopBarHeight = 112;
 constexpr float kBottomBarHeight = 150;
-constexpr float kBarDepth = -200;     // bars in front of the board and its cards
-constexpr float kBarEdgeLine = 6;     // the darker line along a bar's inner edge
+constexpr float kBarDepth = -200;  // bars in front of the board and its cards
+constexpr float kBarEdgeLine = 6;  // the darker line along a bar's inner edge
 constexpr float kTitleLetterSize = 9.5f, kTitleLetterStep = 64;
 constexpr float kLabelSize = 4.2f;
 constexpr float kLabelDisplace = -4;  // a held button's label sinks with it
 constexpr float kBigButtonWidth = 208, kBigButtonHeight = 70;
 constexpr float kIconButtonWidth = 84, kIconButtonHeight = 90;
-constexpr float kLabelPadding = 64;   // the pill's rounded ends and a margin
+constexpr float kLabelPadding = 64;  // the pill's rounded ends and a margin
 constexpr float kMoreScale = 0.72f;
 constexpr float kPlayX = 0, kMoreX = 212, kTutorialX = -212;
 constexpr float kSideButtonInset = 64;  // Pause and Stats from the view's sides
@@ -55,8 +55,10 @@ constexpr float kDialogButtonY = -110, kDialogButtonX = 130;
 constexpr float kArrowScale = 0.8f;
 // Per language, how far a label rises in its line (in units of its character size).
 constexpr std::pair<Language, float> kLabelRise[] = {
-    {Language::Arabic, 5.0f},           {Language::Japanese, 1.2f},
-    {Language::Korean, 1.2f},           {Language::ChineseSimplified, 1.2f},
+    {Language::Arabic, 5.0f},
+    {Language::Japanese, 1.2f},
+    {Language::Korean, 1.2f},
+    {Language::ChineseSimplified, 1.2f},
     {Language::ChineseTraditional, 1.2f},
 };
 
@@ -89,8 +91,8 @@ TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::
 
 // A flat panel of the given size, made from the white picture.
 TwoDeeSprite* AddPanel(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c) {
-    return AddSprite(parent, name, "pellix_white", at,
-                     {size.x / kWhiteSize, size.y / kWhiteSize}, c);
+    return AddSprite(parent, name, "pellix_white", at, {size.x / kWhiteSize, size.y / kWhiteSize},
+                     c);
 }
 
 Language CurrentLanguage() {
@@ -145,10 +147,10 @@ SimpleButton* AddButton(GameObject* parent, const ButtonSpec& spec) {
     // The label first: the button takes its offset from the label when it wakes.
     Transform* labelTrans = nullptr;
     if (!spec.labelKey.empty()) {
-        LetterSpacer* label = AddLocalized(s->gameObject(), "Label", spec.labelKey, {0, 3, -2},
-                                           kLabelSize * std::min(1.0f, spec.scale + 0.15f),
-                                           (spec.size.x - kLabelPadding) * spec.scale,
-                                           spec.labelColor);
+        LetterSpacer* label =
+            AddLocalized(s->gameObject(), "Label", spec.labelKey, {0, 3, -2},
+                         kLabelSize * std::min(1.0f, spec.scale + 0.15f),
+                         (spec.size.x - kLabelPadding) * spec.scale, spec.labelColor);
         labelTrans = &label->transform();
     }
     GameObject* go = s->gameObject();
@@ -330,7 +332,8 @@ GameObject* BuildSecondaryMenus() {
     GameObject* root = GameObject::Create("x2Menus");
     const float y = kDialogButtonY, x = kDialogButtonX;
     const Vec2 big{kBigButtonWidth, kBigButtonHeight};
-    const ButtonSpec goBack{"GoBack", "pellix_btn_bigblue", {-x, y, -5}, big, 0.8f, "Button_GoBack"};
+    const ButtonSpec goBack{"GoBack", "pellix_btn_bigblue", {-x, y, -5}, big,
+                            0.8f,     "Button_GoBack"};
     AddDialog<ConfirmMenu>(root, "ConfirmQuit", "Confirm_Quit_Title", "Confirm_Quit_Desc", goBack,
                            {"Quit", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Quit"});
     AddDialog<ConfirmQuitAppMenu>(
@@ -357,8 +360,8 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     GameObject* midObj = GameObject::Create("MidgameMenu", menus);
     midObj->SetActive(false);
     auto* mid = midObj->AddComponent<MidgameMenu>();
-    GameObject* midBar = AddBar(midObj, "TopBar", kTopBarHeight, false, &layout->midPanel,
-                                &layout->midLine);
+    GameObject* midBar =
+        AddBar(midObj, "TopBar", kTopBarHeight, false, &layout->midPanel, &layout->midLine);
     mid->topBar = &midBar->transform;
     mid->midTrans = &layout->midPanel->transform();
     GameObject* left = GameObject::Create("Left", midBar);
@@ -375,8 +378,8 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     auto* main = mainObj->AddComponent<MainMenu>();
     main->controller = controller;
     main->midMenu = mid;
-    GameObject* topBar = AddBar(mainObj, "TopBar", kTopBarHeight, false, &layout->titlePanel,
-                                &layout->titleLine);
+    GameObject* topBar =
+        AddBar(mainObj, "TopBar", kTopBarHeight, false, &layout->titlePanel, &layout->titleLine);
     GameObject* bottomBar = AddBar(mainObj, "BottomBar", kBottomBarHeight, true,
                                    &layout->buttonPanel, &layout->buttonLine);
     main->topBar = &topBar->transform;
@@ -384,12 +387,13 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     mid->mainMenuTopBar = main->topBar;
     BuildTitle(topBar, main);
     main->triangulous = BuildTriangulous(topBar);
-    layout->play = AddButton(bottomBar, {"Play", "pellix_btn_bigblue", {kPlayX, 0, -5}, big, 1,
-                                         "Button_Play"});
-    layout->more = AddButton(bottomBar, {"More", "pellix_btn_bigorange", {kMoreX, 0, -5}, big,
-                                         kMoreScale, "Button_More"});
-    layout->tutorial = AddButton(
-        bottomBar, {"Tutorial", "pellix_btn_tut", {kTutorialX, 0, -5}, icon, 0.85f, ""});
+    layout->play = AddButton(
+        bottomBar, {"Play", "pellix_btn_bigblue", {kPlayX, 0, -5}, big, 1, "Button_Play"});
+    layout->more = AddButton(
+        bottomBar,
+        {"More", "pellix_btn_bigorange", {kMoreX, 0, -5}, big, kMoreScale, "Button_More"});
+    layout->tutorial =
+        AddButton(bottomBar, {"Tutorial", "pellix_btn_tut", {kTutorialX, 0, -5}, icon, 0.85f, ""});
     main->buttons = {layout->play, layout->more, layout->tutorial};
     if (controller && controller->ui.futureCards[0] && controller->ui.futureCards[0]->parent())
         main->previewRoot = controller->ui.futureCards[0]->parent()->gameObject();

@@ -223,9 +223,9 @@ Routine MainMenu::StartGameCo(bool tutorial) {
             topBar->SetPosition(KaHelp::FreeLerp(
                 topBarPosition, top, Clamp01(KaHelp::Smooth(Clamp01(t / kTopSlideTime), 2))));
         if (bottomBar)
-            bottomBar->SetPosition(KaHelp::FreeLerp(
-                bottomBarPosition, bottom,
-                Clamp01(KaHelp::Smooth(Clamp01(t / kBottomSlideTime), 2))));
+            bottomBar->SetPosition(
+                KaHelp::FreeLerp(bottomBarPosition, bottom,
+                                 Clamp01(KaHelp::Smooth(Clamp01(t / kBottomSlideTime), 2))));
         if (t >= kTopSlideTime) break;
         co_await NextFrame();
     }

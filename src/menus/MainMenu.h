@@ -32,7 +32,7 @@ public:
     GameObject* triangulous = nullptr;  // decoration shown when the board is complete
     GameObject* statusCover = nullptr;
     GameObject* previewRoot = nullptr;  // the next-card preview: no next card on the title
-    Pellix* controller = nullptr;  // the game controller; found when not set
+    Pellix* controller = nullptr;       // the game controller; found when not set
     // Rest positions of the bars (local to the menu), set by the layout.
     Vec3 topBarRest{}, bottomBarRest{};
     // Opens the new-card screen for a tapped decorative card (installed by that screen).
@@ -60,7 +60,6 @@ public:
 private:
     Routine BuildBoard();
     Routine StartGameCo(bool tutorial);
-    Routine OpenMore();
     bool TutorialAvailable() const;
     void TapCard();
     Vec3 topBarPosition{}, bottomBarPosition{};

@@ -169,7 +169,8 @@ void Menu::Dispatch() {
 void Menu::PressButton(SimpleButton* b) {
     if (!b) return;
     b->SetState(false, false);
-    if (!b->soundless && SimpleButton::sounds) SimpleButton::sounds->Click(SimpleButton::kClickVolume);
+    if (!b->soundless && SimpleButton::sounds)
+        SimpleButton::sounds->Click(SimpleButton::kClickVolume);
     OnPress(b->gameObject()->name);
 }
 

@@ -24,8 +24,8 @@ namespace pellix {
 namespace {
 using Kavra::KavraInput;
 
-constexpr float kShortCapBase = 20;      // the cap's rise on a large phone
-constexpr float kShortCapTall = 45;      // and its rise at full tallness
+constexpr float kShortCapBase = 20;       // the cap's rise on a large phone
+constexpr float kShortCapTall = 45;       // and its rise at full tallness
 constexpr float kShortMiddleHeight = 90;  // the middle piece's own height
 constexpr float kSmallPhoneInches = 3.55f, kLargePhoneInches = 7.876923f;
 
@@ -104,7 +104,8 @@ void MidgameMenu::Flee() {
 }
 
 Routine MidgameMenu::FleeCo() {
-    const Vec3 left = GameCamera::GetOffscreenPosition(2), right = GameCamera::GetOffscreenPosition(4);
+    const Vec3 left = GameCamera::GetOffscreenPosition(2),
+               right = GameCamera::GetOffscreenPosition(4);
     const Vec3 up{0, fleeHeight, 0};
     for (float t = 0;; t += Time::deltaTime) {
         const float s = Eased(t);
@@ -142,7 +143,8 @@ void MidgameMenu::Appear2() {
 }
 
 Routine MidgameMenu::Appear2Co() {
-    const Vec3 left = GameCamera::GetOffscreenPosition(2), right = GameCamera::GetOffscreenPosition(4);
+    const Vec3 left = GameCamera::GetOffscreenPosition(2),
+               right = GameCamera::GetOffscreenPosition(4);
     for (float t = 0;; t += Time::deltaTime) {
         const float s = Eased(t);
         if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(left, Vec3(), s);
@@ -157,7 +159,8 @@ float MidgameMenu::ShortLength(bool stayShort, float tallness, float heightPixel
     float a = 0;
     if (dpi > 0) {
         const float inches = heightPixels / dpi;
-        const float s = KaHelp::Smooth(KaHelp::Delerp(kSmallPhoneInches, kLargePhoneInches, inches), 1);
+        const float s =
+            KaHelp::Smooth(KaHelp::Delerp(kSmallPhoneInches, kLargePhoneInches, inches), 1);
         a = s < 0 ? 0 : kShortCapBase * std::min(1.0f, s);
     }
     return a + kShortCapTall * Clamp01(tall);
@@ -166,7 +169,8 @@ float MidgameMenu::ShortLength(bool stayShort, float tallness, float heightPixel
 void MidgameMenu::SetShortLength(bool stayShort) {
     int w = 0, h = 0;
     GameCamera::GetScreenWidthHeightPixels(w, h);
-    const float c = ShortLength(stayShort, TallScreenOffset::GetTallness(true), float(h), Platform::Dpi());
+    const float c =
+        ShortLength(stayShort, TallScreenOffset::GetTallness(true), float(h), Platform::Dpi());
     if (shortCap) shortCap->localPosition = {0, c, shortCap->localPosition.z};
     if (shortMiddle) shortMiddle->localScale = {1, c / kShortMiddleHeight, 1};
 }

@@ -71,7 +71,9 @@ public:
     // The hit area in world coordinates: left, bottom, right, top.
     struct Area {
         float left, bottom, right, top;
-        bool Contains(Vec2 p) const { return left <= p.x && p.x < right && bottom <= p.y && p.y < top; }
+        bool Contains(Vec2 p) const {
+            return left <= p.x && p.x < right && bottom <= p.y && p.y < top;
+        }
     };
     Area WorldArea() const;
     bool Contains(Vec2 screenPos) const;  // a screen point (bottom-left origin) inside the area

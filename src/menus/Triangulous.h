@@ -12,9 +12,9 @@ class Transform;
 
 class Triangulous : public Component {
 public:
-    static constexpr float kBobHeight = 7;    // world units up and down
-    static constexpr float kBobRate = 1.7f;   // radians per second
-    static constexpr float kTurnRate = 25;    // degrees per second
+    static constexpr float kBobHeight = 7;   // world units up and down
+    static constexpr float kBobRate = 1.7f;  // radians per second
+    static constexpr float kTurnRate = 25;   // degrees per second
 
     std::vector<Transform*> pieces;  // set by the scene; their rest places are taken at start
 

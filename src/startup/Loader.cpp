@@ -22,7 +22,8 @@ void Loader::RegisterGameObject(const std::string& path, GameObject* object) {
 }
 
 void Loader::Forget(const GameObject* object) {
-    std::erase_if(cachedGameObjects, [object](const auto& entry) { return entry.second == object; });
+    std::erase_if(cachedGameObjects,
+                  [object](const auto& entry) { return entry.second == object; });
 }
 
 GameObject* Loader::Cached(const std::string& path) {

@@ -28,9 +28,10 @@ constexpr int kAfterPlay = 40;  // a new game takes moves half a second after it
 class MenuEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script, const std::vector<std::string>& more) {
-        std::vector<std::string> a = {GameBinary(),  "--headless", "--size",     "720x1280",
-                                      "--seed",      "8",          "--data-dir", dir.File("data"),
-                                      "--service-dir", dir.File("service"), "--script", script};
+        std::vector<std::string> a = {GameBinary(),        "--headless",     "--size",
+                                      "720x1280",          "--seed",         "8",
+                                      "--data-dir",        dir.File("data"), "--service-dir",
+                                      dir.File("service"), "--script",       script};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
@@ -157,11 +158,11 @@ TEST_F(MenuEndToEnd, QuitOnTheCloseQuestionAndEscapeTwiceEndTheRun) {
     EXPECT_EQ(quit.count(1000), 0u) << "the game closed";
     // Escape twice from the title: the same.
     Fresh();
-    auto escapes = Run("@" + std::to_string(kReady) + " key down Escape\n@" +
-                       std::to_string(kReady + 2) + " key up Escape\n@" +
-                       std::to_string(kReady + kSettle) + " state\n@" +
-                       std::to_string(kReady + kSettle + 1) + " key down Escape\n@" +
-                       std::to_string(kReady + kSettle + 3) + " key up Escape\n@1000 state\n");
+    auto escapes =
+        Run("@" + std::to_string(kReady) + " key down Escape\n@" + std::to_string(kReady + 2) +
+            " key up Escape\n@" + std::to_string(kReady + kSettle) + " state\n@" +
+            std::to_string(kReady + kSettle + 1) + " key down Escape\n@" +
+            std::to_string(kReady + kSettle + 3) + " key up Escape\n@1000 state\n");
     ASSERT_TRUE(escapes.count(kReady + kSettle));
     EXPECT_EQ(escapes[kReady + kSettle]["menu"], "ConfirmQuitAppMenu");
     EXPECT_EQ(escapes.count(1000), 0u) << "the second Escape closed the game";

@@ -107,7 +107,10 @@ TEST_F(MenuFrameworkTest, OnlyATouchThatStartsInsideAndLiftsInsideCompletesAPres
     const Stroke cases[] = {
         {"tap inside", false, {{300, 300}, {300, 300}}, {"A"}},
         {"tap inside, board live", true, {{300, 300}, {300, 300}}, {"A"}},
-        {"slow slide within the button", false, {{296, 300}, {297, 300}, {298, 301}, {299, 301}}, {"A"}},
+        {"slow slide within the button",
+         false,
+         {{296, 300}, {297, 300}, {298, 301}, {299, 301}},
+         {"A"}},
         {"slide onto it", false, {{300, 400}, {300, 360}, {300, 300}, {300, 300}}, {}},
         {"slide onto it, board live", true, {{300, 400}, {300, 360}, {300, 300}, {300, 300}}, {}},
         {"leave and lift outside", false, {{300, 300}, {300, 360}, {300, 420}}, {}},
@@ -221,9 +224,9 @@ TEST_F(MenuFrameworkTest, APressWhileTheCameraMovesOrTheMenuIsLeftIsLost) {
         const char* what;
         bool cameraMoving, disable, activated;
     };
-    for (const Case c : {Case{"camera moving", true, false, true},
-                         Case{"being left", false, true, true},
-                         Case{"not activated", false, false, false}}) {
+    for (const Case c :
+         {Case{"camera moving", true, false, true}, Case{"being left", false, true, true},
+          Case{"not activated", false, false, false}}) {
         SCOPED_TRACE(c.what);
         GameCamera::moving = c.cameraMoving;
         menu->disableButtons = c.disable;
@@ -412,7 +415,8 @@ TEST_F(LoaderTest, ObjectsComeFromTheRegistrationOrAreBuiltOnce) {
 }
 
 TEST_F(LoaderTest, ARepeatedWaitForASceneStillLoadingIsDropped) {
-    Resources::RegisterBuilder("x2Menus", [] { return GameObject::Create("x2Menus"); }, 4);
+    Resources::RegisterBuilder(
+        "x2Menus", [] { return GameObject::Create("x2Menus"); }, 4);
     std::vector<int> calls;
     loader->WaitForAsyncLoad("x2Menus", [&] { calls.push_back(1); });
     loader->WaitForAsyncLoad("x2Menus", [&] { calls.push_back(2); });

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/GameScene.h"
-#include "engine/Camera.h"
 #include "content/MenuScene.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
@@ -17,9 +17,9 @@
 #include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "game/Pellix.h"
+#include "input/InputReport.h"
 #include "input/InputSetup.h"
 #include "input/InputWatcher.h"
-#include "input/InputReport.h"
 #include "input/KaInput.h"
 #include "menus/ClearMenu.h"
 #include "menus/ConfirmQuitAppMenu.h"
@@ -299,12 +299,11 @@ TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
         float tallness, heightPixels, dpi, expected;
     };
     const Length lengths[] = {
-        {true, 1, 2160, 0, 0},       // no density known, staying short: no stretch
-        {false, 1, 2160, 0, 45},     // full tallness
-        {false, 0.5f, 2160, 0, 22.5f},
-        {true, 1, 355, 100, 0},      // a 3.55 inch screen
-        {true, 1, 7877, 1000, 20},   // a 7.9 inch screen
-        {true, 1, 200, 100, 0},      // smaller than the smallest phone: never negative
+        {true, 1, 2160, 0, 0},    // no density known, staying short: no stretch
+        {false, 1, 2160, 0, 45},  // full tallness
+        {false, 0.5f, 2160, 0, 22.5f}, {true, 1, 355, 100, 0},  // a 3.55 inch screen
+        {true, 1, 7877, 1000, 20},                              // a 7.9 inch screen
+        {true, 1, 200, 100, 0},  // smaller than the smallest phone: never negative
     };
     for (const Length& l : lengths)
         EXPECT_NEAR(MidgameMenu::ShortLength(l.stayShort, l.tallness, l.heightPixels, l.dpi),
