@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/FontTables.h"
+#include "content/PostGameScene.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "game/Pellix.h"
@@ -403,6 +404,7 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     auto* hub = menus->AddComponent<MenuHub>();
     hub->mainMenu = main;
     hub->midMenu = mid;
+    BuildPostGameMenus(root, controller);
     mainObj->SetActive(true);
 }
 

@@ -207,7 +207,10 @@ void RawInput::PadAxisChange(int id, PadAxis axis, float value) {
     if (value > 0.5f || value < -0.5f) lastDeviceKind = 4;
 }
 
-void RawInput::TextInput(const std::string& utf8) { text_ += utf8; }
+void RawInput::TextInput(const std::string& utf8) {
+    text_ += utf8;
+    composition_.clear();
+}
 
 void RawInput::Reset() {
     RawInput fresh;

@@ -77,7 +77,9 @@ public:
     void PadRemoved(int id);
     void PadButtonChange(int id, PadButton button, bool down);
     void PadAxisChange(int id, PadAxis axis, float value);
-    void TextInput(const std::string& utf8);
+    void TextInput(const std::string& utf8);  // committed text; ends any composition
+    // The input method's text in progress (empty when none); it stays until replaced.
+    void TextComposition(const std::string& utf8) { composition_ = utf8; }
     void SetWindowSize(int width, int height) { windowWidth = width; windowHeight = height; }
 
     // --- read by the input layer ---
@@ -96,7 +98,8 @@ public:
     const std::vector<PadState>& pads() const { return pads_; }
     const PadState* Pad(int id) const;
     const std::vector<PadEvent>& padEvents() const { return padEvents_; }  // this frame
-    const std::string& textInput() const { return text_; }
+    const std::string& textInput() const { return text_; }  // committed this frame
+    const std::string& textComposition() const { return composition_; }
     // The kind of device that produced the latest input: 0 none, 1 keyboard, 2 mouse, 3 touch, 4 pad.
     int lastDeviceKind = 0;
     int windowWidth = 0, windowHeight = 0;
@@ -116,6 +119,7 @@ private:
     std::vector<PadState> pads_;
     std::vector<PadEvent> padEvents_;
     std::string text_;
+    std::string composition_;
 };
 
 }  // namespace pellix

@@ -177,6 +177,9 @@ SdlPlatform::FrameEvents SdlPlatform::PumpEvents() {
             case SDL_TEXTINPUT:
                 in.TextInput(e.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                in.TextComposition(e.edit.text);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     in.MouseMove(ToPixels(float(e.motion.x), float(e.motion.y)));

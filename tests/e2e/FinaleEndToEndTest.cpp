@@ -119,6 +119,16 @@ protected:
         return "@" + std::to_string(frame) + " mouse down 360 640\n@" + std::to_string(frame + 2) +
                " mouse up 360 640\n";
     }
+    // The Up key now and then: it dismisses the end-game card once that has landed (the locked
+    // board ignores it). It stops just after the card is seen to go, since on the final board a
+    // direction is a tap that counts or leaves.
+    static std::string DismissCard(int from, int to) {
+        std::string s;
+        for (int f = from; f <= to; f += 30)
+            s += "@" + std::to_string(f) + " key down Up\n@" + std::to_string(f + 2) +
+                 " key up Up\n";
+        return s;
+    }
     static int Count(const json& cells, int value) {
         int n = 0;
         for (const auto& v : cells) n += v.get<int>() == value;
@@ -131,8 +141,9 @@ protected:
 
 TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     std::string log;
-    auto s = Run(Board() + Move(kMoveFrame) + StatesEvery(151, 3400, 10) + Tap(3400) +
-                     StatesEvery(3500, 3500, 1) + Tap(3510) + "@3530 state\n@3531 quit\n",
+    auto s = Run(Board() + Move(kMoveFrame) + DismissCard(400, 3110) + StatesEvery(151, 3400, 10) + Tap(3400) +
+                     StatesEvery(3500, 3500, 1) + Tap(3510) +
+                     "@3520 key down Return\n@3522 key up Return\n@3720 state\n@3721 quit\n",
                  &log);
     ASSERT_TRUE(s.count(151));
     EXPECT_TRUE(s[151]["game"]["arranged"].get<bool>());
@@ -171,9 +182,11 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     ASSERT_TRUE(s.count(3500));
     EXPECT_TRUE(s[3500]["game"]["counted"].get<bool>());
     EXPECT_GT(s[3500]["game"]["score"].get<int>(), 0);
-    EXPECT_EQ(s[3530]["game"]["state"], "PLAYING");
-    EXPECT_FALSE(s[3530]["game"]["arranged"].get<bool>());
-    EXPECT_EQ(s[3530]["game"]["highestRank"].get<int>() < 12, true) << "a fresh deal";
+    // The name is signed (Return), and the next game follows the plaque.
+    ASSERT_TRUE(s.count(3720));
+    EXPECT_EQ(s[3720]["game"]["state"], "PLAYING");
+    EXPECT_FALSE(s[3720]["game"]["arranged"].get<bool>());
+    EXPECT_EQ(s[3720]["game"]["highestRank"].get<int>() < 12, true) << "a fresh deal";
 }
 
 TEST_F(FinaleEndToEnd, DraggingThe6144sTogetherAndBackFadesTheWhiteInAndOut) {
@@ -207,7 +220,8 @@ TEST_F(FinaleEndToEnd, AGameKilledOrQuitDuringTheFinaleComesBackCountedOrPlayabl
     // The moments, from a run watched to its end: just locked, the choir singing out, the
     // burst, and the closing into the count.
     Fresh();
-    auto watched = Run(Board() + Move(kMoveFrame) + StatesEvery(151, 4000, 10) + "@4001 quit\n");
+    auto watched = Run(Board() + Move(kMoveFrame) + DismissCard(400, 3110) +
+                       StatesEvery(151, 4000, 10) + "@4001 quit\n");
     int locked = -1, burst = -1, closing = -1;
     for (auto& [f, j] : watched) {
         const json& e = j["ending"];
@@ -219,7 +233,7 @@ TEST_F(FinaleEndToEnd, AGameKilledOrQuitDuringTheFinaleComesBackCountedOrPlayabl
     int counted = 0, playable = 0;
     for (int frame : {locked, (locked + burst) / 2, burst + 60, closing + 10}) {
         Fresh();
-        json before = FirstLineThenKill(Board() + Move(kMoveFrame) + "@" + std::to_string(frame) +
+        json before = FirstLineThenKill(Board() + Move(kMoveFrame) + DismissCard(400, 3110) + "@" + std::to_string(frame) +
                                         " state\n@9000 quit\n");
         ASSERT_TRUE(before.is_object()) << frame;
         ASSERT_TRUE(before["ending"]["isReady"].get<bool>()) << "killed during the finale";

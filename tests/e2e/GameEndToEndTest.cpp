@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -65,8 +66,10 @@ protected:
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
             json j = json::parse(line, nullptr, false);
-            if (j.is_object() && j.contains("game"))
+            if (j.is_object() && j.contains("game")) {
                 states[j["frame"].get<int>() - from] = j["game"];
+                whole[j["frame"].get<int>() - from] = j;
+            }
         }
         return states;
     }
@@ -185,6 +188,7 @@ protected:
     TempDir dir;
     int runs = 0;
     float cx = 0, cy = 0, cellW = 0;
+    std::map<int, json> whole;  // the last run's whole state lines, by frame
 };
 
 TEST_F(GameEndToEnd, AMouseDragOfAQuarterCellLeftCommitsAndAShortOneSnapsBack) {
@@ -265,7 +269,7 @@ TEST_F(GameEndToEnd, APlayedGameEndsCountsAndScoresItsFinalCards) {
     EXPECT_FALSE(st[t + 60]["counting"].get<bool>());
     EXPECT_TRUE(st[t + 60]["counted"].get<bool>());
     EXPECT_EQ(st[t + 60]["endGameState"], 2);
-    EXPECT_EQ(st[t + 60]["hint"], "Tap to play again") << "no name entry to promise yet";
+    EXPECT_EQ(st[t + 60]["hint"], "Swipe to sign your score") << "the name entry comes next";
     int expected = 0;
     for (int v : st[t + 60]["cells"]) expected += ScoreOf(v);
     EXPECT_EQ(st[t + 60]["score"], expected);
@@ -335,8 +339,9 @@ namespace {
 
 class GameOverRecords : public GameEndToEnd {};
 
-// The first game on a device: played to its end, counted, then the next game starts.
-TEST_F(GameOverRecords, ABestCardIsARecordAndTheNextGameStartsWithAnEmptyScoreLine) {
+// The first game on a device: played to its end, counted, signed with a typed name, then the
+// next game starts; the name waits on the plaque of the game after.
+TEST_F(GameOverRecords, ABestCardIsARecordTheScoreIsSignedAndTheNextGameStartsWithAnEmptyScoreLine) {
     const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0);
     std::string s = MovesUntil(lostFrame);
@@ -345,22 +350,57 @@ TEST_F(GameOverRecords, ABestCardIsARecordAndTheNextGameStartsWithAnEmptyScoreLi
         s += "@" + std::to_string(at) + " mouse down 100 1200\n@" + std::to_string(at + 1) +
              " mouse up 100 1200\n";
     };
+    auto key = [&](int at, const char* k) {
+        s += "@" + std::to_string(at) + " key down " + k + "\n@" + std::to_string(at + 1) +
+             " key up " + k + "\n";
+    };
     tap(t);       // count
     tap(t + 20);  // hurry
     s += "@" + std::to_string(t + 80) + " state\n";
-    tap(t + 90);  // leave: the score is recorded and the next game starts
-    s += "@" + std::to_string(t + 200) + " state\n@" + std::to_string(t + 201) + " quit\n";
+    tap(t + 90);  // leave: the name entry
+    s += "@" + std::to_string(t + 100) + " state\n";
+    for (int i = 0; i < 6; ++i) key(t + 102 + 2 * i, "Backspace");  // "Player" goes
+    s += "@" + std::to_string(t + 120) + " text Ada;\n@" + std::to_string(t + 121) +
+         " text Lovelace\n@" + std::to_string(t + 122) + " state\n";
+    key(t + 124, "Return");
+    key(t + 126, "Return");  // a second Return signs nothing more
+    s += "@" + std::to_string(t + 300) + " state\n@" + std::to_string(t + 301) + " quit\n";
     auto st = RunNewGame(s);
-    ASSERT_TRUE(st.count(t + 80) && st.count(t + 200));
+    ASSERT_TRUE(st.count(t + 80) && st.count(t + 100) && st.count(t + 122) && st.count(t + 300));
     const json& counted = st[t + 80];
     EXPECT_TRUE(counted["counted"].get<bool>());
     EXPECT_TRUE(counted["records"]["rank"].get<bool>()) << "the first game's best card is a record";
     EXPECT_TRUE(counted["records"]["score"].get<bool>()) << "and so is its score";
     EXPECT_NE(counted["scoreLine"], "");
-    const json& next = st[t + 200];
+    const int score = counted["score"];
+    EXPECT_EQ(whole[t + 100]["menu"], "NameMenu");
+    EXPECT_EQ(whole[t + 100]["name"]["text"], "Player") << "the translated default name";
+    EXPECT_EQ(whole[t + 122]["name"]["text"], "AdaLovelace") << "typed, without the semicolon";
+    const json& next = st[t + 300];
     EXPECT_EQ(next["state"], "PLAYING");
     EXPECT_EQ(next["numMoves"], 0);
     EXPECT_EQ(next["scoreLine"], "") << "the last game's score leaves the line";
+    EXPECT_TRUE(whole[t + 300]["name"].is_null());
+
+    // The high-score list in the store holds the game under that name, once.
+    std::string store;
+    for (const char* f : {"prefs.db", "prefs.db-wal"}) {
+        std::ifstream in(dir.File("data") + "/" + f, std::ios::binary);
+        store += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string record = "AdaLovelace;" + std::to_string(score) + ";";
+    const size_t at = store.find(record);
+    EXPECT_NE(at, std::string::npos) << "the score is signed";
+
+    // The next game's plaque starts with the name.
+    auto again = Run("@150 board 24 48 24 0 12 6 12 6 6 12 6 12 12 6 12 6 next 3\n"
+                     "@190 key down Right\n@192 key up Right\n"
+                     "@250 mouse down 100 1200\n@251 mouse up 100 1200\n"
+                     "@270 mouse down 100 1200\n@271 mouse up 100 1200\n"
+                     "@350 mouse down 100 1200\n@351 mouse up 100 1200\n"
+                     "@370 state\n@371 quit\n");
+    ASSERT_TRUE(whole.count(370));
+    EXPECT_EQ(whole[370]["name"]["text"], "AdaLovelace");
 }
 
 TEST_F(GameOverRecords, AGameKilledAfterItsCountResumesCountedWithItsFinalBoard) {
