@@ -8,6 +8,7 @@
 #include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/PlatformServices.h"
 #include "engine/Preferences.h"
 #include "engine/RawInput.h"
 #include "engine/Resources.h"
@@ -136,9 +137,27 @@ TEST(NameTextDropLast, BackspaceTakesAWholeCharacterWithItsMarks) {
 
 // ---- The screens in the main scene ----
 
+// A device of its own: the names and scores a test stores (and the local cloud copy beside the
+// store) stay in its folder.
+class FolderDevice : public PlatformServices {
+public:
+    explicit FolderDevice(std::string folder) : folder_(std::move(folder)) {}
+    int ScreenWidth() const override { return 720; }
+    int ScreenHeight() const override { return 1280; }
+    float Dpi() const override { return 0; }
+    std::string Locale() const override { return "en-US"; }
+    std::string DeviceId() const override { return "postgame-test"; }
+    std::string StorageFolder() const override { return folder_; }
+    bool OpenUrl(const std::string&) override { return false; }
+
+private:
+    std::string folder_;
+};
+
 class PostGameScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Platform::Install(&device);
         ResetEngine(5);
         Resources::SetAssetRoot(AssetDir());
         TwoDeeManager::Reset();
@@ -165,6 +184,7 @@ protected:
         RawInput::Get().Reset();
         GameSeams::Reset();
         SimpleButton::disableAllButtons = false;
+        Platform::Install(nullptr);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -202,6 +222,7 @@ protected:
         return Pellix::GetLeaderboard() ? Pellix::GetLeaderboard()->GetScores().size() : 0;
     }
     TempDir dir;
+    FolderDevice device{dir.path()};
 };
 
 TEST_F(PostGameScreensTest, HandleUpgradeShowsTheFortyEightButNotTheTwentyFour) {
