@@ -101,7 +101,8 @@ public:
 class OnlineSeam {
 public:
     virtual ~OnlineSeam() = default;
-    // "Make" + value for a new best card up to 6144, "Lock" + value for a new lock record.
+    // "Make" + value for a new best card up to 6144, "Lock" + value for a new lock record,
+    // "Beyond" when the 12288 finale has played (never for an arranged game).
     virtual void EarnAchievement(const std::string& /*name*/) {}
 };
 
