@@ -58,6 +58,23 @@ void BM_Mix32TracksOneSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix32TracksOneSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The same 32 tracks, all stopped (an idle pool): one second of audio costs only clearing the
+// buffers and asking each track whether it plays.
+void BM_Mix32IdleTracksOneSecond(benchmark::State& state) {
+    Scene::Get().Clear();
+    auto clips = MakeClips(1, 1.3f, 1);
+    for (int k = 0; k < 32; ++k)
+        GameObject::Create("t")->AddComponent<AudioSource>()->clip = clips[0].get();
+    std::vector<float> out(512 * 2);
+    AudioMixer::Get().Sync();
+    for (auto _ : state) {
+        for (int done = 0; done < kRate; done += 512) AudioMixer::Get().Render(out.data(), 512, kRate);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Scene::Get().Clear();
+}
+BENCHMARK(BM_Mix32IdleTracksOneSecond)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
 // Playing a sound on the pool (the track choice, the source's start, the next sync) makes no
 // allocation, also when every track is busy and it steals one.
 void BM_PlayAllocatesNothing(benchmark::State& state) {

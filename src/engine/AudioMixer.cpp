@@ -42,8 +42,10 @@ void AudioMixer::SyncLocked() {
 
 void AudioMixer::RenderLocked(float* out, int frames, int rate) {
     std::fill(out, out + size_t(frames) * 2, 0.0f);
-    for (AudioSource* s : sources_) s->MixInto(out, frames, rate);
-    for (size_t i = 0; i < size_t(frames) * 2; ++i) {
+    bool sounding = false;
+    for (AudioSource* s : sources_) sounding |= s->MixInto(out, frames, rate);
+    // Silence needs no volume or clipping: an idle mixer costs the clearing of the buffer.
+    for (size_t i = 0; sounding && i < size_t(frames) * 2; ++i) {
         float v = out[i] * masterVoice_;
         out[i] = v > 1 ? 1 : (v < -1 ? -1 : v);
     }

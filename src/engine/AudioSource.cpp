@@ -149,11 +149,11 @@ int MixLoop(Fetch fetch, int ch, int64_t total, bool loop, double step, float vo
 }
 }  // namespace
 
-void AudioSource::MixInto(float* stereo, int frames, int rate) {
+bool AudioSource::MixInto(float* stereo, int frames, int rate) {
     Voice& v = *voice_;
     if (!v.playing || !v.audible || !v.clip || rate <= 0) {
         PushSilence(frames);
-        return;
+        return false;
     }
     const AudioClip& c = *v.clip;
     const bool streamed = c.streamed();
@@ -163,7 +163,7 @@ void AudioSource::MixInto(float* stereo, int frames, int rate) {
         v.playing = false;
         v.position = 0;
         PushSilence(frames);
-        return;
+        return false;
     }
     // Playing backwards is not supported: a negative (or NaN) pitch holds the position.
     const double step = v.pitch > 0 ? v.pitch * double(c.frequency) / rate : 0.0;
@@ -190,6 +190,7 @@ void AudioSource::MixInto(float* stereo, int frames, int rate) {
         v.position = 0;
         PushSilence(frames - done);
     }
+    return true;
 }
 
 }  // namespace pellix

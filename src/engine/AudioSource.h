@@ -55,8 +55,9 @@ public:
     // ---- Mixer side (AudioMixer only) ----
     // Game settings and transport to the voice, then the voice's progress back.
     void SyncVoice(bool applicationPaused);
-    // Adds `frames` frames at `rate` into the interleaved stereo buffer.
-    void MixInto(float* stereo, int frames, int rate);
+    // Adds `frames` frames at `rate` into the interleaved stereo buffer; false when the source
+    // added nothing (silent, paused away or stopped).
+    bool MixInto(float* stereo, int frames, int rate);
 
 private:
     struct Meter {

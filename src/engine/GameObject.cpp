@@ -50,16 +50,18 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || o->destroyed_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     Scene::Get().OnActiveChanged(this, was);
 }
 
@@ -80,6 +82,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         Scene::Get().SetRoot(this, true);
     // Under a parent that is going away, the object goes with it.
     if (parent_ && parent_->destroyed_) Scene::Get().MarkDestroyed(this);
+    RefreshActiveInHierarchy();
     if (worldPositionStays) transform.SetPosition(world);
     Scene::Get().OnActiveChanged(this, was);
 }

@@ -27,7 +27,8 @@ public:
     bool dontDestroyOnLoad = false;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of a flag or a parent, so asking costs no walk up.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
 
@@ -62,9 +63,13 @@ public:
 private:
     friend class Scene;
     GameObject() = default;
+    // Recomputes the cached flag from the own flags and the parent's, and the children's when it
+    // changed (theirs depends on nothing else).
+    void RefreshActiveInHierarchy();
 
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -29,6 +29,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
         if (parent->destroyed_) MarkDestroyed(raw);
         raw->parent_ = parent;
         parent->children_.push_back(raw);
+        raw->RefreshActiveInHierarchy();
         raw->sceneName = parent->sceneName;
         raw->layer = parent->layer;
     } else {
@@ -127,6 +128,7 @@ void Scene::OnActiveChanged(GameObject* object, bool wasActive) {
 void Scene::MarkDestroyed(GameObject* object) {
     if (object->destroyed_) return;
     object->destroyed_ = true;
+    object->activeInHierarchy_ = false;
     for (auto& c : object->components_) c->sceneState().destroyed = true;
     for (GameObject* child : object->children_) MarkDestroyed(child);
     pendingDestroy_ = true;

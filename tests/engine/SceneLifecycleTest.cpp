@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,39 @@ TEST_F(SceneLifecycle, WorldTransformFollowsParentsAndReparenting) {
     EXPECT_NEAR(child->transform.localPosition.x, 10, 1e-4);
     EXPECT_NEAR(child->transform.localPosition.y, 2, 1e-4);
     EXPECT_EQ(Scene::Get().roots().size(), 2u);
+}
+
+// The flag is cached on each object; after any mix of switches, moves, new children and
+// destructions it must equal the walk up the parents.
+TEST_F(SceneLifecycle, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    std::mt19937 rng(11);
+    std::vector<GameObject*> objects{GameObject::Create("root")};
+    const auto walked = [](const GameObject* o) {
+        for (; o; o = o->parent())
+            if (!o->activeSelf() || o->destroyed()) return false;
+        return true;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        GameObject* o = objects[rng() % objects.size()];
+        GameObject* other = objects[rng() % objects.size()];
+        switch (rng() % 6) {
+            case 0:
+            case 1: o->SetActive(!o->activeSelf()); break;
+            case 2: o->SetParent(rng() % 4 == 0 ? nullptr : other); break;
+            case 3: objects.push_back(GameObject::Create("c" + std::to_string(step), o)); break;
+            case 4:
+                if (rng() % 8 == 0) GameObject::Destroy(o);
+                break;
+            default:
+                // The frame's end frees what was destroyed.
+                std::erase_if(objects, [](GameObject* x) { return x->destroyed(); });
+                Engine::RunFrame(1.0 / 60);
+                if (objects.empty()) objects.push_back(GameObject::Create("root"));
+                break;
+        }
+        for (const GameObject* x : objects)
+            ASSERT_EQ(x->activeInHierarchy(), walked(x)) << x->name << " at step " << step;
+    }
 }
 
 TEST_F(SceneLifecycle, SceneSearchFindsFirstActiveInCreationOrder) {
