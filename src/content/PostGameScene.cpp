@@ -31,6 +31,8 @@ constexpr const char* kAtlas = "PellixAtlas";
 // In front of the bars (-200) and the board's cards.
 constexpr float kCardDepth = -320;
 constexpr float kNameDepth = -330;
+// The end-game card comes over the finale's white, rays and big card (down to about -500).
+constexpr float kEndGameDepth = -600;
 constexpr float kVeilSize = 8000;  // wider than any view
 // The card: a panel with gold corners, the title, the character, its name and biography.
 constexpr float kPanelWidth = 580, kPanelHeight = 860;
@@ -195,7 +197,7 @@ void BuildNewCard(GameObject* root, Pellix* controller) {
 
 void BuildEndGame(GameObject* root) {
     GameObject* go = GameObject::Create("EndGame", root);
-    go->transform.localPosition = {0, 0, kCardDepth};
+    go->transform.localPosition = {0, 0, kEndGameDepth};
     go->SetActive(false);
     auto* menu = go->AddComponent<EndGameMenu>();
     GameObject* body = nullptr;
