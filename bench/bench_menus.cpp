@@ -1,5 +1,6 @@
 // The menus' frames in the real game scene: the title screen at rest with its twelve decorative
-// cards and floating triangles, and a frame of the camera's travel to a dialog and back;
+// cards and floating triangles, a frame of the camera's travel to a dialog and back, and one
+// with the new-card screen up;
 // update plus end of frame, drawing excluded.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "menus/ConfirmMenu.h"
 #include "menus/ConfirmQuitAppMenu.h"
 #include "menus/MainMenu.h"
+#include "menus/NewCardMenu.h"
 #include "persistence/KaRemember.h"
 #include "persistence/Score.h"
 #include "persistence/Scoreboard.h"
@@ -122,6 +124,30 @@ void BM_CameraTravelFrame(benchmark::State& state) {
     bench::ReportSteadyFrames(state, allocations);
 }
 BENCHMARK(BM_CameraTravelFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames with the new-card screen up over the title's twelve cards: the card bouncing and
+// smiling, the veil, the sparkles. Measured at its second showing: the first made the card.
+void BM_NewCardFrame(benchmark::State& state) {
+    TitleFixture f;
+    NewCardMenu* card = NewCardMenu::Load();
+    if (!card) {
+        state.SkipWithError("no new-card screen");
+        return;
+    }
+    NewCardMenu::ShowNewCard(12);
+    TitleFixture::Frames(90);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().KeyDown(Key::Escape);
+    Engine::RunFrame(1.0 / 60);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().KeyUp(Key::Escape);
+    TitleFixture::Frames(300);  // faded out, the sparkles died out
+    NewCardMenu::ShowNewCard(11);
+    TitleFixture::Frames(90);  // landed, the sparkles at their full count
+    if (!card->activated || !card->ready()) state.SkipWithError("the card did not land");
+    bench::MeasureSteadyFrames(state, [] { TitleFixture::Frames(1); });
+}
+BENCHMARK(BM_NewCardFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pellix

@@ -86,6 +86,7 @@ void NewCardMenu::Activate(Menu* deactivate) {
     if (cardPosition) cardPosition->localScale = {cardScale, cardScale, 1};
     MakeCard();
     const int value = Pellix::GetValue(rank);
+    smileName_ = "ani_rank" + std::to_string(rank) + "_" + kSmile;
     if (tile) {
         tile->rank = rank;
         tile->SetSlot(nullptr, value, SlotType::NUMBER);
@@ -143,10 +144,9 @@ void NewCardMenu::Update() {
     SwipeCardMenu::Update();
     if (!activated || !tile || !slideReady_ || Pellix::canMove) return;
     // The card bounces along with its smile, and smiles again when the smile has run out.
-    const std::string smile = "ani_rank" + std::to_string(rank) + "_" + kSmile;
     if (!tile->IsPlaying())
         tile->PlayAnimation(kSmile, 1, false);
-    else if (!tile->bouncing && tile->GetAnimation() == smile)
+    else if (!tile->bouncing && tile->GetAnimation() == smileName_)
         tile->Bounce();
 }
 

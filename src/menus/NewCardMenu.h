@@ -64,6 +64,7 @@ private:
     Routine SlideOut(Vec2 d);
     Routine FadeOut();
     RoutineId veil_ = 0;
+    std::string smileName_;  // the face animation's full name for this rank, made at activation
 };
 
 }  // namespace pellix
