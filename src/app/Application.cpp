@@ -31,6 +31,7 @@
 #include "platform/LocalOnlineService.h"
 #include "platform/LogFile.h"
 #include "platform/SdlDrawDevice.h"
+#include "startup/Initialize.h"
 #include "platform/SdlPlatform.h"
 
 #ifndef PELLIX_DEFAULT_ASSET_DIR
@@ -169,6 +170,7 @@ int RunApplication(const CommandLineOptions& o) {
     sceneOptions.serviceFolder = serviceDir;
     sceneOptions.gallery = o.gallery;
     sceneOptions.palette = o.palette;
+    Initialize::markTutorialDone = o.tutorialDone;
     std::string sceneError;
     if (!BuildMainScene(sceneOptions, sceneError)) {
         std::fprintf(stderr, "pellix: %s\n", sceneError.c_str());

@@ -43,6 +43,8 @@ std::string HelpText() {
            "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/pellix)\n"
            "  --service-dir DIR     local online service folder (default "
            "$XDG_DATA_HOME/pellix-service)\n"
+           "  --tutorial-done       mark the tutorial completed (a fresh folder opens on the "
+           "title)\n"
            "Automation (also without --headless):\n"
            "  --headless            no window, no sound device: software drawing offscreen\n"
            "  --frames N            run N frames, then quit\n"
@@ -121,6 +123,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             if (!Log::ParseLevel(*v, o.logLevel))
                 r.error = "--log-level wants debug, info, warn or error";
+        } else if (a == "--tutorial-done") {
+            o.tutorialDone = true;
         } else if (a == "--data-dir") {
             if (!(v = need(i, a))) break;
             o.dataDir = *v;

@@ -27,6 +27,7 @@ struct CommandLineOptions {
     std::string dataDir, serviceDir;
     int frames = -1;        // --frames; -1: until quit (window) or the default (headless)
     float dt = 0;           // --dt; 0: 1/60 headless or with a script, else real time
+    bool tutorialDone = false;  // --tutorial-done: a player who has finished the tutorial
     bool realtime = false;  // --realtime: frames take wall-clock steps, also headless or scripted
     bool hasSeed = false;
     unsigned long long seed = 0;

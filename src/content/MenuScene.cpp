@@ -6,6 +6,7 @@
 
 #include "content/FontTables.h"
 #include "content/PostGameScene.h"
+#include "content/TutorialScene.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "game/Pellix.h"
@@ -350,6 +351,7 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     GameObject* loaderObj = GameObject::Create("Loader", root);
     loaderObj->AddComponent<Loader>();
     Resources::RegisterBuilder(Loader::kMenuScene, [] { return BuildSecondaryMenus(); });
+    RegisterTutorialScene();
     MenuState::Register();
     BuildFocusArrow(root);
 

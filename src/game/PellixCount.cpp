@@ -106,7 +106,8 @@ void Pellix::NewHighestCard() {
             LocalSave local;
             KaRemember::Int("CelebrateRank", h);
         }
-        if (h <= kMaxCelebratedRank && !shortBoard) {
+        // The tutorial's board shows no new-card screen; its ranks are celebrated afresh after.
+        if (h <= kMaxCelebratedRank && !shortBoard && !GameSeams::Tutorial().IsActive()) {
             HideHint();
             GameSeams::Menus().NewCardUpgrade(h);
         }

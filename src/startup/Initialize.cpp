@@ -33,6 +33,8 @@ GameObject* Initialize::StartServices(GameObject* root, const std::string& palet
     Stats::Load();
     Pellix::InitLeaderboard();
     // The idle hints are for players who finished the tutorial and are still new.
+    if (markTutorialDone && !KaRemember::Bool("CompletedTutorial"))
+        KaRemember::Bool("CompletedTutorial", true);
     Pellix::completedTutorial = KaRemember::Bool("CompletedTutorial");
     return services;
 }

@@ -14,6 +14,8 @@ public:
     static constexpr float kDisappearTime = 1.0f;
     // True once start-up has finished; the title screen ignores input until then.
     static inline bool gameReady = false;
+    // Set before start-up: the player counts as having finished the tutorial (bots, tests).
+    static inline bool markTutorialDone = false;
 
     // Loads the store and sets up the device list; the cloud layer must exist already.
     static void InitSaveAndDevices();

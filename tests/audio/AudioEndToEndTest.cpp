@@ -74,7 +74,7 @@ protected:
         const std::string scriptFile = dir.File(name + ".txt"), wav = dir.File(name + ".wav");
         std::ofstream(scriptFile) << script.str();
         setenv("PELLIX_ASSET_DIR", assets.Root().c_str(), 1);
-        const auto r = test::RunProcess({test::GameBinary(), "--headless", "--seed", "7",
+        const auto r = test::RunProcess({test::GameBinary(), "--headless", "--tutorial-done", "--seed", "7",
                                          "--data-dir", data, "--script", scriptFile,
                                          "--audio-out", wav});
         unsetenv("PELLIX_ASSET_DIR");
@@ -151,7 +151,7 @@ TEST_F(AudioEndToEnd, APressedButtonClicks) {
     const std::string script = dir.File("tap.txt");
     std::ofstream(script) << "@" << kPlay << " state\n";
     setenv("PELLIX_ASSET_DIR", assets.Root().c_str(), 1);
-    auto r = test::RunProcess({test::GameBinary(), "--headless", "--data-dir", dir.File("tap"),
+    auto r = test::RunProcess({test::GameBinary(), "--headless", "--tutorial-done", "--data-dir", dir.File("tap"),
                                "--script", script});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto title = nlohmann::json::parse(r.out);
@@ -165,7 +165,7 @@ TEST_F(AudioEndToEnd, APressedButtonClicks) {
     std::ofstream(script) << "@" << kPlay + 2 << " touch down 1 " << x << " " << y << "\n@"
                           << kPlay + 6 << " touch up 1 " << x << " " << y << "\n@" << kPlay + 6
                           << " state\n";
-    r = test::RunProcess({test::GameBinary(), "--headless", "--data-dir", dir.File("tap"),
+    r = test::RunProcess({test::GameBinary(), "--headless", "--tutorial-done", "--data-dir", dir.File("tap"),
                           "--script", script});
     unsetenv("PELLIX_ASSET_DIR");
     ASSERT_EQ(r.exitCode, 0) << r.err;

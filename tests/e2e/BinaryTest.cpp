@@ -16,7 +16,7 @@ using test::TempDir;
 
 std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> extra) {
     std::vector<std::string> args = {
-        GameBinary(),    "--headless",        "--data-dir", dir.File("data"),
+        GameBinary(),    "--headless", "--tutorial-done",        "--data-dir", dir.File("data"),
         "--service-dir", dir.File("service"), "--seed",     "7"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
@@ -40,7 +40,7 @@ TEST(Binary, BadOptionsAndScriptsExitNonZeroWithAMessage) {
     WriteFile(dir.File("bad.txt"), "@0 state\n@1 key down NoSuchKey\n");
     const std::vector<std::vector<std::string>> runs = {
         {GameBinary(), "--frobnicate"},
-        {GameBinary(), "--headless", "--frames", "-3"},
+        {GameBinary(), "--headless", "--tutorial-done", "--frames", "-3"},
         Headless(dir, {"--script", dir.File("bad.txt")}),
         Headless(dir, {"--script", dir.File("missing.txt")}),
     };

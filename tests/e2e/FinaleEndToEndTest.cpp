@@ -31,7 +31,7 @@ constexpr int kMoveFrame = 190;
 class FinaleEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script) {
-        return {test::GameBinary(), "--headless",
+        return {test::GameBinary(), "--headless", "--tutorial-done",
                 "--size",           "720x1280",
                 "--seed",           "5",
                 "--data-dir",       dir.File("data"),

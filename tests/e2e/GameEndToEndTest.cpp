@@ -52,7 +52,7 @@ std::string Shifted(const std::string& script, int by) {
 class GameEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script, const std::string& seed = "21") {
-        return {GameBinary(), "--headless", "--size",         kSize,           "--seed",
+        return {GameBinary(), "--headless", "--tutorial-done", "--size",         kSize,           "--seed",
                 seed,         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
                 "--lang",     "en",         "--script",       script};
     }

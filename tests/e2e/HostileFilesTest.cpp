@@ -76,7 +76,7 @@ constexpr double kStartSeconds = 3.0;  // measured: about 0.2 s per run in the p
 class HostileFiles : public ::testing::TestWithParam<FileCase> {
 protected:
     std::vector<std::string> Args(const std::string& dir, const std::string& script) const {
-        return {GameBinary(),    "--headless",    "--seed",   "7",      "--size", "720x1280",
+        return {GameBinary(),    "--headless", "--tutorial-done",    "--seed",   "7",      "--size", "720x1280",
                 "--data-dir",    dir + "/data",   "--script", script,   "--lang", "en",
                 "--service-dir", dir + "/service"};
     }

@@ -38,7 +38,7 @@ TEST_P(LogLevels, TheTerminalShowsFromTheLevelUpAndTheFileKeepsEverything) {
     // A folder where the device identifier's file should be: the game warns and makes a new one.
     std::filesystem::create_directories(dir.File("data/device-id"));
     std::vector<std::string> argv = {
-        GameBinary(), "--headless",     "--frames",      "3",
+        GameBinary(), "--headless", "--tutorial-done",     "--frames",      "3",
         "--data-dir", dir.File("data"), "--service-dir", dir.File("service")};
     if (GetParam().level) argv.insert(argv.end(), {"--log-level", GetParam().level});
     const auto r = RunProcess(argv);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(All, LogLevels,
                          });
 
 TEST(BinaryLog, AnUnknownLevelIsRefused) {
-    const auto r = RunProcess({GameBinary(), "--headless", "--log-level", "loud"});
+    const auto r = RunProcess({GameBinary(), "--headless", "--tutorial-done", "--log-level", "loud"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(Has(r.err, "--log-level wants debug, info, warn or error")) << r.err;
 }
@@ -69,7 +69,7 @@ TEST(BinaryLog, AnUnknownLevelIsRefused) {
 TEST(BinaryLog, EachRunStartsAFileAndThePreviousOneIsKept) {
     TempDir dir;
     for (int run = 0; run < 2; ++run) {
-        const auto r = RunProcess({GameBinary(), "--headless", "--frames", "2", "--data-dir",
+        const auto r = RunProcess({GameBinary(), "--headless", "--tutorial-done", "--frames", "2", "--data-dir",
                                    dir.File("data"), "--service-dir", dir.File("service")});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
@@ -85,7 +85,7 @@ TEST(BinaryLog, AMissingSoundDeviceIsOneLine) {
     const auto r =
         RunProcess({"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa",
                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
-                    "AUDIODEV=pellix-no-such-device", GameBinary(), "--frames", "3", "--data-dir",
+                    "AUDIODEV=pellix-no-such-device", GameBinary(), "--tutorial-done", "--frames", "3", "--data-dir",
                     dir.File("data"), "--service-dir", dir.File("service")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.rfind("[warning] No audio", 0), 0u) << r.err;

@@ -28,7 +28,7 @@ constexpr int kAfterPlay = 40;  // a new game takes moves half a second after it
 class MenuEndToEnd : public ::testing::Test {
 protected:
     std::vector<std::string> Args(const std::string& script, const std::vector<std::string>& more) {
-        std::vector<std::string> a = {GameBinary(),        "--headless",     "--size",
+        std::vector<std::string> a = {GameBinary(),        "--headless",     "--tutorial-done", "--size",
                                       "720x1280",          "--seed",         "8",
                                       "--data-dir",        dir.File("data"), "--service-dir",
                                       dir.File("service"), "--script",       script};
@@ -136,10 +136,11 @@ TEST_F(MenuEndToEnd, EveryButtonPressedThroughItsRectangleDoesItsPart) {
         EXPECT_EQ(seen[3]["game"]["state"], "PLAYING");
         EXPECT_EQ(seen[5]["menu"], "MidgameMenu") << "pausing saves and stays in the game";
         for (const json& b : seen[4]["buttons"]) EXPECT_TRUE(b["touchable"].get<bool>());
-        // The tutorial button: a game (the tutorial is not built yet) with its bar.
+        // The tutorial button: the tutorial's first page on an empty board, no bar yet.
         auto tutorial = Tour({{"MainMenu", "Tutorial"}}, v.args);
         ASSERT_EQ(tutorial.size(), 2u);
-        EXPECT_EQ(tutorial[1]["menu"], "MidgameMenu");
+        EXPECT_EQ(tutorial[1]["menu"], nullptr);
+        EXPECT_EQ(tutorial[1]["tutorial"], "010Welcome");
         EXPECT_EQ(tutorial[1]["game"]["state"], "PLAYING");
     }
 }

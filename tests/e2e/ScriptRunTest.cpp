@@ -34,7 +34,7 @@ protected:
     // A fresh device and online service for every run, so each one starts the same game.
     std::vector<std::string> Args(bool window, const std::string& script) {
         const std::string run = std::to_string(runs_++);
-        std::vector<std::string> a = {GameBinary(),
+        std::vector<std::string> a = {GameBinary(), "--tutorial-done",
                                       "--size",
                                       "720x1280",
                                       "--seed",
@@ -169,7 +169,7 @@ TEST_F(ScriptRun, TheEndOfInputEndsAStreamedRunAsItWouldEndAScript) {
     game.CloseInput();
     EXPECT_EQ(game.Wait(), 0);
     // The game it saved on the way out holds the move.
-    auto again = RunProcess({GameBinary(), "--headless", "--data-dir", data, "--service-dir",
+    auto again = RunProcess({GameBinary(), "--headless", "--tutorial-done", "--data-dir", data, "--service-dir",
                              service, "--script", ScriptFile("@1 state\n@2 quit\n")});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(json::parse(again.out)["game"]["numMoves"], 1);

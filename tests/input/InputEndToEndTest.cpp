@@ -21,7 +21,7 @@ std::map<int, json> RunScript(const std::string& script) {
     TempDir dir;
     std::ofstream(dir.File("script.txt")) << script;
     const auto r =
-        RunProcess({GameBinary(), "--headless", "--data-dir", dir.File("data"), "--service-dir",
+        RunProcess({GameBinary(), "--headless", "--tutorial-done", "--data-dir", dir.File("data"), "--service-dir",
                     dir.File("service"), "--seed", "7", "--size", "1000x600", "--dpi", "96", "--dt",
                     "0.015625", "--script", dir.File("script.txt")});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -73,6 +73,8 @@ protected:
         RawInput::Get().SetWindowSize(720, 1280);
         KaInput::disabled = false;
         CreateInputObject();
+        // These screens are those of a player past the tutorial (tutorial tests start it).
+        Initialize::markTutorialDone = true;
         BuildGameScene("");
         Frames(kReadyFrames);
         main = Pellix::I()->ui.mainMenu;
@@ -81,6 +83,7 @@ protected:
         ASSERT_TRUE(Initialize::gameReady);
     }
     void Close() {
+        Initialize::markTutorialDone = false;
         Engine::Quit();
         Engine::Reset();
         Preferences::Close();
@@ -153,13 +156,18 @@ TEST_F(MenuScreensTest, TheTitleKeysReachEveryButton) {
         {"Enter plays", Key::Return, "MidgameMenu"},
         {"M opens the menu", Key::M, "ConfirmQuitAppMenu"},
         {"Escape opens the menu", Key::Escape, "ConfirmQuitAppMenu"},
-        {"Tab starts the tutorial (a game while it is not built)", Key::Tab, "MidgameMenu"},
+        {"Tab starts the tutorial (no menu: the board and its pages)", Key::Tab, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReopenFresh();
         Press(c.key);
         Frames(70);
+        if (!c.menu) {
+            EXPECT_EQ(Menu::Latest(), nullptr);
+            EXPECT_TRUE(GameSeams::Tutorial().IsActive());
+            continue;
+        }
         ASSERT_NE(Menu::Latest(), nullptr);
         EXPECT_STREQ(Menu::Latest()->MenuName(), c.menu);
     }

@@ -94,7 +94,7 @@ TEST_P(BoardPanelScreenshot, ShowsThePanelColourWhereverNothingCoversIt) {
                               << " key up Return\n"
                               << "@" << kShotFrame << " state\n@" << kShotFrame << " screenshot "
                               << shotFile << "\n@" << kShotFrame + 1 << " quit\n";
-    std::vector<std::string> args{test::GameBinary(), "--headless", "--seed",   "4",
+    std::vector<std::string> args{test::GameBinary(), "--headless", "--tutorial-done", "--seed",   "4",
                                   "--data-dir",       dir.path(),   "--script", scriptFile,
                                   "--palette",        c.palette};
     if (c.size) args.insert(args.end(), {"--size", c.size});

@@ -94,7 +94,7 @@ protected:
     // Runs the gallery and returns the screenshot and the cells.
     void Shoot(const std::string& look, Texture& shot, std::vector<Cell>& cells) {
         const std::string file = dir.File("gallery-" + look + ".png");
-        const auto r = test::RunProcess({test::GameBinary(), "--headless", "--data-dir", dir.path(),
+        const auto r = test::RunProcess({test::GameBinary(), "--headless", "--tutorial-done", "--data-dir", dir.path(),
                                          "--frames", "3", "--gallery", "atlas", "PellixAtlas", look,
                                          "--screenshot", file});
         ASSERT_EQ(r.exitCode, 0) << r.err;
