@@ -172,12 +172,14 @@ protected:
         RawInput::Get().SetWindowSize(720, 1280);
         KaInput::disabled = false;
         CreateInputObject();
+        Initialize::markTutorialDone = true;  // a player past the tutorial
         BuildGameScene("");
         if (!Pellix::GetLeaderboard()) Pellix::InitLeaderboard();
         Frames(112);
         ASSERT_TRUE(Initialize::gameReady);
     }
     void TearDown() override {
+        Initialize::markTutorialDone = false;
         Engine::Quit();
         Engine::Reset();
         Preferences::Close();
