@@ -28,9 +28,10 @@ constexpr float kTopY = kBoardHalfHeight + 232, kBottomY = -kBoardHalfHeight - 8
 constexpr float kPortraitWidth = 440;
 constexpr float kLandscapeAspect = 1.05f;  // the game scene's switch to the side column
 constexpr float kSideColumn = 340;
-constexpr float kSideX = kBoardHalfWidth + kBoardMargin + kSideColumn / 2;
+// A margin from the board keeps the walls and the longest lines apart.
+constexpr float kSideX = kBoardHalfWidth + kBoardMargin + kSideColumn / 2 + 30;
 constexpr float kSideTopY = 150, kSideBottomY = -40;
-constexpr float kSideWidth = kSideColumn - 40;
+constexpr float kSideWidth = kSideColumn - 60;
 constexpr float kTextDepth = -120;
 constexpr float kTextSize = 3.0f, kCongratsSize = 4.2f;
 constexpr float kTitleLetterSize = 8.0f, kTitleLetterStep = 56;
@@ -117,10 +118,8 @@ class TutorialLayout : public Component {
 public:
     GameObject* pages = nullptr;
     void LateUpdate() override {
+        // Every frame: a translation arriving later brings its own wrap width, which this undoes.
         const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
-        if (w == width_ && h == height_) return;
-        width_ = w;
-        height_ = h;
         const bool landscape = w > h * kLandscapeAspect;
         const float x = landscape ? kSideX : 0;
         const float top = landscape ? kSideTopY : kTopY;
@@ -142,7 +141,6 @@ private:
         t->maxWidth = width;
         t->ManualUpdate();
     }
-    float width_ = -1, height_ = -1;
 };
 }  // namespace
 
