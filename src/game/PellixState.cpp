@@ -7,6 +7,8 @@
 #include "engine/StateRegistry.h"
 #include "game/Pellix.h"
 #include "persistence/LocalSave.h"
+#include "persistence/Scoreboard.h"
+#include "persistence/Stats.h"
 #include "text/LetterSpacer.h"
 
 namespace pellix {
@@ -27,6 +29,16 @@ const char* StateName(GameState s) {
 }  // namespace
 
 void Pellix::RegisterState() {
+    // What the player has kept: every counted game and the best records.
+    StateRegistry::Register("stats", [] {
+        nlohmann::json j;
+        j["games"] = Stats::GetNumGames();
+        j["master"] = Stats::GenerateMasterString();
+        Scoreboard* board = GetLeaderboard();
+        j["highScore"] = board ? board->GetHighScore() : 0;
+        j["localScores"] = board ? board->numLocalScores : 0;
+        return j.dump();
+    });
     StateRegistry::Register("game", [] {
         Pellix* p = I();
         if (!p) return std::string("null");

@@ -11,6 +11,7 @@
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaDevices.h"
 #include "persistence/LocalSave.h"
+#include "persistence/SaveMerge.h"
 #include "util/KaHelp.h"
 
 namespace pellix {
@@ -134,6 +135,8 @@ void KaRemember::Reset() {
     saveBools.clear();
     saveInts.clear();
     firstRun = newVersion = onlyLocalSave = false;
+    batchDepth_ = 0;
+    batchFlush_ = ownChanged_ = false;
 }
 
 // The store commits first and the local cloud copy follows, so a copy that is behind the store
@@ -143,6 +146,11 @@ void KaRemember::Flush() {
         batchFlush_ = true;
         return;
     }
+    if (ownChanged_ && !KaDevices::localId.empty()) {
+        const std::string key = SaveMerge::ChangesKey(KaDevices::localId);
+        Int(key, Int(key) + 1);
+    }
+    ownChanged_ = false;
     Preferences::Save();
     GooglePlayData::WriteLocalCopy();
 }
@@ -270,6 +278,7 @@ std::string KaRemember::String(const std::string& key) {
 
 void KaRemember::String(const std::string& key, const std::string& value) {
     if (!saveStrings.count(key)) LoadString(key, "");
+    if (CanCloudSave() && OwnKey(key) && saveStrings[key] != value) ownChanged_ = true;
     saveStrings[key] = value;
     Preferences::SetString(key, value);
     if (CanCloudSave()) GooglePlayData::SetValue(key, value);

@@ -32,7 +32,8 @@ public:
 
     // Lifecycle.
     static void Load();
-    // Commits the store, then brings the local cloud copy up to date.
+    // Commits the store, then brings the local cloud copy up to date; a flush that changed one
+    // of this device's own strings counts one more change of the device (see SaveMerge).
     static void Flush();
     // While one lives, flushes wait and happen once as the outermost ends: everything written
     // in its scope reaches the store in one transaction.
@@ -81,6 +82,7 @@ private:
     static inline int cloudListener_ = 0;
     static inline int batchDepth_ = 0;
     static inline bool batchFlush_ = false;
+    static inline bool ownChanged_ = false;  // a string of this device's own changed since a flush
 };
 
 }  // namespace pellix

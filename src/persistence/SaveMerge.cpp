@@ -21,15 +21,48 @@ GameList StatsOf(const CloudDictionary& dict) {
     return GameList::Read(text(GameList::kMasterKey), text(GameList::kIdsKey),
                           number(GameList::kGenerationKey), number(GameList::kBaseKey));
 }
+// The registered devices' ids in either copy.
+std::vector<std::string> DeviceIds(const CloudDictionary& a, const CloudDictionary& b) {
+    std::vector<std::string> ids;
+    for (const CloudDictionary* d : {&a, &b})
+        d->ForEach([&](const std::string& key, const CloudValue& v) {
+            const auto* id = std::get_if<std::string>(&v);
+            if (key.rfind("Device", 0) == 0 && key.size() > 6 &&
+                std::all_of(key.begin() + 6, key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                id && !id->empty() && std::find(ids.begin(), ids.end(), *id) == ids.end())
+                ids.push_back(*id);
+        });
+    return ids;
+}
+
+int32_t ChangesOf(const CloudDictionary& dict, const std::string& device) {
+    const CloudValue* v = dict.Find(SaveMerge::ChangesKey(device));
+    const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+    return i ? *i : 0;
+}
+
 bool HasStats(const CloudDictionary& dict) {
     return dict.Contains(GameList::kMasterKey) || dict.Contains(GameList::kIdsKey) ||
            dict.Contains(GameList::kGenerationKey) || dict.Contains(GameList::kBaseKey);
 }
 }  // namespace
 
+std::string SaveMerge::ChangesKey(const std::string& device) {
+    return "DeviceChanges" + device;
+}
+
 CloudDictionary SaveMerge::MergeDictionaries(const CloudDictionary& localDict,
                                              const CloudDictionary& serverDict) {
     CloudDictionary result = CloudDictionary::CopyOf(serverDict);
+    const std::vector<std::string> devices = DeviceIds(localDict, serverDict);
+    // Another device's own string comes from the copy that device changed last: its change
+    // count grows with every save that changed one of its keys.
+    auto newerLocally = [&](const std::string& key) {
+        for (const std::string& d : devices)
+            if (d != KaDevices::localId && key.find(d) != std::string::npos)
+                return ChangesOf(localDict, d) > ChangesOf(serverDict, d);
+        return false;
+    };
     localDict.ForEach([&](const std::string& key, const CloudValue& local) {
         const CloudValue* server = serverDict.Find(key);
         if (!server) {
@@ -51,7 +84,7 @@ CloudDictionary SaveMerge::MergeDictionaries(const CloudDictionary& localDict,
             const auto* s = std::get_if<std::string>(server);
             const bool own =
                 !KaDevices::localId.empty() && key.find(KaDevices::localId) != std::string::npos;
-            if (own || serverAbsent || (s && s->empty()))
+            if (own || serverAbsent || (s && s->empty()) || newerLocally(key))
                 result.Set(key, *str);
             else if (s)
                 result.Set(key, *s);

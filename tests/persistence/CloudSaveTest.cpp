@@ -59,6 +59,20 @@ TEST(SaveMergeTest, KeysMergeByKind) {
          Dict({{"K", 5}})},
         {"local holds none: the server's", Dict({{"K", CloudValue{}}}), Dict({{"K", 3}}),
          Dict({{"K", 3}})},
+        {"another device's string from the copy it changed last",
+         Dict({{"Device0", std::string("devY")}, {"DeviceChangesdevY", 3},
+               {"score0devY", std::string("new")}}),
+         Dict({{"Device0", std::string("devY")}, {"DeviceChangesdevY", 2},
+               {"score0devY", std::string("old")}}),
+         Dict({{"Device0", std::string("devY")}, {"DeviceChangesdevY", 3},
+               {"score0devY", std::string("new")}})},
+        {"an older copy of another device's string does not win",
+         Dict({{"Device0", std::string("devY")}, {"DeviceChangesdevY", 1},
+               {"score0devY", std::string("old")}}),
+         Dict({{"Device0", std::string("devY")}, {"DeviceChangesdevY", 2},
+               {"score0devY", std::string("new")}}),
+         Dict({{"Device0", std::string("devY")}, {"DeviceChangesdevY", 2},
+               {"score0devY", std::string("new")}})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaveMerge::MergeDictionaries(c.local, c.server), c.want) << c.what;

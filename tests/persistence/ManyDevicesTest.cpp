@@ -198,5 +198,79 @@ TEST_F(ManyDevicesTest, PlayWithoutTheServiceIsNeverErased) {
     ExpectEveryDeviceHoldsEveryGame({&a, &b});
 }
 
+// What a file-synchronisation tool does between two computers' service folders: copies what the
+// other side lacks, late (only the files `only` picks), and on a clash keeps its own file and
+// the other's as a conflict copy beside it.
+void SyncFolder(const std::string& from, const std::string& to,
+                bool (*only)(const std::string&) = nullptr) {
+    static int clash = 0;
+    const fs::path src = fs::path(from) / "saves" / "pellixSave";
+    const fs::path dst = fs::path(to) / "saves" / "pellixSave";
+    fs::create_directories(dst);
+    for (const auto& e : fs::directory_iterator(src)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
+            LocalOnlineService::IsConflictCopy(name) || (only && !only(name)))
+            continue;
+        std::vector<uint8_t> mine, theirs;
+        ASSERT_TRUE(AtomicFile::Read(e.path().string(), theirs, 1 << 22));
+        const fs::path target = dst / name;
+        if (!fs::exists(target)) {
+            fs::copy_file(e.path(), target);
+        } else if (AtomicFile::Read(target.string(), mine, 1 << 22) && mine != theirs &&
+                   name != "next.json") {
+            const std::string stem = e.path().stem().string(), ext = e.path().extension().string();
+            fs::copy_file(e.path(), dst / (stem + ".sync-conflict-20261224-10101" +
+                                           std::to_string(clash++ % 10) + "-ABCDEFG" + ext));
+        }
+    }
+    if (fs::exists(fs::path(from) / "account.json") && !fs::exists(fs::path(to) / "account.json"))
+        fs::copy_file(fs::path(from) / "account.json", fs::path(to) / "account.json");
+}
+
+int ConflictCopies(const std::string& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(folder) / "saves" / "pellixSave"))
+        n += LocalOnlineService::IsConflictCopy(e.path().filename().string());
+    return n;
+}
+
+TEST_F(ManyDevicesTest, TwoComputersSyncedLateByAToolKeepEveryGame) {
+    TempDir one, two;  // each computer's service folder, carried over by the tool
+    Start(a, {}, one.path());
+    Play(101);
+    Play(102);
+    SyncFolder(one.path(), two.path());
+    Start(b, {}, two.path());
+    EXPECT_EQ(StatsScores(), Sorted(played)) << "B sees A's games";
+
+    // Both play before the tool carries anything: the same version number clashes.
+    Start(a, {}, one.path());
+    Play(103);
+    Start(b, {}, two.path());
+    Play(201);
+    // Descriptions arrive before their data: a version without data is passed over.
+    SyncFolder(one.path(), two.path(),
+               [](const std::string& n) { return n.size() > 5 && n.ends_with(".json"); });
+    Start(b, {}, two.path());
+    SyncFolder(one.path(), two.path());
+    SyncFolder(two.path(), one.path());
+    EXPECT_GT(ConflictCopies(one.path()) + ConflictCopies(two.path()), 0);
+
+    for (int round = 0; round < 3; ++round) {
+        Start(a, {}, one.path());
+        EXPECT_EQ(ConflictCopies(one.path()), 0) << "merged copies go once committed";
+        Start(b, {}, two.path());
+        EXPECT_EQ(ConflictCopies(two.path()), 0);
+        SyncFolder(one.path(), two.path());
+        SyncFolder(two.path(), one.path());
+    }
+    for (auto [d, folder] : {std::pair{&a, &one}, std::pair{&b, &two}}) {
+        Start(*d, {}, folder->path());
+        EXPECT_EQ(StatsScores(), Sorted(played)) << d->id;
+        EXPECT_EQ(BoardScores(), Sorted(played)) << d->id;
+    }
+}
+
 }  // namespace
 }  // namespace pellix
