@@ -19,6 +19,11 @@ public:
     }
     virtual std::string Locale() const = 0;    // e.g. "en-US"
     virtual std::string DeviceId() const = 0;  // stable for this device
+    // The identifier was made anew in this run (none was kept, or the kept one was damaged).
+    virtual bool DeviceIdIsNew() const { return false; }
+    // Takes back a former identifier of this device, read out of the saved data; false when the
+    // platform cannot.
+    virtual bool AdoptDeviceId(const std::string& /*id*/) { return false; }
     virtual std::string StorageFolder()
         const = 0;  // player data folder, existing, no trailing slash
     virtual int StatusBarHeight() const { return 0; }

@@ -10,7 +10,25 @@ namespace pellix {
 void KaDevices::Initialize() {
     {
         LocalSave local;
-        localId = Platform::DeviceId() + KaRemember::String("UniqueID");
+        const std::string unique = KaRemember::String("UniqueID");
+        // A device identifier made anew while the store lives on (its file was damaged or
+        // lost): the store's registry still names this store's former identity, the one id
+        // that ends with its user ID. Taken back, the device finds its own records again.
+        if (Platform::Services().DeviceIdIsNew() && !unique.empty()) {
+            for (int i = 0; i < Count(); ++i) {
+                const std::string id = KaRemember::String("Device" + std::to_string(i));
+                if (id.size() <= unique.size() ||
+                    id.compare(id.size() - unique.size(), unique.size(), unique) != 0)
+                    continue;
+                const std::string former = id.substr(0, id.size() - unique.size());
+                if (former != Platform::DeviceId() && Platform::Services().AdoptDeviceId(former)) {
+                    Log::Warning("Device identifier: the former one, " + former +
+                                 ", is recovered from the saved data");
+                    break;
+                }
+            }
+        }
+        localId = Platform::DeviceId() + unique;
     }
     localIndex = 1;
     Log::Info("Local ID: " + localId);

@@ -30,9 +30,7 @@ std::string DesktopServices::LoadOrCreateDeviceId() {
         if (AtomicFile::Read(path, bytes, kMaxDeviceIdFileBytes, &error)) {
             std::string id(bytes.begin(), bytes.end());
             id = id.substr(0, id.find('\n'));
-            bool ok = id.size() >= 16 && id.size() <= 64;
-            for (char c : id) ok = ok && (std::isxdigit(static_cast<unsigned char>(c)) || c == '-');
-            if (ok) return id;
+            if (IsDeviceId(id)) return id;
             error = path + " does not hold a device identifier";
         }
         // Kept beside the new one: the old identifier may still be read out of it.
@@ -40,6 +38,7 @@ std::string DesktopServices::LoadOrCreateDeviceId() {
         Log::Warning("Device identifier: " + error + "; a new one is made" +
                      (kept ? " and the old file is kept as device-id.corrupt" : ""));
     }
+    deviceIdIsNew_ = true;
     std::random_device rd;
     const uint64_t high = rd();
     std::mt19937_64 gen((high << 32) ^ rd());
@@ -50,6 +49,25 @@ std::string DesktopServices::LoadOrCreateDeviceId() {
     if (!AtomicFile::Replace(path, line.data(), line.size(), &error))
         Log::Warning("Cannot store the device identifier: " + error);
     return id;
+}
+
+bool DesktopServices::IsDeviceId(const std::string& id) {
+    bool ok = id.size() >= 16 && id.size() <= 64;
+    for (char c : id) ok = ok && (std::isxdigit(static_cast<unsigned char>(c)) || c == '-');
+    return ok;
+}
+
+bool DesktopServices::AdoptDeviceId(const std::string& id) {
+    if (!IsDeviceId(id)) return false;
+    const std::string line = id + "\n";
+    std::string error;
+    if (!AtomicFile::Replace(storage_ + "/device-id", line.data(), line.size(), &error)) {
+        Log::Warning("Cannot store the device identifier: " + error);
+        return false;
+    }
+    deviceId_ = id;
+    deviceIdIsNew_ = false;
+    return true;
 }
 
 int DesktopServices::ScreenWidth() const {

@@ -20,6 +20,8 @@ public:
     float Dpi() const override;
     std::string Locale() const override;
     std::string DeviceId() const override { return deviceId_; }
+    bool DeviceIdIsNew() const override { return deviceIdIsNew_; }
+    bool AdoptDeviceId(const std::string& id) override;
     std::string StorageFolder() const override { return storage_; }
     bool OpenUrl(const std::string& url) override;
     void StartTextInput() override;
@@ -32,6 +34,8 @@ public:
 private:
     static constexpr size_t kMaxDeviceIdFileBytes = 256;  // one line of at most 64 characters
     std::string LoadOrCreateDeviceId();
+    static bool IsDeviceId(const std::string& id);
+    bool deviceIdIsNew_ = false;
     std::string storage_;
     DrawDevice* device_;
     float dpiOverride_;

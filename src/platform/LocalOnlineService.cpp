@@ -123,6 +123,25 @@ json ReadRewrittenJson(const std::string& path, std::set<std::string>& reported)
     return j;
 }
 
+// The player id ("id": 16 hex digits, as accounts are made) in a damaged account file, or "".
+std::string FormerPlayerId(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!AtomicFile::Read(path, bytes, LocalOnlineService::kMaxMetadataBytes)) return "";
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string tag = "\"id\"";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        size_t p = at + tag.size();
+        while (p < text.size() && (text[p] == ' ' || text[p] == ':' || text[p] == '\n')) ++p;
+        if (p >= text.size() || text[p] != '"' || p + 18 > text.size()) continue;
+        const std::string id = text.substr(p + 1, 16);
+        if (text[p + 17] == '"' && std::all_of(id.begin(), id.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+            }))
+            return id;
+    }
+    return "";
+}
+
 // Writes a new file, never over one that stands there (`existed` then says so).
 bool CreateJson(const std::string& path, const json& j, bool& existed) {
     const std::string text = j.dump(2, ' ', false, json::error_handler_t::replace);
@@ -226,10 +245,19 @@ void LocalOnlineService::Authenticate(bool silent, StatusCallback done) {
                 const unsigned high = rd(), low = rd();
                 std::snprintf(id, sizeof id, "%08x%08x", high, low);
                 player_ = {id, "Player"};
-                if (AtomicFile::Exists(folder_ + "/account.json"))
+                const std::string path = folder_ + "/account.json";
+                if (AtomicFile::Exists(path)) {
+                    // The damaged file stays beside the new one, and the player it names is
+                    // kept when its id can still be read out of it.
+                    const std::string former = FormerPlayerId(path);
+                    if (!former.empty()) player_.id = former;
+                    const bool kept = AtomicFile::MoveAside(path);
                     Log::Warning(
-                        "Online service: a new player account replaces the unreadable "
-                        "account.json");
+                        "Online service: account.json is unreadable; " +
+                        (former.empty() ? std::string("a new player account replaces it")
+                                        : "its player " + former + " is kept in a new one") +
+                        (kept ? ", the old file is kept as account.json.corrupt" : ""));
+                }
                 if (!WriteJson(folder_ + "/account.json",
                                {{"id", player_.id}, {"displayName", player_.displayName}}))
                     status = OnlineStatus::InternalError;

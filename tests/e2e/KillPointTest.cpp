@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "e2e/TwoGames.h"
 #include "support/TestSupport.h"
 
 namespace pellix {
@@ -25,28 +26,7 @@ using test::GameBinary;
 using test::RunProcess;
 using test::TempDir;
 
-constexpr int kRunFrames = 1300;  // the simple player below has recorded two games by then
 constexpr int kSpreadPoints = 5;
-
-// Play on the title, then left, down, right, down with a tap on the board after every tenth
-// move: the tap counts a lost game and then starts the next, so games follow one another.
-std::string TwoGamesScript() {
-    std::string s = "@110 mouse down 360 1195\n@111 mouse up 360 1195\n";
-    const char* keys[] = {"Left", "Down", "Right", "Down"};
-    int f = 160;
-    for (int i = 0; f < kRunFrames - 10;) {
-        s += "@" + std::to_string(f) + " key down " + keys[i % 4] + "\n";
-        s += "@" + std::to_string(f + 1) + " key up " + keys[i % 4] + "\n";
-        f += 8;
-        if (++i % 10 == 0) {
-            s += "@" + std::to_string(f) + " mouse down 360 700\n@" + std::to_string(f + 1) +
-                 " mouse up 360 700\n";
-            f += 8;
-        }
-    }
-    return s + "@" + std::to_string(kRunFrames) + " state\n@" + std::to_string(kRunFrames + 1) +
-           " quit\n";
-}
 
 // After a restart: whatever game comes back is counted and left (which records it), then the
 // state is read.
@@ -92,7 +72,7 @@ protected:
 TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
     TempDir scripts;
     const std::string play = scripts.File("play.txt"), restart = scripts.File("restart.txt");
-    std::ofstream(play) << TwoGamesScript();
+    std::ofstream(play) << test::TwoGamesScript();
     std::ofstream(restart) << kRestartScript;
 
     // The run without a kill: its games and the flushes it makes.
