@@ -63,7 +63,7 @@ protected:
         args.insert(args.end(), env.begin(), env.end());
         args.insert(args.end(),
                     {GameBinary(), "--headless", "--size", "720x1280", "--seed", "21", "--lang",
-                     "en", "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
+                     "en", "--log-level", "info", "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
                      "--script", script});
         return args;
     }
