@@ -28,13 +28,14 @@ using test::TempDir;
 
 constexpr int kSpreadPoints = 5;
 
-// After a restart: whatever game comes back is counted and left (which records it), then the
-// state is read.
+// After a restart: whatever game comes back is counted and left, and its name entry signed
+// (which records it), then the state is read.
 const char* kRestartScript =
     "@130 mouse down 360 700\n@131 mouse up 360 700\n"
     "@170 mouse down 360 700\n@171 mouse up 360 700\n"
     "@300 mouse down 360 700\n@301 mouse up 360 700\n"
-    "@380 state\n@381 quit\n";
+    "@330 key down Return\n@331 key up Return\n"
+    "@420 state\n@421 quit\n";
 
 std::vector<std::string> Entries(const std::string& master) {
     std::vector<std::string> out;

@@ -5,10 +5,11 @@
 
 namespace pellix::test {
 
-constexpr int kRunFrames = 1300;  // the simple player below has recorded two games by then
+constexpr int kRunFrames = 1500;  // the simple player below has recorded two games by then
 
-// Play on the title, then left, down, right, down with a tap on the board after every tenth
-// move: the tap counts a lost game and then starts the next, so games follow one another.
+// Play on the title, then left, down, right, down with a tap on the board and Return after every
+// tenth move: the tap counts a lost game and then leaves it, Return signs the name entry (which
+// records the game), so games follow one another.
 inline std::string TwoGamesScript() {
     std::string s = "@110 mouse down 360 1195\n@111 mouse up 360 1195\n";
     const char* keys[] = {"Left", "Down", "Right", "Down"};
@@ -19,7 +20,8 @@ inline std::string TwoGamesScript() {
         f += 8;
         if (++i % 10 == 0) {
             s += "@" + std::to_string(f) + " mouse down 360 700\n@" + std::to_string(f + 1) +
-                 " mouse up 360 700\n";
+                 " mouse up 360 700\n@" + std::to_string(f + 4) + " key down Return\n@" +
+                 std::to_string(f + 5) + " key up Return\n";
             f += 8;
         }
     }
