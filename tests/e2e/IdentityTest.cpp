@@ -31,9 +31,9 @@ TEST(IdentityTest, ADamagedDeviceIdOrAccountFileKeepsTheFormerIdentity) {
     auto run = [&](const std::string& script) {
         const std::string file = dir.File("script.txt");
         std::ofstream(file) << script;
-        auto r = RunProcess({GameBinary(), "--headless", "--size", "720x1280", "--seed", "21",
-                             "--lang", "en", "--data-dir", dir.File("data"), "--service-dir",
-                             dir.File("service"), "--script", file});
+        auto r = RunProcess({GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280",
+                             "--seed", "21", "--lang", "en", "--data-dir", dir.File("data"),
+                             "--service-dir", dir.File("service"), "--script", file});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         json last;
         std::istringstream lines(r.out);

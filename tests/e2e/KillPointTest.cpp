@@ -63,9 +63,9 @@ protected:
                                          "ASAN_OPTIONS=verify_asan_link_order=0"};
         args.insert(args.end(), env.begin(), env.end());
         args.insert(args.end(),
-                    {GameBinary(), "--headless", "--size", "720x1280", "--seed", "21", "--lang",
-                     "en", "--log-level", "info", "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
-                     "--script", script});
+                    {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280",
+                     "--seed", "21", "--lang", "en", "--log-level", "info", "--data-dir",
+                     dir.File("data"), "--service-dir", dir.File("service"), "--script", script});
         return args;
     }
 };
