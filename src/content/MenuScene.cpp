@@ -30,6 +30,7 @@
 #include "text/LocalizedText.h"
 #include "text/LocalizedTextSettings.h"
 #include "text/Localizer.h"
+#include "tutorial/TutorialSkipMenu.h"
 
 namespace pellix {
 namespace {
@@ -341,6 +342,9 @@ GameObject* BuildSecondaryMenus() {
     AddDialog<ConfirmQuitAppMenu>(
         root, "ConfirmQuitApp", "Confirm_QuitApp_Title", nullptr, goBack,
         {"Quit", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Quit"});
+    AddDialog<TutorialSkipMenu>(
+        root, "ConfirmSkipTutorial", "Confirm_SkipTutorial_Title", "Confirm_SkipTutorial_Desc",
+        goBack, {"Skip", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Skip"});
     AddDialog<ConfirmDeleteMenu>(
         root, "ConfirmDelete", "Confirm_Delete_Title", "Confirm_Delete_Desc", goBack,
         {"Delete", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Delete"});

@@ -183,6 +183,7 @@ GameObject* BuildTutorial() {
 
 void RegisterTutorialScene() {
     Resources::RegisterBuilder(MenuPaths::kTutorial, [] { return BuildTutorial(); });
+    Tutorial::RegisterState();
 }
 
 }  // namespace pellix

@@ -5,6 +5,7 @@ namespace pellix::MenuPaths {
 
 inline constexpr const char* kConfirmDelete = "Menus/ConfirmDelete";
 inline constexpr const char* kConfirmQuit = "Menus/ConfirmQuit";
+inline constexpr const char* kConfirmSkipTutorial = "Menus/ConfirmSkipTutorial";
 inline constexpr const char* kConfirmQuitApp = "Menus/ConfirmQuitApp";
 inline constexpr const char* kEndGame = "Menus/EndGame";
 inline constexpr const char* kMore = "Menus/More";

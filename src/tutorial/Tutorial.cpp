@@ -17,8 +17,10 @@
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
 #include "presentation/Tile.h"
+#include "startup/Loader.h"
 #include "text/LetterSpacer.h"
 #include "tutorial/TutorialPages.h"
+#include "tutorial/TutorialSkipMenu.h"
 #include "util/KaHelp.h"
 
 namespace pellix {
@@ -32,21 +34,21 @@ MidgameMenu* MidMenu() {
 void Tutorial::Awake() {
     instance_ = this;
     GameSeams::Install(static_cast<TutorialSeam*>(this));
-    StateRegistry::Register("tutorial", [] {
-        const Tutorial* t = I();
-        return t && t->isActive_ && !t->pageName_.empty() ? nlohmann::json(t->pageName_).dump()
-                                                          : std::string("null");
-    });
     isActive_ = false;
     gameObject()->SetActive(false);
 }
 
 void Tutorial::OnDestroy() {
     GameSeams::Uninstall(static_cast<TutorialSeam*>(this));
-    if (instance_ == this) {
-        instance_ = nullptr;
-        StateRegistry::Unregister("tutorial");
-    }
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Tutorial::RegisterState() {
+    StateRegistry::Register("tutorial", [] {
+        const Tutorial* t = I();
+        return t && t->isActive_ && !t->pageName_.empty() ? nlohmann::json(t->pageName_).dump()
+                                                          : std::string("null");
+    });
 }
 
 // ---- Start ----
@@ -54,6 +56,7 @@ void Tutorial::OnDestroy() {
 void Tutorial::Prep(bool firstRun) {
     firstRun_ = firstRun;
     ended_ = false;
+    barShown_ = false;
     isActive_ = false;
     allowNoSpawn_ = false;
     if (MidgameMenu* mid = MidMenu()) mid->QuickHide();
@@ -165,6 +168,7 @@ void Tutorial::RunEntryScript() {
         if (MidgameMenu* mid = MidMenu()) {
             mid->QuickShow();
             mid->Appear1();
+            barShown_ = true;
         }
 }
 
@@ -173,11 +177,18 @@ void Tutorial::Update() {
     Pellix* p = Pellix::I();
     if (!p) return;
     // Leaving early: the question comes up; the board waits behind it.
-    if (skipMenu && !skipMenu->activated &&
-        (Menu::BackKeyDown() || Kavra::KavraInput::IsActionDown("Menu/Back"))) {
-        skipMenu->Activate(nullptr);
-        return;
-    }
+    if ((Menu::BackKeyDown() || Kavra::KavraInput::IsActionDown("Menu/Back")) &&
+        !Menu::CameraMoving())
+        if (Loader* loader = Loader::I()) {
+            // The question lives in the secondary menus, loaded on first need.
+            loader->WaitForAsyncLoad(Loader::kMenuScene, [this] {
+                TutorialSkipMenu* question = TutorialSkipMenu::Load();
+                if (!isActive_ || !question || question->activated) return;
+                // The bar is the board's menu: the question returns to it.
+                question->Activate(MidMenu());
+            });
+            return;
+        }
     const int previous = numMoves_;
     numMoves_ = Pellix::numMoves;
     if (numMovesTilNext_ > 0 && Pellix::numMoves >= lastNumMoves_ + numMovesTilNext_) {
@@ -235,7 +246,7 @@ void Tutorial::End() {
     gameObject()->SetActive(false);
     if (MidgameMenu* mid = MidMenu()) {
         // Left early, the bar never came down: it comes now, whole.
-        if (!mid->activated) mid->QuickShow();
+        if (!barShown_) mid->QuickShow();
         mid->Appear2();
     }
     {
@@ -244,6 +255,8 @@ void Tutorial::End() {
     }
     // The board is the player's first game now; it is kept like any other.
     if (p) {
+        // Left before any card was rigged, the next card is drawn now.
+        if (p->futureValue <= 0) p->PredictFuture(0);
         p->FindGold();
         p->SaveGame();
     }

@@ -28,7 +28,6 @@ public:
     GameObject* tutorials = nullptr;     // parent of the page objects
     GameObject* walls = nullptr;         // the board's side walls picture (may be missing)
     GameObject* defaultTitle = nullptr;  // the title art of the first page (may be missing)
-    Menu* skipMenu = nullptr;            // the "leave the tutorial?" question (may be missing)
     float congratsAppearTime = 0.75f;
     float topAppearTime = 1;
     float botAppearDelay = 0.5f;
@@ -40,6 +39,9 @@ public:
 
     // The instance while it exists, also while hidden.
     static Tutorial* I() { return instance_; }
+
+    // The state's "tutorial": the current page's name, or null (also before it is ever built).
+    static void RegisterState();
 
     void Awake() override;
     void OnDestroy() override;
@@ -99,6 +101,7 @@ private:
     int textSerial_ = 0;  // grows with every page's texts and every hiding
     bool firstRun_ = false;
     bool ended_ = false;
+    bool barShown_ = false;  // the last page brought the bar's middle piece
 };
 
 }  // namespace pellix
