@@ -34,8 +34,20 @@ bool Texture::LoadFile(const std::string& absolutePath) {
            Decode(bytes.data(), bytes.size());
 }
 
+bool Texture::RestorePixels() {
+    if (pixels.size() >= size_t(width) * height * 4 && !pixels.empty()) return true;
+    if (sourceFile.empty()) return false;
+    std::vector<uint8_t> bytes;
+    return Resources::LoadBytes(sourceFile, bytes) && Decode(bytes.data(), bytes.size());
+}
+
+void Texture::DropPixels() {
+    std::vector<uint8_t>().swap(pixels);
+}
+
 uint32_t Texture::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (pixels.size() < size_t(width) * height * 4) return 0;
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }

@@ -31,6 +31,14 @@ public:
     mutable void* deviceHandle = nullptr;  // owned by the draw device
     mutable unsigned deviceVersion = 0;
 
+    // A picture read from a resource file may give up its pixels once the draw device holds it
+    // (big atlases would otherwise sit in memory twice); the device reads them again from
+    // `sourceFile` when it must upload once more (a new renderer, a resized offscreen surface).
+    std::string sourceFile;  // resource path it was decoded from
+    bool dropPixelsAfterUpload = false;
+    bool RestorePixels();  // true when the pixels are (again) in memory
+    void DropPixels();
+
     void MarkChanged() { ++version; }
     uint32_t Pixel(int x, int y) const;  // 0xRRGGBBAA
 };

@@ -122,12 +122,16 @@ void SdlDrawDevice::Clear(Color c) {
 }
 
 SDL_Texture* SdlDrawDevice::Upload(const Texture* texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < size_t(texture->width) * texture->height * 4)
-        return nullptr;
+    if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
     auto it = textures_.find(texture);
     SDL_Texture* sdl = it != textures_.end() ? it->second : nullptr;
     if (sdl && texture->deviceVersion == texture->version) return sdl;
+    // A picture that gave up its pixels after an earlier upload reads them again. The pixels
+    // are the texture's cache, not its meaning, so the device may refill them.
+    Texture* mutableTexture = const_cast<Texture*>(texture);
+    if (texture->pixels.size() < size_t(texture->width) * texture->height * 4 &&
+        !mutableTexture->RestorePixels())
+        return nullptr;
     if (sdl) {
         int w = 0, h = 0;
         SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h);
@@ -150,6 +154,7 @@ SDL_Texture* SdlDrawDevice::Upload(const Texture* texture) {
     SDL_UpdateTexture(sdl, nullptr, texture->pixels.data(), texture->width * 4);
     texture->deviceHandle = sdl;
     texture->deviceVersion = texture->version;
+    if (texture->dropPixelsAfterUpload) mutableTexture->DropPixels();
     return sdl;
 }
 

@@ -50,6 +50,8 @@ std::unique_ptr<Texture> DecodeFile(const std::string& file, const std::string& 
         return nullptr;
     }
     t->name = name;
+    t->sourceFile = file;
+    t->dropPixelsAfterUpload = true;
     return t;
 }
 
