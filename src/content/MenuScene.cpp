@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "content/FontTables.h"
+#include "content/MenuParts.h"
+#include "content/MoreScene.h"
 #include "content/PostGameScene.h"
 #include "content/TutorialScene.h"
 #include "engine/GameObject.h"
@@ -65,6 +67,11 @@ constexpr std::pair<Language, float> kLabelRise[] = {
     {Language::ChineseTraditional, 1.2f},
 };
 
+}  // namespace
+
+// The pieces every menu page is made of; MenuParts.h lists them for the other menu scenes.
+namespace MenuParts {
+
 Color Role(PellixColor c) {
     return PaletteColors::GetColor(c);
 }
@@ -80,7 +87,7 @@ Color PageText() {
 }
 
 TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture,
-                        Vec3 at, Vec2 scale = {1, 1}, Color color = Color::White()) {
+                        Vec3 at, Vec2 scale, Color color) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* s = go->AddComponent<TwoDeeSprite>();
@@ -106,7 +113,7 @@ Language CurrentLanguage() {
 // A text in the game's font that follows the language; `fitWidth` shrinks a long translation
 // to fit (or wraps it when `wrap`).
 LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const std::string& key,
-                           Vec3 at, float size, float fitWidth, Color color, bool wrap = false) {
+                           Vec3 at, float size, float fitWidth, Color color, bool wrap) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* t = go->AddComponent<LetterSpacer>();
@@ -135,16 +142,6 @@ LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const st
     return t;
 }
 
-struct ButtonSpec {
-    std::string name;
-    std::string picture;  // the up picture; the held one adds "DN"
-    Vec3 at;
-    Vec2 size;
-    float scale = 1;
-    std::string labelKey;  // empty: an icon button
-    Color labelColor = Color::White();
-};
-
 SimpleButton* AddButton(GameObject* parent, const ButtonSpec& spec) {
     TwoDeeSprite* s = AddSprite(parent, spec.name, spec.picture, spec.at, {spec.scale, spec.scale});
     // The label first: the button takes its offset from the label when it wakes.
@@ -168,6 +165,11 @@ SimpleButton* AddButton(GameObject* parent, const ButtonSpec& spec) {
     go->SetActive(true);
     return b;
 }
+
+}  // namespace MenuParts
+
+namespace {
+using namespace MenuParts;
 
 // Places the bars on the view's top and bottom edges and spreads the buttons over its width,
 // whenever the view changes size.
@@ -348,6 +350,7 @@ GameObject* BuildSecondaryMenus() {
     AddDialog<ConfirmDeleteMenu>(
         root, "ConfirmDelete", "Confirm_Delete_Title", "Confirm_Delete_Desc", goBack,
         {"Delete", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Delete"});
+    BuildMoreMenus(root);
     return root;
 }
 

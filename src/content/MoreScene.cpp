@@ -1,0 +1,221 @@
+#include "content/MoreScene.h"
+
+#include <string>
+
+#include "content/FontTables.h"
+#include "content/MenuParts.h"
+#include "engine/GameObject.h"
+#include "engine/StateRegistry.h"
+#include "menus/ClearMenu.h"
+#include "menus/MoreMasterMenu.h"
+#include "menus/MoreOptionsMenu.h"
+#include "menus/Plaque.h"
+#include "menus/PlaqueSupply.h"
+#include "menus/SimpleButton.h"
+#include "presentation/GameCamera.h"
+#include "presentation/TwoDeeSprite.h"
+#include "text/LetterSpacer.h"
+#include "text/LocalizedText.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pellix {
+namespace {
+using namespace MenuParts;
+
+constexpr float kTopBarHeight = 112, kBottomBarHeight = 150, kBarDepth = -200;
+constexpr float kHeaderSize = 5.5f, kPageTextSize = 3.6f;
+constexpr float kBigButtonWidth = 208, kBigButtonHeight = 70;
+constexpr float kWhiteSize = 34;
+constexpr float kPlaqueScale = 1.5f;  // the plaque pictures are drawn for a smaller plaque
+constexpr float kPlaqueDepth = -20;
+constexpr float kSwipeSize = 3.2f;
+constexpr float kOptionRowStep = 130, kOptionIconX = -150, kOptionLabelX = 40, kOptionDotX = 200;
+
+// A text that is not translated (numbers, names): the face of the current language.
+LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
+                      int maxCharacters, float fitWidth = 0) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* t = go->AddComponent<LetterSpacer>();
+    FontTables::ApplyGameStyle(*t, CurrentLanguage());
+    t->characterSize = size;
+    t->letterSpacing = 0.8f * size;
+    t->spaceSize = 3;
+    t->maxCharacters = maxCharacters;
+    t->maxWidth = fitWidth;
+    t->centeredVertically = true;
+    t->originalColor = c;
+    t->colors.assign(size_t(maxCharacters), c);
+    return t;
+}
+
+// Keeps the carousel's bars on the view's top and bottom edges.
+class MoreLayout : public Component {
+public:
+    MoreMasterMenu* menu = nullptr;
+    TwoDeeSprite *topPanel = nullptr, *bottomPanel = nullptr;
+    Transform* bottomBar = nullptr;
+    Transform* swipe = nullptr;
+
+    void Start() override { Fit(); }
+    void LateUpdate() override {
+        if (GameCamera::GetWidth() != width_ || GameCamera::GetHeight() != height_) Fit();
+    }
+
+private:
+    void Fit() {
+        width_ = GameCamera::GetWidth();
+        height_ = GameCamera::GetHeight();
+        if (width_ <= 0 || height_ <= 0 || !menu) return;
+        for (TwoDeeSprite* s : {topPanel, bottomPanel}) {
+            if (!s) continue;
+            s->scaleX = (width_ + 40) / kWhiteSize;
+            s->Commit();
+        }
+        menu->topBarRestY = height_ / 2 - kTopBarHeight / 2;
+        if (menu->topBar && !menu->activated) menu->topBar->localPosition.y = menu->topBarRestY;
+        if (bottomBar) bottomBar->localPosition.y = -height_ / 2 + kBottomBarHeight / 2;
+        if (swipe) swipe->localPosition.y = -height_ / 2 + kBottomBarHeight + 40;
+    }
+    float width_ = -1, height_ = -1;
+};
+
+LetterSpacer* AddHeader(GameObject* bar, const std::string& name, const std::string& key) {
+    LetterSpacer* h = AddLocalized(bar, name, key, {0, 0, -4}, kHeaderSize, 560, PageText());
+    h->gameObject()->SetActive(false);
+    return h;
+}
+
+Plaque* BuildPlaque(GameObject* parent, int n) {
+    GameObject* go = GameObject::Create("Plaque" + std::to_string(n), parent);
+    go->transform.localPosition = {PlaqueSupply::kHidden, PlaqueSupply::kHidden, kPlaqueDepth};
+    auto* p = go->AddComponent<Plaque>();
+    const float s = kPlaqueScale;
+    p->background = AddSprite(go, "Background", "pellix_bg_score_gray", {0, 0, 4}, {s, s});
+    // The picture's well holds the cells 40 units apart across and 52 down (at its own size).
+    for (int i = 0; i < 16; ++i) {
+        const int col = i % 4, row = i / 4;
+        const Vec3 at{(-60 + 40.f * float(col)) * s, (83 - 52.f * float(row)) * s, 2};
+        p->tiles[i] = AddSprite(go, "Cell" + std::to_string(i), "pellix_score_rankC", at, {s, s});
+        p->numbers[i] = AddText(p->tiles[i]->gameObject(), "Number", {0, 0, -1}, 2.6f,
+                                Color::Black(), 5, 30 * s);
+        p->tris[i] = AddSprite(p->tiles[i]->gameObject(), "Marker", "pellix_score_triSymbol",
+                               {0, 0, -1}, {0.9f, 0.9f});
+    }
+    p->nameText = AddText(go, "Name", {0, 141 * s, 0}, 4.0f, Color::Black(), 32, 170 * s);
+    p->scoreText = AddText(go, "Score", {-40 * s, -130 * s, 0}, 4.2f, Color::Black(), 16, 110 * s);
+    p->timeText = AddText(go, "Time", {70 * s, -130 * s, 0}, 3.0f, Color::Black(), 16, 70 * s);
+    return p;
+}
+
+ClearMenu* BuildClearPage(GameObject* parent) {
+    GameObject* go = GameObject::Create("ClearPage", parent);
+    go->transform.localPosition = {0, 0, -10};
+    auto* page = go->AddComponent<ClearMenu>();
+    LetterSpacer* desc = AddLocalized(go, "Description", "MainMenu_Score_Delete_Desc", {0, 90, 0},
+                                      kPageTextSize, 480, PageText(), true);
+    page->fieldLocalizedText = desc->gameObject()->GetComponent<LocalizedText>();
+    page->button = AddButton(go, {"Clear", "pellix_btn_bigred", {0, -60, -5},
+                                  {kBigButtonWidth, kBigButtonHeight}, 1.2f,
+                                  "MainMenu_Score_Delete_Button"});
+    page->buttonLocalizedText = page->button->gameObject()->GetComponentInChildren<LocalizedText>(true);
+    page->buttons = {page->button};
+    return page;
+}
+
+OptionToggle AddToggle(GameObject* page, const std::string& button, const std::string& picture,
+                       const std::string& labelKey, float y) {
+    OptionToggle t;
+    t.name = picture;
+    GameObject* row = GameObject::Create(button + "Row", page);
+    row->transform.localPosition = {0, y, 0};
+    t.container = row;
+    t.button = AddButton(row, {button, "pellix_btn_" + picture + "Off", {kOptionIconX, 0, -5},
+                               {84, 90}, 1.1f, ""});
+    AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2}, kPageTextSize, 260, PageText());
+    t.circle = AddSprite(row, "State", "pellix_bg_audio_off", {kOptionDotX, 0, -2}, {0.6f, 0.6f});
+    return t;
+}
+
+MoreOptionsMenu* BuildOptionsPage(GameObject* parent) {
+    GameObject* go = GameObject::Create("OptionsPage", parent);
+    go->transform.localPosition = {0, 0, -10};
+    auto* page = go->AddComponent<MoreOptionsMenu>();
+    page->musicButton = AddToggle(go, "MusicButton", "audio_music", "Options_Music", kOptionRowStep);
+    page->sfxButton = AddToggle(go, "SfxButton", "audio_sfx", "Options_Sfx", 0);
+    page->nightButton = AddToggle(go, "NightButton", "night", "Options_Night", -kOptionRowStep);
+    page->buttons = {page->musicButton.button, page->sfxButton.button, page->nightButton.button};
+    GameObject* loading = GameObject::Create("PaletteLoading", go);
+    loading->transform.localPosition = {0, 0, -60};
+    page->whiteness = AddPanel(loading, "Whiteness", {0, 0, 1}, {4000, 4000}, Color::White());
+    page->paletteLoadingText =
+        AddText(loading, "Text", {0, 0, 0}, kHeaderSize, Role(PellixColor::TEXT_DARK), 48, 600);
+    page->paletteLoadingGO = loading;
+    loading->SetActive(false);
+    return page;
+}
+
+std::string MoreStateJson() {
+    MoreMasterMenu* m = MoreMasterMenu::Load();
+    if (!m || !m->activated || !m->gameObject()->activeInHierarchy()) return "null";
+    // The plaques in carousel order (index -1 first), as a player reads them.
+    auto plaques = nlohmann::json::array();
+    if (m->plaques)
+        for (const PlaqueSupply::PlaqueInfo& i : m->plaques->info)
+            plaques.push_back({{"score", i.score}, {"name", Plaque::ShownName(i.name)},
+                               {"recap", i.isRecap}});
+    return nlohmann::json{{"index", m->onIndex()},     {"minIndex", m->minIndex()},
+                          {"numMenus", m->numMenus()}, {"numPlaques", m->numPlaques()},
+                          {"plaques", plaques}}
+        .dump();
+}
+}  // namespace
+
+void BuildMoreMenus(GameObject* root) {
+    GameObject* go = GameObject::Create("More", root);
+    go->SetActive(false);
+    auto* menu = go->AddComponent<MoreMasterMenu>();
+    menu->moveDir = {0, -1, 0};  // one menu height below the board
+    auto* layout = go->AddComponent<MoreLayout>();
+    layout->menu = menu;
+
+    GameObject* top = GameObject::Create("TopBar", go);
+    top->transform.localPosition = {0, 500, kBarDepth};
+    layout->topPanel = AddPanel(top, "Panel", {0, 0, 2}, {700, kTopBarHeight}, BarColor());
+    menu->topBar = &top->transform;
+    menu->scoreHeader = AddHeader(top, "ScoreHeader", "More_Header_Scores");
+    menu->clearHeader = AddHeader(top, "ClearHeader", "More_Header_Clear");
+
+    GameObject* bottom = GameObject::Create("BottomBar", go);
+    bottom->transform.localPosition = {0, -500, kBarDepth};
+    layout->bottomPanel = AddPanel(bottom, "Panel", {0, 0, 2}, {700, kBottomBarHeight}, BarColor());
+    layout->bottomBar = &bottom->transform;
+    const Vec2 big{kBigButtonWidth, kBigButtonHeight};
+    SimpleButton* back = AddButton(bottom, {"Back", "pellix_btn_bigblue", {-120, 0, -5}, big, 0.9f,
+                                            "Button_Back"});
+    SimpleButton* retry = AddButton(bottom, {"Retry", "pellix_btn_bigblue", {-120, 0, -5}, big,
+                                             0.9f, "Button_Retry"});
+    SimpleButton* mainMenu = AddButton(bottom, {"MainMenu", "pellix_btn_bigorange", {120, 0, -5},
+                                                big, 0.9f, "Button_MainMenu"});
+    menu->buttonBack = back->gameObject();
+    menu->buttonRetry = retry->gameObject();
+    menu->buttons = {back, retry, mainMenu};
+
+    menu->swipe = AddText(go, "Swipe", {0, -300, -30}, kSwipeSize, PageText(), 48, 600);
+    layout->swipe = &menu->swipe->transform();
+
+    GameObject* supplyObj = GameObject::Create("PlaqueSupply", go);
+    auto* supply = supplyObj->AddComponent<PlaqueSupply>();
+    for (int i = 0; i < 3; ++i) supply->plaques.push_back(BuildPlaque(supplyObj, i));
+    menu->plaques = supply;
+
+    menu->clearMenu = BuildClearPage(go);
+    menu->subMenus.push_back(BuildOptionsPage(go));
+    menu->subHeaders.push_back(AddHeader(top, "OptionsHeader", "More_Header_Options"));
+
+    StateRegistry::Register("more", [] { return MoreStateJson(); });
+    go->SetActive(true);  // wakes, registers with the loader and hides itself
+}
+
+}  // namespace pellix
