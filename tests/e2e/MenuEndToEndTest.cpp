@@ -1,6 +1,6 @@
 // The menus through the headless binary, pressed the way a bot presses them: by tapping the
 // centre of a button's rectangle from the state's "buttons". The title screen, the bar, the
-// close question, Escape twice, and a paused game that survives being killed.
+// carousel, the close question, Escape thrice, and a paused game that survives being killed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -126,16 +126,18 @@ TEST_F(MenuEndToEnd, EveryButtonPressedThroughItsRectangleDoesItsPart) {
         SCOPED_TRACE(v.name);
         const std::string shots = keep ? std::string(keep) + "/menus-" + v.name : "";
         auto seen = Tour({{"MainMenu", "More"},
-                          {"ConfirmQuitAppMenu", "GoBack"},
+                          {"MoreMasterMenu", "MainMenu"},
                           {"MainMenu", "Play"},
                           {"MidgameMenu", "Pause"},
+                          {"MoreMasterMenu", "Back"},
                           {"MidgameMenu", "Stats"}},
                          v.args, shots);
-        ASSERT_EQ(seen.size(), 6u);
+        ASSERT_EQ(seen.size(), 7u);
         EXPECT_EQ(seen[3]["game"]["numMoves"], 0) << "Play deals a new game";
         EXPECT_EQ(seen[3]["game"]["state"], "PLAYING");
-        EXPECT_EQ(seen[5]["menu"], "MidgameMenu") << "pausing saves and stays in the game";
-        for (const json& b : seen[4]["buttons"]) EXPECT_TRUE(b["touchable"].get<bool>());
+        for (const json& b : seen[3]["buttons"]) EXPECT_TRUE(b["touchable"].get<bool>());
+        EXPECT_EQ(seen[5]["game"]["numMoves"], 0) << "Back resumes the paused game";
+        EXPECT_EQ(seen[6]["menu"], "MidgameMenu") << "the statistics screen is not built yet";
         // The tutorial button: the tutorial's first page on an empty board, no bar yet.
         auto tutorial = Tour({{"MainMenu", "Tutorial"}}, v.args);
         ASSERT_EQ(tutorial.size(), 2u);
@@ -145,28 +147,32 @@ TEST_F(MenuEndToEnd, EveryButtonPressedThroughItsRectangleDoesItsPart) {
     }
 }
 
-TEST_F(MenuEndToEnd, QuitOnTheCloseQuestionAndEscapeTwiceEndTheRun) {
+TEST_F(MenuEndToEnd, QuitOnTheCloseQuestionAndEscapeThriceEndTheRun) {
     auto title = Tour({}, {});
     ASSERT_EQ(title.size(), 1u);
-    const std::string more = Tap(kReady + 1, title[0], "More");
+    // "More" opens the carousel; Escape there asks whether to close the game.
+    const int asked = kReady + 2 * kSettle;
+    const std::string more = Tap(kReady + 1, title[0], "More") + "@" +
+                             std::to_string(kReady + kSettle) + " key down Escape\n@" +
+                             std::to_string(kReady + kSettle + 2) + " key up Escape\n";
     Fresh();
-    auto question = Run(more + "@" + std::to_string(kReady + kSettle) + " state\n@400 quit\n");
-    const json& q = question.at(kReady + kSettle);
+    auto question = Run(more + "@" + std::to_string(asked) + " state\n@600 quit\n");
+    const json& q = question.at(asked);
     ASSERT_EQ(q["menu"], "ConfirmQuitAppMenu");
     // "Quit" pressed: the run ends long before its last line, without an error.
     Fresh();
-    auto quit = Run(more + Tap(kReady + kSettle + 1, q, "Quit") + "@1000 state\n@1001 quit\n");
+    auto quit = Run(more + Tap(asked + 1, q, "Quit") + "@1000 state\n@1001 quit\n");
     EXPECT_EQ(quit.count(1000), 0u) << "the game closed";
-    // Escape twice from the title: the same.
+    // Escape three times from the title (the carousel, the question, the answer): the same.
     Fresh();
-    auto escapes =
-        Run("@" + std::to_string(kReady) + " key down Escape\n@" + std::to_string(kReady + 2) +
-            " key up Escape\n@" + std::to_string(kReady + kSettle) + " state\n@" +
-            std::to_string(kReady + kSettle + 1) + " key down Escape\n@" +
-            std::to_string(kReady + kSettle + 3) + " key up Escape\n@1000 state\n");
-    ASSERT_TRUE(escapes.count(kReady + kSettle));
-    EXPECT_EQ(escapes[kReady + kSettle]["menu"], "ConfirmQuitAppMenu");
-    EXPECT_EQ(escapes.count(1000), 0u) << "the second Escape closed the game";
+    std::string escapes;
+    for (int i = 0; i < 3; ++i)
+        escapes += "@" + std::to_string(kReady + i * kSettle) + " key down Escape\n@" +
+                   std::to_string(kReady + i * kSettle + 2) + " key up Escape\n";
+    auto closed = Run(escapes + "@" + std::to_string(asked) + " state\n@1000 state\n");
+    ASSERT_TRUE(closed.count(asked));
+    EXPECT_EQ(closed[asked]["menu"], "ConfirmQuitAppMenu");
+    EXPECT_EQ(closed.count(1000), 0u) << "the third Escape closed the game";
 }
 
 TEST_F(MenuEndToEnd, APausedGameSurvivesBeingKilledAndResumesWithItsBar) {

@@ -25,6 +25,7 @@
 #include "menus/ConfirmQuitAppMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MidgameMenu.h"
+#include "menus/MoreMasterMenu.h"
 #include "menus/SimpleButton.h"
 #include "menus/TutorialEntry.h"
 #include "persistence/KaRemember.h"
@@ -154,8 +155,8 @@ TEST_F(MenuScreensTest, TheTitleKeysReachEveryButton) {
     };
     const Case cases[] = {
         {"Enter plays", Key::Return, "MidgameMenu"},
-        {"M opens the menu", Key::M, "ConfirmQuitAppMenu"},
-        {"Escape opens the menu", Key::Escape, "ConfirmQuitAppMenu"},
+        {"M opens the menu", Key::M, "MoreMasterMenu"},
+        {"Escape opens the menu", Key::Escape, "MoreMasterMenu"},
         {"Tab starts the tutorial (no menu: the board and its pages)", Key::Tab, nullptr},
     };
     for (const Case& c : cases) {
@@ -255,13 +256,18 @@ TEST_F(MenuScreensTest, TheBarsButtonsWorkOnlyWhileTheBoardTakesMoves) {
 }
 
 TEST_F(MenuScreensTest, EscapeOnTheCloseQuestionQuitsAndBackspaceGoesBack) {
+    // Escape on the title opens the "more" menu, and Escape there asks whether to close.
+    Press(Key::Escape);
+    Frames(70);
+    MoreMasterMenu* more = MoreMasterMenu::Load();
+    ASSERT_TRUE(more && more->activated);
     Press(Key::Escape);
     Frames(70);
     ConfirmQuitAppMenu* q = ConfirmQuitAppMenu::Load();
     ASSERT_TRUE(q && q->activated);
     Press(Key::Backspace);
     Frames(70);
-    EXPECT_TRUE(main->activated);
+    EXPECT_TRUE(more->activated);
     EXPECT_FALSE(q->activated);
     EXPECT_FALSE(Engine::quitRequested());
     Press(Key::Escape);
@@ -271,6 +277,10 @@ TEST_F(MenuScreensTest, EscapeOnTheCloseQuestionQuitsAndBackspaceGoesBack) {
 }
 
 TEST_F(MenuScreensTest, NoButtonTakesAPressWhileTheCameraTravels) {
+    Press(Key::Escape);
+    Frames(70);
+    MoreMasterMenu* more = MoreMasterMenu::Load();
+    ASSERT_TRUE(more && more->activated);
     Press(Key::Escape);
     ConfirmQuitAppMenu* q = ConfirmQuitAppMenu::Load();
     ASSERT_TRUE(q && q->activated);
@@ -288,7 +298,7 @@ TEST_F(MenuScreensTest, NoButtonTakesAPressWhileTheCameraTravels) {
     EXPECT_TRUE(q->activated) << "a tap during the travel went through";
     Tap(goBack);
     Frames(60);
-    EXPECT_TRUE(main->activated) << "once the camera rests the press goes through";
+    EXPECT_TRUE(more->activated) << "once the camera rests the press goes through";
     EXPECT_FALSE(q->activated);
 }
 
