@@ -208,17 +208,21 @@ Routine NameMenu::Leave() {
 }
 
 void NameMenu::ShowMoreMenu(Menu* from) {
-    Loader* l = Loader::I();
-    Menu* more = l ? Registered(MenuPaths::kMore) : nullptr;
-    if (more) {
-        l->WaitForAsyncLoad(Loader::kMenuScene, [more, from] {
+    // The carousel lives in the secondary menu scene, which loads on its first request: it is
+    // looked up once that scene is there.
+    auto show = [from] {
+        if (Menu* more = Registered(MenuPaths::kMore)) {
             more->Activate(from);
-        });
-        return;
-    }
-    // No "more" menu in this build yet: the next game follows at once.
-    if (from) from->Deactivate();
-    if (Pellix* p = Pellix::I()) p->StartGame(true);
+            return;
+        }
+        // No "more" menu in this build: the next game follows at once.
+        if (from) from->Deactivate();
+        if (Pellix* p = Pellix::I()) p->StartGame(true);
+    };
+    if (Loader* l = Loader::I())
+        l->WaitForAsyncLoad(Loader::kMenuScene, show);
+    else
+        show();
 }
 
 }  // namespace pellix
