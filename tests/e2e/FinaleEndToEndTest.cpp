@@ -182,11 +182,9 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     ASSERT_TRUE(s.count(3500));
     EXPECT_TRUE(s[3500]["game"]["counted"].get<bool>());
     EXPECT_GT(s[3500]["game"]["score"].get<int>(), 0);
-    // The name is signed (Return), and the next game follows the plaque.
+    // The name is signed (Return), and the "more" carousel follows the plaque.
     ASSERT_TRUE(s.count(3720));
-    EXPECT_EQ(s[3720]["game"]["state"], "PLAYING");
-    EXPECT_FALSE(s[3720]["game"]["arranged"].get<bool>());
-    EXPECT_EQ(s[3720]["game"]["highestRank"].get<int>() < 12, true) << "a fresh deal";
+    EXPECT_EQ(s[3720]["menu"], "MoreMasterMenu");
 }
 
 TEST_F(FinaleEndToEnd, DraggingThe6144sTogetherAndBackFadesTheWhiteInAndOut) {

@@ -340,8 +340,8 @@ namespace {
 class GameOverRecords : public GameEndToEnd {};
 
 // The first game on a device: played to its end, counted, signed with a typed name, then the
-// next game starts; the name waits on the plaque of the game after.
-TEST_F(GameOverRecords, ABestCardIsARecordTheScoreIsSignedAndTheNextGameStartsWithAnEmptyScoreLine) {
+// "more" carousel shows its plaque; the name waits on the plaque of the game after.
+TEST_F(GameOverRecords, ABestCardIsARecordTheScoreIsSignedAndTheCarouselShowsIt) {
     const int lostFrame = FirstLostFrame();
     ASSERT_GT(lostFrame, 0);
     std::string s = MovesUntil(lostFrame);
@@ -376,11 +376,13 @@ TEST_F(GameOverRecords, ABestCardIsARecordTheScoreIsSignedAndTheNextGameStartsWi
     EXPECT_EQ(whole[t + 100]["menu"], "NameMenu");
     EXPECT_EQ(whole[t + 100]["name"]["text"], "Player") << "the translated default name";
     EXPECT_EQ(whole[t + 122]["name"]["text"], "AdaLovelace") << "typed, without the semicolon";
-    const json& next = st[t + 300];
-    EXPECT_EQ(next["state"], "PLAYING");
-    EXPECT_EQ(next["numMoves"], 0);
-    EXPECT_EQ(next["scoreLine"], "") << "the last game's score leaves the line";
-    EXPECT_TRUE(whole[t + 300]["name"].is_null());
+    // Signed: the "more" carousel shows the game in front, under that name.
+    const json& after = whole[t + 300];
+    EXPECT_EQ(after["menu"], "MoreMasterMenu");
+    ASSERT_FALSE(after["more"]["plaques"].empty());
+    EXPECT_EQ(after["more"]["plaques"][0]["name"], "AdaLovelace");
+    EXPECT_EQ(after["more"]["plaques"][0]["score"], score);
+    EXPECT_TRUE(after["name"].is_null());
 
     // The high-score list in the store holds the game under that name, once.
     std::string store;
@@ -392,8 +394,8 @@ TEST_F(GameOverRecords, ABestCardIsARecordTheScoreIsSignedAndTheNextGameStartsWi
     const size_t at = store.find(record);
     EXPECT_NE(at, std::string::npos) << "the score is signed";
 
-    // The next game's plaque starts with the name.
-    auto again = Run("@150 board 24 48 24 0 12 6 12 6 6 12 6 12 12 6 12 6 next 3\n"
+    // The next game (from the title: the carousel was left open) starts its plaque with the name.
+    auto again = RunNewGame("@150 board 24 48 24 0 12 6 12 6 6 12 6 12 12 6 12 6 next 3\n"
                      "@190 key down Right\n@192 key up Right\n"
                      "@250 mouse down 100 1200\n@251 mouse up 100 1200\n"
                      "@270 mouse down 100 1200\n@271 mouse up 100 1200\n"

@@ -18,6 +18,7 @@
 #include "input/InputSetup.h"
 #include "input/InputWatcher.h"
 #include "input/KaInput.h"
+#include "menus/MoreMasterMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/NameMenu.h"
 #include "menus/NameText.h"
@@ -281,7 +282,10 @@ TEST_F(PostGameScreensTest, TheNameStartsFromTheTranslationAndReturnTwiceRecords
     EXPECT_EQ(KaRemember::String("NameRecent"), "AdaLovelace and ");
     Frames(150);
     EXPECT_FALSE(name->activated);
-    EXPECT_EQ(Pellix::state, GameState::PLAYING) << "the next game follows the plaque";
+    MoreMasterMenu* more = MoreMasterMenu::Load();
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->activated) << "the carousel follows the plaque";
+    EXPECT_EQ(more->onIndex(), -1) << "on the game just signed";
 }
 
 TEST_F(PostGameScreensTest, AutosignWithAStoredNameRecordsAtOnceUnlessTheScoreIsARecord) {
