@@ -1,5 +1,6 @@
 #include "content/MoreScene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/FontTables.h"
@@ -16,8 +17,6 @@
 #include "presentation/TwoDeeSprite.h"
 #include "text/LetterSpacer.h"
 #include "text/LocalizedText.h"
-
-#include <nlohmann/json.hpp>
 
 namespace pellix {
 namespace {
@@ -116,10 +115,14 @@ ClearMenu* BuildClearPage(GameObject* parent) {
     LetterSpacer* desc = AddLocalized(go, "Description", "MainMenu_Score_Delete_Desc", {0, 90, 0},
                                       kPageTextSize, 480, PageText(), true);
     page->fieldLocalizedText = desc->gameObject()->GetComponent<LocalizedText>();
-    page->button = AddButton(go, {"Clear", "pellix_btn_bigred", {0, -60, -5},
-                                  {kBigButtonWidth, kBigButtonHeight}, 1.2f,
+    page->button = AddButton(go, {"Clear",
+                                  "pellix_btn_bigred",
+                                  {0, -60, -5},
+                                  {kBigButtonWidth, kBigButtonHeight},
+                                  1.2f,
                                   "MainMenu_Score_Delete_Button"});
-    page->buttonLocalizedText = page->button->gameObject()->GetComponentInChildren<LocalizedText>(true);
+    page->buttonLocalizedText =
+        page->button->gameObject()->GetComponentInChildren<LocalizedText>(true);
     page->buttons = {page->button};
     return page;
 }
@@ -131,8 +134,8 @@ OptionToggle AddToggle(GameObject* page, const std::string& button, const std::s
     GameObject* row = GameObject::Create(button + "Row", page);
     row->transform.localPosition = {0, y, 0};
     t.container = row;
-    t.button = AddButton(row, {button, "pellix_btn_" + picture + "Off", {kOptionIconX, 0, -5},
-                               {84, 90}, 1.1f, ""});
+    t.button = AddButton(
+        row, {button, "pellix_btn_" + picture + "Off", {kOptionIconX, 0, -5}, {84, 90}, 1.1f, ""});
     AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2}, kPageTextSize, 260, PageText());
     t.circle = AddSprite(row, "State", "pellix_bg_audio_off", {kOptionDotX, 0, -2}, {0.6f, 0.6f});
     return t;
@@ -142,7 +145,8 @@ MoreOptionsMenu* BuildOptionsPage(GameObject* parent) {
     GameObject* go = GameObject::Create("OptionsPage", parent);
     go->transform.localPosition = {0, 0, -10};
     auto* page = go->AddComponent<MoreOptionsMenu>();
-    page->musicButton = AddToggle(go, "MusicButton", "audio_music", "Options_Music", kOptionRowStep);
+    page->musicButton =
+        AddToggle(go, "MusicButton", "audio_music", "Options_Music", kOptionRowStep);
     page->sfxButton = AddToggle(go, "SfxButton", "audio_sfx", "Options_Sfx", 0);
     page->nightButton = AddToggle(go, "NightButton", "night", "Options_Night", -kOptionRowStep);
     page->buttons = {page->musicButton.button, page->sfxButton.button, page->nightButton.button};
@@ -163,10 +167,12 @@ std::string MoreStateJson() {
     auto plaques = nlohmann::json::array();
     if (m->plaques)
         for (const PlaqueSupply::PlaqueInfo& i : m->plaques->info)
-            plaques.push_back({{"score", i.score}, {"name", Plaque::ShownName(i.name)},
-                               {"recap", i.isRecap}});
-    return nlohmann::json{{"index", m->onIndex()},     {"minIndex", m->minIndex()},
-                          {"numMenus", m->numMenus()}, {"numPlaques", m->numPlaques()},
+            plaques.push_back(
+                {{"score", i.score}, {"name", Plaque::ShownName(i.name)}, {"recap", i.isRecap}});
+    return nlohmann::json{{"index", m->onIndex()},
+                          {"minIndex", m->minIndex()},
+                          {"numMenus", m->numMenus()},
+                          {"numPlaques", m->numPlaques()},
                           {"plaques", plaques}}
         .dump();
 }
@@ -192,12 +198,12 @@ void BuildMoreMenus(GameObject* root) {
     layout->bottomPanel = AddPanel(bottom, "Panel", {0, 0, 2}, {700, kBottomBarHeight}, BarColor());
     layout->bottomBar = &bottom->transform;
     const Vec2 big{kBigButtonWidth, kBigButtonHeight};
-    SimpleButton* back = AddButton(bottom, {"Back", "pellix_btn_bigblue", {-120, 0, -5}, big, 0.9f,
-                                            "Button_Back"});
-    SimpleButton* retry = AddButton(bottom, {"Retry", "pellix_btn_bigblue", {-120, 0, -5}, big,
-                                             0.9f, "Button_Retry"});
-    SimpleButton* mainMenu = AddButton(bottom, {"MainMenu", "pellix_btn_bigorange", {120, 0, -5},
-                                                big, 0.9f, "Button_MainMenu"});
+    SimpleButton* back =
+        AddButton(bottom, {"Back", "pellix_btn_bigblue", {-120, 0, -5}, big, 0.9f, "Button_Back"});
+    SimpleButton* retry = AddButton(
+        bottom, {"Retry", "pellix_btn_bigblue", {-120, 0, -5}, big, 0.9f, "Button_Retry"});
+    SimpleButton* mainMenu = AddButton(
+        bottom, {"MainMenu", "pellix_btn_bigorange", {120, 0, -5}, big, 0.9f, "Button_MainMenu"});
     menu->buttonBack = back->gameObject();
     menu->buttonRetry = retry->gameObject();
     menu->buttons = {back, retry, mainMenu};

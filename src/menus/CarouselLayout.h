@@ -18,7 +18,9 @@ struct CarouselLayout {
 
     float IndexToOffset(int i) const;
     int OffsetToIndex(float offset) const;
-    int Clamp(int i) const { return i < minIndex ? minIndex : (i > numMenus - 1 ? numMenus - 1 : i); }
+    int Clamp(int i) const {
+        return i < minIndex ? minIndex : (i > numMenus - 1 ? numMenus - 1 : i);
+    }
     // The nearest integer, ties to the even one (so a strip half-way between two plaques picks
     // the same one from either side).
     static int RoundEven(float v) { return int(std::nearbyint(v)); }

@@ -56,7 +56,8 @@ void MoreMasterMenu::Awake() {
 }
 
 CarouselLayout MoreMasterMenu::Layout() const {
-    CarouselLayout l = CarouselLayout::ForWidth(GameCamera::GetWidth(), GameCamera::IsPhoneWithNotch());
+    CarouselLayout l =
+        CarouselLayout::ForWidth(GameCamera::GetWidth(), GameCamera::IsPhoneWithNotch());
     l.numMenus = numMenus_;
     l.minIndex = minIndex_;
     l.showClearMenu = showClearMenu_;
@@ -153,7 +154,8 @@ void MoreMasterMenu::SetIndex(int i) {
 void MoreMasterMenu::RefreshActiveMenus() {
     for (int i = 0; i < int(subMenus.size()); ++i)
         subMenus[i]->gameObject()->SetActive(std::abs(i - screenIndex_) <= 1);
-    if (clearMenu) clearMenu->gameObject()->SetActive(showClearMenu_ && minIndex_ >= screenIndex_ - 1);
+    if (clearMenu)
+        clearMenu->gameObject()->SetActive(showClearMenu_ && minIndex_ >= screenIndex_ - 1);
 }
 
 void MoreMasterMenu::PlaceParts() {
@@ -179,12 +181,14 @@ void MoreMasterMenu::FollowTouches() {
             const Vec2 d = slide->startPos - slide->curPos;
             if (std::fabs(d.x) > kHorizontalRatio * std::fabs(d.y)) slidingHoriz_ = true;
             if (slide->moved && slidingHoriz_)
-                motion_.Drag(KaInput::WorldPos(slide->curPos).x - KaInput::WorldPos(slide->prevPos).x,
-                             Time::deltaTime);
+                motion_.Drag(
+                    KaInput::WorldPos(slide->curPos).x - KaInput::WorldPos(slide->prevPos).x,
+                    Time::deltaTime);
         }
     }
     newOrientation_ = false;
-    offsetDistance = std::fabs(motion_.curOffset - l.IndexToOffset(l.OffsetToIndex(motion_.targetOffset)));
+    offsetDistance =
+        std::fabs(motion_.curOffset - l.IndexToOffset(l.OffsetToIndex(motion_.targetOffset)));
     TouchArray<Flick>& flicks = KaInput::GetFlicks();
     for (int f = 0; f < flicks.Count(); ++f) {
         const Flick* flick = flicks.Get(f);

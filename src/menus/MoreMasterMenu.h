@@ -18,7 +18,7 @@ class LetterSpacer;
 
 class MoreMasterMenu : public Menu {
 public:
-    static constexpr float kHeaderRise = 150;     // an arriving header starts this far up
+    static constexpr float kHeaderRise = 150;  // an arriving header starts this far up
     static constexpr float kHeaderFadeTime = 0.15f;
     static constexpr float kHeaderSlideTime = 1;
 

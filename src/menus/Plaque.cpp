@@ -81,7 +81,8 @@ void Plaque::ApplyColors() {
         }
     }
     if (scoreText) scoreText->SetColor(Role(PellixColor::TEXT_SCORE));
-    if (nameText) nameText->SetColor(Role(isRecap_ ? PellixColor::COLOR_GOLD : PellixColor::TEXT_DARK));
+    if (nameText)
+        nameText->SetColor(Role(isRecap_ ? PellixColor::COLOR_GOLD : PellixColor::TEXT_DARK));
     if (timeText) timeText->SetColor(Role(PellixColor::TEXT_DARK));
 }
 

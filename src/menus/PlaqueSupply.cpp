@@ -31,7 +31,8 @@ constexpr float kEdge = 100;  // the first plaque's place beyond the pages' side
 void PlaqueSupply::Order(std::vector<PlaqueInfo>& infos) {
     std::stable_sort(infos.begin(), infos.end(),
                      [](const PlaqueInfo& a, const PlaqueInfo& b) { return a.score > b.score; });
-    auto recap = std::find_if(infos.begin(), infos.end(), [](const PlaqueInfo& i) { return i.isRecap; });
+    auto recap =
+        std::find_if(infos.begin(), infos.end(), [](const PlaqueInfo& i) { return i.isRecap; });
     if (recap != infos.end()) std::rotate(infos.begin(), recap, recap + 1);
 }
 

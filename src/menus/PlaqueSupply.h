@@ -26,7 +26,7 @@ public:
 
     std::vector<Plaque*> plaques;  // three, made by the scene
     std::vector<PlaqueInfo> info;
-    float plaqueSpacing = 600;     // set by the carousel from the view's width
+    float plaqueSpacing = 600;  // set by the carousel from the view's width
 
     PlaqueSupply() { frameCalls = false; }
 

@@ -34,10 +34,14 @@ public:
     json Tap(const json& state, const std::string& button, int wait) {
         for (const json& b : state["buttons"])
             if (b["name"] == button) {
-                const std::string at = " " + std::to_string(int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2)) +
-                                       " " + std::to_string(int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2)) + "\n";
-                return Send("@+1 mouse down" + at + "@+1 mouse up" + at + "@+" + std::to_string(wait) +
-                            " state\n");
+                const std::string at =
+                    " " +
+                    std::to_string(int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2)) +
+                    " " +
+                    std::to_string(int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2)) +
+                    "\n";
+                return Send("@+1 mouse down" + at + "@+1 mouse up" + at + "@+" +
+                            std::to_string(wait) + " state\n");
             }
         ADD_FAILURE() << "no button " << button << " on " << state["menu"];
         return state;
@@ -49,10 +53,10 @@ private:
 
 TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     TempDir dir;
-    PipedProcess game({GameBinary(), "--headless", "--size", "720x1280", "--seed", "3",
-                       "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
-                       "--script", "-"},
-                      dir.File("err.txt"));
+    PipedProcess game(
+        {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
+         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},
+        dir.File("err.txt"));
     ASSERT_TRUE(game.started());
     Player p(game);
     json s = p.Send("@110 state\n");
@@ -81,7 +85,8 @@ TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
         EXPECT_EQ(more["plaques"][0]["score"], score);
         EXPECT_NE(more["plaques"][0]["name"].get<std::string>().find(name), std::string::npos);
         std::vector<int> rest;
-        for (size_t i = 1; i < more["plaques"].size(); ++i) rest.push_back(more["plaques"][i]["score"]);
+        for (size_t i = 1; i < more["plaques"].size(); ++i)
+            rest.push_back(more["plaques"][i]["score"]);
         std::vector<int> best = scores;
         std::sort(best.rbegin(), best.rend());
         EXPECT_EQ(rest, best) << "the earlier games, best first";

@@ -25,7 +25,8 @@ TEST(CarouselLayout, TheClearingPageStandsBeyondThePlaquesFromTwoGamesOn) {
         int plaques, minIndex;
         bool clearing;
     };
-    for (const Case c : {Case{0, 0, false}, Case{1, -1, false}, Case{2, -3, true}, Case{12, -13, true}}) {
+    for (const Case c :
+         {Case{0, 0, false}, Case{1, -1, false}, Case{2, -3, true}, Case{12, -13, true}}) {
         const CarouselLayout l = Layout(3, c.plaques);
         EXPECT_EQ(l.minIndex, c.minIndex) << c.plaques;
         EXPECT_EQ(l.showClearMenu, c.clearing) << c.plaques;
