@@ -9,7 +9,8 @@ constexpr int kRunFrames = 1500;  // the simple player below has recorded two ga
 
 // Play on the title, then left, down, right, down with a tap on the board and Return after every
 // tenth move: the tap counts a lost game and then leaves it, Return signs the name entry (which
-// records the game), so games follow one another.
+// records the game), and a tap where the "more" menu's "Retry" stands, once the camera is there,
+// deals the next game, so games follow one another.
 inline std::string TwoGamesScript() {
     std::string s = "@110 mouse down 360 1195\n@111 mouse up 360 1195\n";
     const char* keys[] = {"Left", "Down", "Right", "Down"};
@@ -21,7 +22,8 @@ inline std::string TwoGamesScript() {
         if (++i % 10 == 0) {
             s += "@" + std::to_string(f) + " mouse down 360 700\n@" + std::to_string(f + 1) +
                  " mouse up 360 700\n@" + std::to_string(f + 4) + " key down Return\n@" +
-                 std::to_string(f + 5) + " key up Return\n";
+                 std::to_string(f + 5) + " key up Return\n@" + std::to_string(f + 70) +
+                 " mouse down 240 1205\n@" + std::to_string(f + 71) + " mouse up 240 1205\n";
             f += 8;
         }
     }
