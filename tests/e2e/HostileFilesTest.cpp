@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::GameBinary;
 using test::RunProcess;
+using test::SlowBuildFactor;
 using test::TempDir;
 
 enum class Folder { Data, Service, Assets };
@@ -183,7 +184,7 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
         ::setenv("PELLIX_ASSET_DIR", realAssets.c_str(), 1);
 
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_LT(seconds, kStartSeconds);
+        EXPECT_LT(seconds, kStartSeconds * SlowBuildFactor());
         const bool harmless = c.quietAtStart.count(kind.name) > 0;
         bool said = false;
         std::istringstream lines(r.err);

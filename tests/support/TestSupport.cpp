@@ -63,6 +63,17 @@ void RunFrames(int frames, float step) {
     for (int i = 0; i < frames; ++i) Engine::RunFrame(step);
 }
 
+double SlowBuildFactor() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 4.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 4.0;
+#endif
+#endif
+    return 1.0;
+}
+
 std::string AssetDir() {
     if (const char* env = std::getenv("PELLIX_ASSET_DIR")) return env;
     return PELLIX_TEST_ASSET_DIR;
@@ -86,7 +97,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutSecond
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(int64_t(timeoutSeconds * 1000 * SlowBuildFactor()));
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
     char buf[4096];
@@ -193,7 +205,8 @@ void PipedProcess::CloseInput() {
 }
 
 std::optional<std::string> PipedProcess::ReadLine(int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(int64_t(timeoutMs * SlowBuildFactor()));
     for (;;) {
         if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
             std::string line = buffer_.substr(0, end);
@@ -214,7 +227,8 @@ std::optional<std::string> PipedProcess::ReadLine(int timeoutMs) {
 
 int PipedProcess::Wait(int timeoutMs) {
     if (pid_ <= 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(int64_t(timeoutMs * SlowBuildFactor()));
     int status = 0;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -28,6 +28,10 @@ void ResetEngine(unsigned long long seed = 1234);
 // Runs `frames` frames at a fixed step of `step` seconds.
 void RunFrames(int frames, float step = 1.0f / 60.0f);
 
+// How much longer than the plain build a run of the binary may take: the sanitizer build runs the
+// game several times slower, so time limits on child processes scale by this factor there.
+double SlowBuildFactor();
+
 // The asset folder of this build, and the path of the game binary (for end-to-end tests).
 std::string AssetDir();
 std::string GameBinary();
