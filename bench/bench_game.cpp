@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "audio/VoiceCore.h"
+#include "engine/AudioClip.h"
 #include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -68,6 +70,15 @@ struct GameFixture {
         game = Pellix::I();
         SetBoard();
         Frames(40);  // every card has settled and every buffer has its size
+        WaitForVoices();
+    }
+    // A steady frame comes after loading: the background decoder has every voice line ready,
+    // so a card speaking never decodes on the game's thread.
+    static void WaitForVoices() {
+        for (const VoiceProfile& p : VoiceCore::profiles)
+            for (const VoiceOptions* o : {&p.greetings, &p.idle, &p.interest, &p.nope})
+                for (const AudioClip* clip : o->clips)
+                    if (clip) clip->EnsureDecoded();
     }
     ~GameFixture() {
         Engine::Reset();

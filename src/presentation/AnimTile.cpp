@@ -383,7 +383,13 @@ void AnimTile::SetupAnimation(const std::string& aniName, bool flip) {
     setupName_ = aniName;
     setupRank_ = rank;
     OwnData(face, d.allLayouts[layout], true, flip, false);
-    faceAnim->animationName = "ani_rank" + std::to_string(rank) + "_" + aniName;
+    // Written in place (the name's room is made once, on Awake): a card starting to speak
+    // allocates nothing.
+    std::string& name = faceAnim->animationName;
+    name.assign("ani_rank");
+    name += std::to_string(rank);
+    name += '_';
+    name += aniName;
     faceAnim->numFrames = d.frames.allData[anim];
 }
 

@@ -29,6 +29,11 @@ TwoDeeAnimation::TwoDeeAnimation(const TwoDeeAnimation& o)
 
 void TwoDeeAnimation::Awake() {
     if (!sprite) sprite = gameObject()->GetComponent<TwoDeeSprite>();
+    // The meter's buffer and room for the names are made here, so a card that starts speaking
+    // or changes its face allocates nothing.
+    samples.assign(static_cast<size_t>(std::max(numSamples, 1)), 0.0f);
+    for (std::string* s : {&animationName, &lastAnimation, &resolvedName_, &firstName_})
+        s->reserve(kNameRoom);
     if (playOnAwake && !animationName.empty()) Play(1);
 }
 
@@ -45,8 +50,9 @@ bool TwoDeeAnimation::Resolve() {
     if (resolvedName_ == animationName && resolvedAtlas_ == sprite->atlasIndex() &&
         firstTexture_ >= 0)
         return true;
-    const std::string first = numFrames == 0 ? animationName : animationName + "0001";
-    firstTexture_ = sprite->GetTextureIndex(first);
+    firstName_.assign(animationName);
+    if (numFrames != 0) firstName_ += "0001";
+    firstTexture_ = sprite->GetTextureIndex(firstName_);
     resolvedName_ = animationName;
     resolvedAtlas_ = sprite->atlasIndex();
     return firstTexture_ >= 0;

@@ -63,6 +63,8 @@ private:
     bool playing_ = false;
     int firstTexture_ = -1;
     std::string resolvedName_;
+    std::string firstName_;  // the name of the first frame's picture
+    static constexpr size_t kNameRoom = 48;
     int resolvedAtlas_ = -1;
 };
 
