@@ -25,6 +25,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/PaletteSwapper.h"
+#include "presentation/SolidRect.h"
 #include "presentation/TwoDeeSprite.h"
 #include "startup/Loader.h"
 #include "text/FontStyle.h"
@@ -177,9 +178,9 @@ class MenuLayout : public Component {
 public:
     MainMenu* mainMenu = nullptr;
     MidgameMenu* midMenu = nullptr;
-    TwoDeeSprite *titlePanel = nullptr, *titleLine = nullptr;
-    TwoDeeSprite *buttonPanel = nullptr, *buttonLine = nullptr;
-    TwoDeeSprite *midPanel = nullptr, *midLine = nullptr;
+    SolidRect *titlePanel = nullptr, *titleLine = nullptr;
+    SolidRect *buttonPanel = nullptr, *buttonLine = nullptr;
+    SolidRect *midPanel = nullptr, *midLine = nullptr;
     SimpleButton *play = nullptr, *more = nullptr, *tutorial = nullptr;
     SimpleButton *pause = nullptr, *stats = nullptr;
 
@@ -213,8 +214,8 @@ private:
         const float spread = landscape ? kLandscapeButtonSpread : 1.0f;
         // A wide view puts the next card at the top of the view: the bar keeps only its buttons
         // in the corners, so it never covers the preview.
-        if (midPanel) midPanel->SetVisible(!landscape);
-        if (midLine) midLine->SetVisible(!landscape);
+        if (midPanel) midPanel->gameObject()->SetActive(!landscape);
+        if (midLine) midLine->gameObject()->SetActive(!landscape);
         SetX(more, kMoreX * spread);
         SetX(tutorial, kTutorialX * spread);
         SetX(play, kPlayX);
@@ -227,10 +228,9 @@ private:
                 midMenu->topBar->SetPosition(midMenu->GetTopBarOffscreenPosition());
         }
     }
-    static void Stretch(TwoDeeSprite* s, float w, float h) {
+    static void Stretch(SolidRect* s, float w, float h) {
         if (!s) return;
-        s->scaleX = w / kWhiteSize;
-        s->scaleY = h / kWhiteSize;
+        s->size = {w, h};
         s->Commit();
     }
     static void SetX(SimpleButton* b, float x) {
@@ -242,14 +242,26 @@ private:
     float width_ = -1, height_ = -1;
 };
 
+// A filled rectangle: a bar spans the whole view, far wider than any picture could be
+// stretched and still drawn exactly by the software renderer.
+SolidRect* AddFill(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* r = go->AddComponent<SolidRect>();
+    r->size = size;
+    r->color = c;
+    r->Commit();
+    return r;
+}
+
 // A bar: a panel with a thin line along its edge facing the board (`lineUp` for a bottom bar).
 GameObject* AddBar(GameObject* parent, const std::string& name, float height, bool lineUp,
-                   TwoDeeSprite** panel, TwoDeeSprite** line) {
+                   SolidRect** panel, SolidRect** line) {
     GameObject* bar = GameObject::Create(name, parent);
     bar->transform.localPosition = {0, 0, kBarDepth};
-    *panel = AddPanel(bar, "Panel", {0, 0, 2}, {700, height}, BarColor());
+    *panel = AddFill(bar, "Panel", {0, 0, 2}, {700, height}, BarColor());
     const float edge = (lineUp ? 1.f : -1.f) * (height / 2 - kBarEdgeLine / 2);
-    *line = AddPanel(bar, "Edge", {0, edge, 1}, {700, kBarEdgeLine}, BarLineColor());
+    *line = AddFill(bar, "Edge", {0, edge, 1}, {700, kBarEdgeLine}, BarLineColor());
     return bar;
 }
 
