@@ -69,6 +69,9 @@ struct GameFixture {
         Frames(40);  // the game starts and its first move delay passes
         game = Pellix::I();
         SetBoard();
+        // The first check for a due hint reads the player's counts into the store's cache: it
+        // falls in these frames, not in the measured ones.
+        game->lastHintTime = Time::time - game->hintDelay;
         Frames(40);  // every card has settled and every buffer has its size
         WaitForVoices();
     }

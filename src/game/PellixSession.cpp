@@ -29,6 +29,9 @@
 
 namespace pellix {
 namespace {
+// Read on every playing frame once a hint is due: made once, so asking allocates nothing.
+const std::string kGamesSinceTutorialKey = "GamesSinceTutorial";
+const std::string kRecordRankKey = "RecordRank";
 constexpr int kHeadStartMinRank = 5;
 constexpr int kHeadStartMaxRank = 13;
 constexpr float kDealDelayStep = 0.025f;
@@ -419,8 +422,8 @@ void Pellix::Update() {
             if (Time::time - lastHintTime >= hintDelay && !shortBoard && canMove &&
                 !GameSeams::Tutorial().IsActive() && !GameSeams::Menus().NewCardShowing() &&
                 completedTutorial &&
-                (KaRemember::Int("GamesSinceTutorial") < kNewPlayerGames ||
-                 KaRemember::Int("RecordRank") < kNewPlayerRank))
+                (KaRemember::Int(kGamesSinceTutorialKey) < kNewPlayerGames ||
+                 KaRemember::Int(kRecordRankKey) < kNewPlayerRank))
                 StartHint("");
             break;
         }
