@@ -90,6 +90,7 @@ void Ending::RegisterState() {
         j["progress"] = currentP_;
         j["cards"] = cardsInFlight();
         j["launched"] = launched_;
+        j["flying"] = cardFlying_;
         j["pool"] = poolSize();
         return j.dump();
     });
@@ -122,6 +123,7 @@ void Ending::GetReady() {
     hasEnded = false;
     goalP_ = currentP_ = 0;
     launched_ = createdLate_ = 0;
+    cardFlying_ = false;
     Choir::complete = false;
     if (choir) choir->stop = false;
 }
@@ -222,6 +224,7 @@ Routine Ending::BeginCo() {
     KaAudio::Play(endingJingle ? endingJingle : GameSound::sound.endingJingle, kJingleVolume, true);
 
     if (!card) co_return;
+    cardFlying_ = true;
     Transform& big = *card->trans;
     // To the centre.
     const Vec3 from = big.position();

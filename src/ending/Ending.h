@@ -152,6 +152,7 @@ private:
     std::array<int, 16> frames_{};  // picture index per value rank (0 = the final card)
     int finalFrame_ = -1;
     int launched_ = 0, createdLate_ = 0;
+    bool cardFlying_ = false;  // the big card has left for the centre
 };
 
 }  // namespace pellix

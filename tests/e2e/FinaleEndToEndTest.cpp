@@ -141,9 +141,9 @@ protected:
 
 TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     std::string log;
-    auto s = Run(Board() + Move(kMoveFrame) + DismissCard(400, 3110) + StatesEvery(151, 3400, 10) + Tap(3400) +
-                     StatesEvery(3500, 3500, 1) + Tap(3510) +
-                     "@3520 key down Return\n@3522 key up Return\n@3720 state\n@3721 quit\n",
+    auto s = Run(Board() + Move(kMoveFrame) + DismissCard(400, 1770) + StatesEvery(151, 2000, 10) + Tap(2000) +
+                     StatesEvery(2100, 2100, 1) + Tap(2110) +
+                     "@2120 key down Return\n@2122 key up Return\n@2320 state\n@2321 quit\n",
                  &log);
     ASSERT_TRUE(s.count(151));
     EXPECT_TRUE(s[151]["game"]["arranged"].get<bool>());
@@ -155,8 +155,9 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     double lastProgress = 0;
     bool fell = false;
     int most = 0;
+    int flight = -1;  // the first frame the big card is seen flying
     for (auto& [f, j] : s) {
-        if (f > 3400) break;
+        if (f > 2000) break;
         const json& e = j["ending"];
         const std::string phase = !e["isReady"].get<bool>()   ? "inactive"
                                   : e["hasEnded"].get<bool>() ? "ended"
@@ -164,6 +165,7 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
                                   : e["isLocked"].get<bool>() ? "locked"
                                                               : "ready";
         if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+        if (e["flying"].get<bool>() && flight < 0) flight = f;
         const double p = e["progress"].get<double>();
         if ((phase == "locked" || phase == "ending") && p < lastProgress) fell = true;
         lastProgress = p;
@@ -171,20 +173,24 @@ TEST_F(FinaleEndToEnd, AMergeOfTwo6144sPlaysTheFinaleIntoTheCount) {
     }
     EXPECT_EQ(phases, (std::vector<std::string>{"ready", "locked", "ending", "ended", "inactive"}));
     EXPECT_FALSE(fell) << "after the lock the white never fades";
+    // The card flies once the choir has sung out: its clips are short, so the player does not
+    // wait long in the dark (about 8.3 s; 60 frames a second).
+    EXPECT_GT(flight, kMoveFrame);
+    EXPECT_LE(flight - kMoveFrame, 12 * 60) << "from the merge to the card's flight";
     EXPECT_GT(most, 150) << "the fountain";
     EXPECT_NE(log.find("BEYOND"), std::string::npos);
 
     // Closed into the count: the board holds the 12288, the count runs on a tap, and the next
     // tap leaves the game for a new one.
-    const json& after = std::prev(s.lower_bound(3400))->second["game"];
+    const json& after = std::prev(s.lower_bound(2000))->second["game"];
     EXPECT_EQ(after["state"], "LOST");
     EXPECT_EQ(Count(after["cells"], 12288), 1);
-    ASSERT_TRUE(s.count(3500));
-    EXPECT_TRUE(s[3500]["game"]["counted"].get<bool>());
-    EXPECT_GT(s[3500]["game"]["score"].get<int>(), 0);
+    ASSERT_TRUE(s.count(2100));
+    EXPECT_TRUE(s[2100]["game"]["counted"].get<bool>());
+    EXPECT_GT(s[2100]["game"]["score"].get<int>(), 0);
     // The name is signed (Return), and the "more" carousel follows the plaque.
-    ASSERT_TRUE(s.count(3720));
-    EXPECT_EQ(s[3720]["menu"], "MoreMasterMenu");
+    ASSERT_TRUE(s.count(2320));
+    EXPECT_EQ(s[2320]["menu"], "MoreMasterMenu");
 }
 
 TEST_F(FinaleEndToEnd, DraggingThe6144sTogetherAndBackFadesTheWhiteInAndOut) {
@@ -218,8 +224,8 @@ TEST_F(FinaleEndToEnd, AGameKilledOrQuitDuringTheFinaleComesBackCountedOrPlayabl
     // The moments, from a run watched to its end: just locked, the choir singing out, the
     // burst, and the closing into the count.
     Fresh();
-    auto watched = Run(Board() + Move(kMoveFrame) + DismissCard(400, 3110) +
-                       StatesEvery(151, 4000, 10) + "@4001 quit\n");
+    auto watched = Run(Board() + Move(kMoveFrame) + DismissCard(400, 1770) +
+                       StatesEvery(151, 2600, 10) + "@2601 quit\n");
     int locked = -1, burst = -1, closing = -1;
     for (auto& [f, j] : watched) {
         const json& e = j["ending"];
@@ -231,7 +237,7 @@ TEST_F(FinaleEndToEnd, AGameKilledOrQuitDuringTheFinaleComesBackCountedOrPlayabl
     int counted = 0, playable = 0;
     for (int frame : {locked, (locked + burst) / 2, burst + 60, closing + 10}) {
         Fresh();
-        json before = FirstLineThenKill(Board() + Move(kMoveFrame) + DismissCard(400, 3110) + "@" + std::to_string(frame) +
+        json before = FirstLineThenKill(Board() + Move(kMoveFrame) + DismissCard(400, 1770) + "@" + std::to_string(frame) +
                                         " state\n@9000 quit\n");
         ASSERT_TRUE(before.is_object()) << frame;
         ASSERT_TRUE(before["ending"]["isReady"].get<bool>()) << "killed during the finale";
