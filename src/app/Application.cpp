@@ -51,11 +51,18 @@ constexpr auto kScriptWaitRedraw = std::chrono::milliseconds(250);
 std::string FindAssetFolder() {
     if (const char* env = std::getenv("PELLIX_ASSET_DIR"); env && *env) return env;
     std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    // An installed binary (PREFIX/bin/pellix) finds its assets in PREFIX/share/pellix, before the
+    // build folder it was compiled in, which may still exist with older assets.
+    if (!ec) {
+        const auto installed = self.parent_path() / ".." / "share" / "pellix";
+        if (std::filesystem::is_directory(installed / "Atlases", ec))
+            return installed.lexically_normal().string();
+    }
     if (std::filesystem::is_directory(PELLIX_DEFAULT_ASSET_DIR, ec))
         return PELLIX_DEFAULT_ASSET_DIR;
-    // An installed or copied binary looks beside itself.
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    // A copied binary looks beside itself.
+    if (!self.empty()) {
         const auto beside = self.parent_path() / "assets";
         if (std::filesystem::is_directory(beside, ec)) return beside.string();
     }
@@ -83,6 +90,10 @@ std::string TimestampedName(const std::string& folder) {
 int RunApplication(const CommandLineOptions& o) {
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.man) {
+        std::fputs(ManPage(PELLIX_VERSION).c_str(), stdout);
         return 0;
     }
     if (o.version) {
@@ -117,6 +128,7 @@ int RunApplication(const CommandLineOptions& o) {
     logFile.Open(dataDir);
     const std::string serviceDir = o.serviceDir.empty() ? DefaultServiceFolder() : o.serviceDir;
     Resources::SetAssetRoot(FindAssetFolder());
+    Log::Info("Assets from " + Resources::AssetRoot());
 
     // The drawing back end: a window, or an offscreen surface.
     std::unique_ptr<SdlPlatform> window;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace pellix {
 namespace {
@@ -67,7 +68,65 @@ std::string HelpText() {
            "  --log-level LEVEL     lowest level shown on stderr: debug, info, warn (default)\n"
            "                        or error; DATA-DIR/pellix.log keeps every level\n"
            "  --help                this text\n"
+           "  --man                 this text as a manual page (roff, section 6)\n"
            "  --version             the version\n";
+}
+
+namespace {
+// Text for roff: hyphens as minus signs (so options can be searched and copied), backslashes
+// doubled, and a line that would start with a control character kept as text.
+std::string RoffText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+    return out;
+}
+}  // namespace
+
+// The help text's layout: a usage line, the description, then "Section:" lines each followed by
+// options ("  --name ARGS" and the description from column kHelpColumn, continued on lines
+// indented that far).
+std::string ManPage(const std::string& version) {
+    constexpr size_t kHelpColumn = 24;
+    std::istringstream help(HelpText());
+    std::ostringstream man;
+    man << ".TH PELLIX 6 \"\" \"Pellix " << RoffText(version) << "\" \"Games\"\n"
+        << ".SH NAME\npellix \\- a puzzle of sliding, merging number cards\n"
+        << ".SH SYNOPSIS\n.B pellix\n[options]\n";
+    std::string line;
+    bool inOptions = false, described = false;
+    while (std::getline(help, line)) {
+        if (line.empty() || line.rfind("Usage:", 0) == 0) continue;
+        if (line[0] != ' ' && line.back() == ':') {
+            if (!inOptions) man << ".SH OPTIONS\n";
+            inOptions = true;
+            man << ".SS " << RoffText(line.substr(0, line.size() - 1)) << "\n";
+        } else if (!inOptions) {
+            if (!described) man << ".SH DESCRIPTION\n";
+            described = true;
+            man << RoffText(line) << "\n";
+        } else if (line.rfind("  -", 0) == 0) {
+            // A long option line holds only the option; its description starts on the next.
+            const size_t gap = line.find("  ", 2);
+            man << ".TP\n.B " << RoffText(line.substr(2, gap == std::string::npos ? gap : gap - 2))
+                << "\n";
+            if (gap != std::string::npos && line.size() > kHelpColumn)
+                man << RoffText(line.substr(kHelpColumn)) << "\n";
+        } else {
+            const size_t start = line.find_first_not_of(' ');
+            if (start != std::string::npos) man << RoffText(line.substr(start)) << "\n";
+        }
+    }
+    man << ".SH FILES\n.TP\n.I $XDG_DATA_HOME/pellix\n"
+        << "the player's data: progress, options, pellix.log\n";
+    return man.str();
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -84,7 +143,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const std::string* v = nullptr;
         long long n = 0;
-        if (a == "--help" || a == "-h")
+        if (a == "--man")
+            o.man = true;
+        else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")
             o.version = true;

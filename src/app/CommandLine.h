@@ -16,6 +16,7 @@ struct ScreenshotRequest {
 
 struct CommandLineOptions {
     bool help = false;
+    bool man = false;  // --man: the help as a manual page
     bool version = false;
     bool headless = false;
     bool fullscreen = false;
@@ -45,5 +46,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
+// The help text as a roff manual page of section 6.
+std::string ManPage(const std::string& version);
 
 }  // namespace pellix

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "engine/RawInput.h"
@@ -69,6 +71,37 @@ TEST(CommandLine, HelpNamesEveryOption) {
                             "--data-dir", "--service-dir", "--headless", "--frames", "--dt",
                             "--seed", "--screenshot", "--script", "--gallery", "--realtime"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
+}
+
+// The manual page is the help text in roff: every option line becomes a tagged paragraph with
+// its hyphens escaped, the sections become subsections, and nothing is lost on the way.
+TEST(CommandLine, ManPageCarriesEveryHelpOption) {
+    EXPECT_TRUE(ParseCommandLine({"--man"}).options.man);
+    const std::string man = ManPage("1.2.3");
+    EXPECT_EQ(man.rfind(".TH PELLIX 6 \"\" \"Pellix 1.2.3\"", 0), 0u) << man.substr(0, 60);
+    for (const char* line :
+         {".SS Window\n", ".SS Automation (also without \\-\\-headless)\n",
+          ".TP\n.B \\-\\-frames N\nrun N frames, then quit\n",
+          ".TP\n.B \\-\\-screenshot FILE[@FRAME]\n",
+          "write a PNG of the frame (default: the last one); repeatable\n",
+          ".TP\n.B \\-\\-gallery atlas NAME [day|night] [TEXT]\nevery picture of an atlas",
+          ".TP\n.B \\-\\-man\n"})
+        EXPECT_NE(man.find(line), std::string::npos) << line;
+    // Every option of the help is in the page.
+    std::istringstream help(HelpText());
+    std::string helpLine;
+    int options = 0;
+    while (std::getline(help, helpLine)) {
+        if (helpLine.rfind("  --", 0) != 0) continue;
+        std::string escaped;
+        for (char c : helpLine.substr(2, helpLine.find(' ', 2) - 2))
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(".B " + escaped), std::string::npos) << escaped;
+        ++options;
+    }
+    EXPECT_GT(options, 15);
+    // A bare hyphen never reaches roff, where it would break lines and searches.
+    EXPECT_EQ(man.find(" --"), std::string::npos);
 }
 
 TEST(Script, ParsesEveryLineKindInFrameOrder) {
