@@ -17,7 +17,7 @@ class TwoDeeSprite;
 
 namespace MenuParts {
 
-struct ButtonSpec {
+struct ButtonLayout {
     std::string name;
     std::string picture;  // the up picture; the held one adds "DN"
     Vec3 at;
@@ -40,7 +40,7 @@ Language CurrentLanguage();
 // to fit (or wraps it when `wrap`).
 LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const std::string& key,
                            Vec3 at, float size, float fitWidth, Color color, bool wrap = false);
-SimpleButton* AddButton(GameObject* parent, const ButtonSpec& spec);
+SimpleButton* AddButton(GameObject* parent, const ButtonLayout& layout);
 
 }  // namespace MenuParts
 }  // namespace pellix

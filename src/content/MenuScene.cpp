@@ -143,23 +143,23 @@ LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const st
     return t;
 }
 
-SimpleButton* AddButton(GameObject* parent, const ButtonSpec& spec) {
-    TwoDeeSprite* s = AddSprite(parent, spec.name, spec.picture, spec.at, {spec.scale, spec.scale});
+SimpleButton* AddButton(GameObject* parent, const ButtonLayout& layout) {
+    TwoDeeSprite* s = AddSprite(parent, layout.name, layout.picture, layout.at, {layout.scale, layout.scale});
     // The label first: the button takes its offset from the label when it wakes.
     Transform* labelTrans = nullptr;
-    if (!spec.labelKey.empty()) {
+    if (!layout.labelKey.empty()) {
         LetterSpacer* label =
-            AddLocalized(s->gameObject(), "Label", spec.labelKey, {0, 3, -2},
-                         kLabelSize * std::min(1.0f, spec.scale + 0.15f),
-                         (spec.size.x - kLabelPadding) * spec.scale, spec.labelColor);
+            AddLocalized(s->gameObject(), "Label", layout.labelKey, {0, 3, -2},
+                         kLabelSize * std::min(1.0f, layout.scale + 0.15f),
+                         (layout.size.x - kLabelPadding) * layout.scale, layout.labelColor);
         labelTrans = &label->transform();
     }
     GameObject* go = s->gameObject();
     go->SetActive(false);
     auto* b = go->AddComponent<SimpleButton>();
-    b->upTexture = spec.picture;
-    b->downTexture = spec.picture + "DN";
-    b->touchRect = {0, 0, spec.size.x * spec.scale, spec.size.y * spec.scale};
+    b->upTexture = layout.picture;
+    b->downTexture = layout.picture + "DN";
+    b->touchRect = {0, 0, layout.size.x * layout.scale, layout.size.y * layout.scale};
     b->sprite = s;
     b->text = labelTrans;
     b->textDisplace = labelTrans ? kLabelDisplace : 0;
@@ -326,7 +326,7 @@ void BuildFocusArrow(GameObject* root) {
 // A confirmation dialog: a panel with a question, an optional explanation and two buttons.
 template <class DialogMenu>
 void AddDialog(GameObject* root, const std::string& name, const char* titleKey, const char* descKey,
-               const ButtonSpec& left, const ButtonSpec& right) {
+               const ButtonLayout& left, const ButtonLayout& right) {
     GameObject* go = GameObject::Create(name, root);
     auto* menu = go->AddComponent<DialogMenu>();
     menu->moveDir = {0, 1, 0};  // the camera rises to a question
@@ -349,7 +349,7 @@ GameObject* BuildSecondaryMenus() {
     GameObject* root = GameObject::Create("x2Menus");
     const float y = kDialogButtonY, x = kDialogButtonX;
     const Vec2 big{kBigButtonWidth, kBigButtonHeight};
-    const ButtonSpec goBack{"GoBack", "pellix_btn_bigblue", {-x, y, -5}, big,
+    const ButtonLayout goBack{"GoBack", "pellix_btn_bigblue", {-x, y, -5}, big,
                             0.8f,     "Button_GoBack"};
     AddDialog<ConfirmMenu>(root, "ConfirmQuit", "Confirm_Quit_Title", "Confirm_Quit_Desc", goBack,
                            {"Quit", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Quit"});

@@ -69,15 +69,15 @@ protected:
         Pellix::canMove = false;
         InputRig::TearDown();
     }
-    struct ButtonSpec {
+    struct ButtonLayout {
         std::string name;
         Vec2 at;
     };
-    RecordingMenu* MakeMenu(const std::string& name, const std::vector<ButtonSpec>& specs) {
+    RecordingMenu* MakeMenu(const std::string& name, const std::vector<ButtonLayout>& layouts) {
         GameObject* o = GameObject::Create(name);
         auto* m = o->AddComponent<RecordingMenu>();
         m->moveDir = {0, 0, 2};  // shown at once
-        for (const auto& s : specs) {
+        for (const auto& s : layouts) {
             GameObject* b = GameObject::Create(s.name, o);
             b->transform.localPosition = {s.at.x, s.at.y, 0};
             auto* button = b->AddComponent<SimpleButton>();

@@ -125,12 +125,12 @@ ClipMeasures Measure(const DecodedClip& clip) {
         for (int i = 0; i < win && start + i < clip.frames(); ++i) x[i] = mono[size_t(start + i)];
         const double p = WindowPitch(std::vector<double>(x.begin(), x.begin() + win), clip.rate);
         if (p > 0) pitches.push_back(p);
-        std::vector<std::complex<double>> spec(win);
+        std::vector<std::complex<double>> spectrum(win);
         for (int i = 0; i < win; ++i)
-            spec[i] = x[i] * (0.5 - 0.5 * std::cos(2 * 3.14159265358979323846 * i / (win - 1)));
-        Fft(spec);
+            spectrum[i] = x[i] * (0.5 - 0.5 * std::cos(2 * 3.14159265358979323846 * i / (win - 1)));
+        Fft(spectrum);
         for (int k = 1; k < win / 2; ++k) {
-            const double mag = std::norm(spec[k]);
+            const double mag = std::norm(spectrum[k]);
             centroidNum += mag * k * double(clip.rate) / win;
             centroidDen += mag;
         }
