@@ -104,6 +104,10 @@ public:
     // "Make" + value for a new best card up to 6144, "Lock" + value for a new lock record,
     // "Beyond" when the 12288 finale has played (never for an arranged game).
     virtual void EarnAchievement(const std::string& /*name*/) {}
+    // Our leaderboard and achievement screens, opened from the "more" menu and the statistics
+    // screen; nothing happens while no online subsystem is installed.
+    virtual void ShowLeaderboards() {}
+    virtual void ShowAchievements() {}
 };
 
 struct GameSeams {
