@@ -1,9 +1,12 @@
 // The game killed at a flush of its files (every fsync/fdatasync of the store, the local cloud
-// copy and the service folder, through a preloaded library) during a scripted run with two
+// copy and the service folder) or at a write of them (every write and rename in the data and
+// service folders: the store commits without flushing, so only these stop the game between its
+// writes and its commit), through a preloaded library, during a scripted run with two
 // game-overs, then started again: the store opens, no game is lost or counted twice, and the
 // statistics and high scores never shrink as the kill comes later. What is promised is stated,
-// not how the store commits. The test command tries every flush of the two score savings and a
-// spread of the others; PELLIX_KILL_POINTS=all (scripts/kill-sweep) tries every one.
+// not how the store commits. The test command tries every flush and every data-folder write of
+// the two score savings and a spread of the others; PELLIX_KILL_POINTS=all (scripts/kill-sweep)
+// tries every one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,8 +56,20 @@ json LastState(const std::string& out) {
     return last;
 }
 
+// How the kills are counted: by flush or by write.
+struct KillMode {
+    const char* tag;      // the library's log lines begin "[tag] N path"
+    const char* logEnv;   // where the library logs what it counts
+    const char* killEnv;  // the count to kill at
+    bool watchesFolder;   // writes are counted in one folder (the run's own)
+};
+constexpr KillMode kFlushes{"sync", "PELLIX_SYNC_LOG", "PELLIX_KILL_AT_SYNC", false};
+constexpr KillMode kWrites{"write", "PELLIX_WRITE_LOG", "PELLIX_KILL_AT_WRITE", true};
+
 class KillPointTest : public ::testing::Test {
 protected:
+    void Sweep(const KillMode& mode);
+
     std::vector<std::string> Args(const TempDir& dir, const std::string& script,
                                   const std::vector<std::string>& env) {
         std::vector<std::string> args = {"/usr/bin/env",
@@ -70,7 +85,16 @@ protected:
     }
 };
 
-TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
+TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) { Sweep(kFlushes); }
+TEST_F(KillPointTest, AKillAtAnyWriteLosesAndDoublesNoGame) { Sweep(kWrites); }
+
+void KillPointTest::Sweep(const KillMode& mode) {
+    const std::string tag = std::string("[") + mode.tag + "] ";
+    auto counted = [&](const TempDir& dir) {
+        std::vector<std::string> env;
+        if (mode.watchesFolder) env.push_back("PELLIX_WRITE_DIR=" + dir.File(""));
+        return env;
+    };
     TempDir scripts;
     const std::string play = scripts.File("play.txt"), restart = scripts.File("restart.txt");
     std::ofstream(play) << test::TwoGamesScript();
@@ -78,7 +102,9 @@ TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
 
     // The run without a kill: its games and the flushes it makes.
     TempDir reference;
-    const auto full = RunProcess(Args(reference, play, {"PELLIX_SYNC_LOG=stderr"}));
+    std::vector<std::string> logged = counted(reference);
+    logged.push_back(std::string(mode.logEnv) + "=stderr");
+    const auto full = RunProcess(Args(reference, play, logged));
     ASSERT_EQ(full.exitCode, 0) << full.err;
     const json done = LastState(full.out);
     const auto games = Entries(done["stats"]["master"].get<std::string>());
@@ -97,17 +123,17 @@ TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
         std::istringstream lines(full.err);
         bool saving = false, serviceTried = false;
         for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("[sync] ", 0) == 0) {
-                const size_t space = line.find(' ', 7);
-                flushes = std::stoi(line.substr(7, space - 7));
+            if (line.rfind(tag, 0) == 0) {
+                const size_t space = line.find(' ', tag.size());
+                flushes = std::stoi(line.substr(tag.size(), space - tag.size()));
                 const bool service = line.find("/service", space) != std::string::npos;
                 if (!saving) continue;
                 ++scoreFlushes;
                 if (every || !service || !serviceTried) points.insert(flushes);
                 serviceTried = serviceTried || service;
             } else if (line.find("] Done") != std::string::npos) {
-                // The record's own flush may come before its "Done": the few just before too.
-                for (int k = std::max(1, flushes - 3); k <= flushes; ++k) points.insert(k);
+                // The record's own writes may come before its "Done": the few just before too.
+                for (int k = std::max(1, flushes - 4); k <= flushes; ++k) points.insert(k);
                 saving = true;
                 serviceTried = false;
             } else if (line.find("Saved Game data is saved!") != std::string::npos) {
@@ -141,8 +167,9 @@ TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
                 o = &outcomes[next++];
             }
             TempDir dir;
-            const auto killed = RunProcess(
-                Args(dir, play, {"PELLIX_KILL_AT_SYNC=" + std::to_string(o->point)}));
+            std::vector<std::string> env = counted(dir);
+            env.push_back(std::string(mode.killEnv) + "=" + std::to_string(o->point));
+            const auto killed = RunProcess(Args(dir, play, env));
             if (killed.exitCode == 0) o->problem = "the run was not killed";
             const auto again = RunProcess(Args(dir, restart, {}));
             const json state = LastState(again.out);
@@ -169,8 +196,8 @@ TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
     size_t before = 0;
     int bestBefore = 0;
     for (const Outcome& o : outcomes) {
-        SCOPED_TRACE("killed at flush " + std::to_string(o.point) + " of " +
-                     std::to_string(flushes));
+        SCOPED_TRACE(std::string("killed at ") + mode.tag + " " + std::to_string(o.point) +
+                     " of " + std::to_string(flushes));
         EXPECT_EQ(o.problem, "");
         // The games kept are the run's first ones, each once, in order.
         ASSERT_LE(o.games.size(), games.size());
@@ -185,9 +212,9 @@ TEST_F(KillPointTest, AKillAtAnyFlushLosesAndDoublesNoGame) {
         before = std::max(before, o.games.size());
         bestBefore = std::max(bestBefore, o.highScore);
     }
-    std::printf("kill points: %zu of %d flushes (%d while saving a score), games kept after the "
+    std::printf("kill points: %zu of %d %ss (%d while saving a score), games kept after the "
                 "last: %zu\n",
-                outcomes.size(), flushes, scoreFlushes, before);
+                outcomes.size(), flushes, mode.tag, scoreFlushes, before);
 }
 
 }  // namespace
