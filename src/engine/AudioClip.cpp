@@ -147,7 +147,7 @@ bool AudioClip::Decode(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool AudioClip::DecodeLater(std::vector<uint8_t> bytes) {
+bool AudioClip::KeepEncoded(std::vector<uint8_t> bytes, Kind kind, int state) {
     if (bytes.empty()) return false;
     MemoryFile file{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0};
     SF_INFO info{};
@@ -158,10 +158,14 @@ bool AudioClip::DecodeLater(std::vector<uint8_t> bytes) {
     frequency = info.samplerate;
     frames_ = info.frames;
     encoded_ = std::move(bytes);
-    kind_ = Kind::Deferred;
+    kind_ = kind;
     samples.clear();
-    state_.store(kEncoded, std::memory_order_release);
+    state_.store(state, std::memory_order_release);
     return true;
+}
+
+bool AudioClip::DecodeLater(std::vector<uint8_t> bytes) {
+    return KeepEncoded(std::move(bytes), Kind::Deferred, kEncoded);
 }
 
 void AudioClip::LoadLater(std::string fullPath, size_t maxBytes) {
@@ -175,20 +179,8 @@ void AudioClip::LoadLater(std::string fullPath, size_t maxBytes) {
 }
 
 bool AudioClip::OpenStream(std::vector<uint8_t> bytes) {
-    if (bytes.empty()) return false;
-    MemoryFile file{bytes.data(), static_cast<sf_count_t>(bytes.size()), 0};
-    SF_INFO info{};
-    SNDFILE* snd = OpenMemory(file, info);
-    if (!snd) return false;
-    sf_close(snd);
-    channels = info.channels;
-    frequency = info.samplerate;
-    frames_ = info.frames;
-    encoded_ = std::move(bytes);
-    kind_ = Kind::Stream;
-    samples.clear();
-    state_.store(kReady, std::memory_order_release);
-    return true;
+    // Streamed clips decode as they play: ready as soon as the header is read.
+    return KeepEncoded(std::move(bytes), Kind::Stream, kReady);
 }
 
 bool AudioClip::DecodeNow() const {

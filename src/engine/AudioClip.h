@@ -64,6 +64,8 @@ public:
 private:
     enum class Kind { Memory, Deferred, Stream };
     static constexpr int kEncoded = 0, kDecoding = 1, kReady = 2, kFailed = 3;
+    // Keeps the encoded `bytes` once their header reads sane; false (nothing kept) otherwise.
+    bool KeepEncoded(std::vector<uint8_t> bytes, Kind kind, int state);
     bool DecodeNow() const;
     Kind kind_ = Kind::Memory;
     mutable std::atomic<int64_t> frames_{0};  // from the header (deferred, streamed)

@@ -31,6 +31,7 @@ public:
         ~Aside() { --depth_; }
         Aside(const Aside&) = delete;
         Aside& operator=(const Aside&) = delete;
+        static bool Active() { return depth_ > 0; }
 
     private:
         friend class Random;
