@@ -147,6 +147,7 @@ int RunApplication(const CommandLineOptions& o) {
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
         wo.vsync = o.vsync;
+        wo.dataFolder = dataDir;
         if (window->Open(wo)) device = window->device();
         // A script that must repeat exactly mixes frame-locked, as headless runs do: the
         // device's own thread would advance the sounds by the wall clock.

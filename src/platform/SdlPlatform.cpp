@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <vector>
 
-#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/RawInput.h"
+#include "platform/ControllerMappings.h"
 
 namespace pellix {
 namespace {
@@ -24,29 +22,6 @@ void FitPortrait(int& w, int& h) {
     }
 }
 
-void LoadControllerMappings() {
-    // The community mapping database, where the system has one; SDL also reads
-    // SDL_GAMECONTROLLERCONFIG(_FILE) by itself.
-    const char* candidates[] = {"/usr/share/sdl2/gamecontrollerdb.txt",
-                                "/usr/local/share/sdl2/gamecontrollerdb.txt",
-                                "/usr/share/games/gamecontrollerdb.txt"};
-    constexpr size_t kMaxMappingBytes = 8u << 20;  // the database is about half a megabyte
-    for (const char* path : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        // Read here rather than by SDL, so a FIFO or device in its place cannot block the start.
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!AtomicFile::Read(path, bytes, kMaxMappingBytes, &error)) {
-            Log::Warning("Controller mappings not loaded: " + error);
-            return;
-        }
-        const int n = SDL_GameControllerAddMappingsFromRW(
-            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (n > 0) Log::Info("Loaded " + std::to_string(n) + " controller mappings from " + path);
-        return;
-    }
-}
 }  // namespace
 
 SdlPlatform::~SdlPlatform() {
@@ -59,11 +34,12 @@ bool SdlPlatform::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are touches, not a fake mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    ControllerMappings::KeepSdlFromReadingFiles();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return false;
     }
-    LoadControllerMappings();
+    ControllerMappings::LoadAll(options.dataFolder);
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) FitPortrait(w, h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;

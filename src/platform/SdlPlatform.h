@@ -19,6 +19,7 @@ public:
         bool fullscreen = false;
         bool vsync = true;
         std::string title = "Pellix";
+        std::string dataFolder;  // where the player's own controller mappings are
     };
     struct FrameEvents {
         bool quit = false;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,6 +35,8 @@ struct FileCase {
     // a journal without a valid header, and an effect is read in the background (one that
     // cannot be decoded is reported when first played).
     std::set<std::string> quietAtStart = {};
+    // Read only by the window (on SDL's dummy video driver here): controller mappings.
+    bool window = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const FileCase& c) {
@@ -44,6 +48,7 @@ const FileCase kFiles[] = {
     {Folder::Data, "prefs.db-wal", "prefs.db-wal", false, false, {"zero length", "huge"}},
     {Folder::Data, "device-id", "device-id", false, false},
     {Folder::Data, "localCloud.bytes", "localCloud.bytes", false, false},
+    {Folder::Data, "gamecontrollerdb.txt", "gamecontrollerdb.txt", false, false, {"zero length"}, true},
     {Folder::Service, "account.json", "account.json", false, false},
     {Folder::Service, "lock", "/lock", false, true, {"zero length", "huge"}},
     {Folder::Service, "saves/pellixSave/NEWEST.json", "NEWEST.json", false, false},
@@ -177,11 +182,24 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
         const auto serviceBefore = Listing(run.File("service/saves"));
 
         ::setenv("PELLIX_ASSET_DIR", assets.c_str(), 1);
+        std::vector<std::string> args = Args(run.path(), base.File("look.txt"));
+        const char* videoBefore = std::getenv("SDL_VIDEODRIVER");
+        const std::string videoDriver = videoBefore ? videoBefore : "";
+        if (c.window) {
+            // A window draws every frame: a small one keeps the run as quick as a headless one.
+            std::erase(args, std::string("--headless"));
+            *std::find(args.begin(), args.end(), "720x1280") = "270x480";
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
         const auto start = std::chrono::steady_clock::now();
-        const auto r = RunProcess(Args(run.path(), base.File("look.txt")), 20);
+        const auto r = RunProcess(args, 20);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ::setenv("PELLIX_ASSET_DIR", realAssets.c_str(), 1);
+        if (videoBefore)
+            ::setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
+        else
+            ::unsetenv("SDL_VIDEODRIVER");
 
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_LT(seconds, kStartSeconds * SlowBuildFactor());
