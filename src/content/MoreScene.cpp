@@ -5,8 +5,10 @@
 
 #include "content/FontTables.h"
 #include "content/MenuParts.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/StateRegistry.h"
+#include "input/KaInput.h"
 #include "menus/ClearMenu.h"
 #include "menus/MoreMasterMenu.h"
 #include "menus/MoreOptionsMenu.h"
@@ -14,6 +16,9 @@
 #include "menus/PlaqueSupply.h"
 #include "menus/SimpleButton.h"
 #include "presentation/GameCamera.h"
+#include "presentation/PaletteSwapListener.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/TextTint.h"
 #include "presentation/TwoDeeSprite.h"
 #include "text/LetterSpacer.h"
 #include "text/LocalizedText.h"
@@ -49,7 +54,17 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
     return t;
 }
 
-// Keeps the carousel's bars on the view's top and bottom edges.
+// The page writing that follows the palette: dark by day, light by night.
+std::vector<TextTint*>& PageInk() {
+    static std::vector<TextTint*> texts;
+    return texts;
+}
+LetterSpacer* Inked(LetterSpacer* t) {
+    PageInk().push_back(t);
+    return t;
+}
+
+// Keeps the carousel's bars on the view's top and bottom edges, in the palette's bar colour.
 class MoreLayout : public Component {
 public:
     MoreMasterMenu* menu = nullptr;
@@ -57,12 +72,23 @@ public:
     Transform* bottomBar = nullptr;
     Transform* swipe = nullptr;
 
+    void Awake() override {
+        palette_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) { Recolor(); });
+    }
+    void OnDestroy() override { PaletteSwapper::PaletteSwapped.Remove(palette_); }
     void Start() override { Fit(); }
     void LateUpdate() override {
         if (GameCamera::GetWidth() != width_ || GameCamera::GetHeight() != height_) Fit();
     }
 
 private:
+    void Recolor() {
+        for (TwoDeeSprite* s : {topPanel, bottomPanel}) {
+            if (!s) continue;
+            s->color = BarColor();
+            s->Commit();
+        }
+    }
     void Fit() {
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
@@ -78,10 +104,11 @@ private:
         if (swipe) swipe->localPosition.y = -height_ / 2 + kBottomBarHeight + 40;
     }
     float width_ = -1, height_ = -1;
+    int palette_ = 0;
 };
 
 LetterSpacer* AddHeader(GameObject* bar, const std::string& name, const std::string& key) {
-    LetterSpacer* h = AddLocalized(bar, name, key, {0, 0, -4}, kHeaderSize, 560, PageText());
+    LetterSpacer* h = Inked(AddLocalized(bar, name, key, {0, 0, -4}, kHeaderSize, 560, PageText()));
     h->gameObject()->SetActive(false);
     return h;
 }
@@ -103,8 +130,9 @@ Plaque* BuildPlaque(GameObject* parent, int n) {
                                {0, 0, -1}, {0.9f, 0.9f});
     }
     p->nameText = AddText(go, "Name", {0, 141 * s, 0}, 4.0f, Color::Black(), 32, 170 * s);
-    p->scoreText = AddText(go, "Score", {-40 * s, -130 * s, 0}, 4.2f, Color::Black(), 16, 110 * s);
-    p->timeText = AddText(go, "Time", {70 * s, -130 * s, 0}, 3.0f, Color::Black(), 16, 70 * s);
+    // The score band: the score on its left, the game's time on its right, each within its half.
+    p->scoreText = AddText(go, "Score", {-46 * s, -130 * s, 0}, 4.2f, Color::Black(), 16, 88 * s);
+    p->timeText = AddText(go, "Time", {54 * s, -130 * s, 0}, 3.4f, Color::Black(), 16, 84 * s);
     return p;
 }
 
@@ -112,8 +140,8 @@ ClearMenu* BuildClearPage(GameObject* parent) {
     GameObject* go = GameObject::Create("ClearPage", parent);
     go->transform.localPosition = {0, 0, -10};
     auto* page = go->AddComponent<ClearMenu>();
-    LetterSpacer* desc = AddLocalized(go, "Description", "MainMenu_Score_Delete_Desc", {0, 90, 0},
-                                      kPageTextSize, 480, PageText(), true);
+    LetterSpacer* desc = Inked(AddLocalized(go, "Description", "MainMenu_Score_Delete_Desc",
+                                            {0, 90, 0}, kPageTextSize, 480, PageText(), true));
     page->fieldLocalizedText = desc->gameObject()->GetComponent<LocalizedText>();
     page->button = AddButton(go, {"Clear",
                                   "pellix_btn_bigred",
@@ -136,7 +164,8 @@ OptionToggle AddToggle(GameObject* page, const std::string& button, const std::s
     t.container = row;
     t.button = AddButton(
         row, {button, "pellix_btn_" + picture + "Off", {kOptionIconX, 0, -5}, {84, 90}, 1.1f, ""});
-    AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2}, kPageTextSize, 260, PageText());
+    Inked(AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2}, kPageTextSize, 260,
+                       PageText()));
     t.circle = AddSprite(row, "State", "pellix_bg_audio_off", {kOptionDotX, 0, -2}, {0.6f, 0.6f});
     return t;
 }
@@ -169,12 +198,24 @@ std::string MoreStateJson() {
         for (const PlaqueSupply::PlaqueInfo& i : m->plaques->info)
             plaques.push_back(
                 {{"score", i.score}, {"name", Plaque::ShownName(i.name)}, {"recap", i.isRecap}});
-    return nlohmann::json{{"index", m->onIndex()},
-                          {"minIndex", m->minIndex()},
-                          {"numMenus", m->numMenus()},
-                          {"numPlaques", m->numPlaques()},
-                          {"plaques", plaques}}
-        .dump();
+    nlohmann::json j{{"index", m->onIndex()},
+                     {"minIndex", m->minIndex()},
+                     {"numMenus", m->numMenus()},
+                     {"numPlaques", m->numPlaques()},
+                     {"plaques", plaques}};
+    // Where the plaque under the strip writes its texts, in window pixels (for contrast checks).
+    const Plaque* shown = m->plaques ? m->plaques->CurrentPlaque() : nullptr;
+    const Camera* cam = Camera::main();
+    if (shown && cam) {
+        const Vec2 size = KaInput::ScreenSize();
+        auto at = [&](const LetterSpacer* t) {
+            const Vec2 p = cam->WorldToScreen(t->transform().position(), int(size.x), int(size.y));
+            return nlohmann::json::array({p.x, p.y});
+        };
+        j["plaqueText"] = {
+            {"name", at(shown->nameText)}, {"score", at(shown->scoreText)}, {"time", at(shown->timeText)}};
+    }
+    return j.dump();
 }
 }  // namespace
 
@@ -208,7 +249,7 @@ void BuildMoreMenus(GameObject* root) {
     menu->buttonRetry = retry->gameObject();
     menu->buttons = {back, retry, mainMenu};
 
-    menu->swipe = AddText(go, "Swipe", {0, -300, -30}, kSwipeSize, PageText(), 48, 600);
+    menu->swipe = Inked(AddText(go, "Swipe", {0, -300, -30}, kSwipeSize, PageText(), 48, 600));
     layout->swipe = &menu->swipe->transform();
 
     GameObject* supplyObj = GameObject::Create("PlaqueSupply", go);
@@ -219,6 +260,11 @@ void BuildMoreMenus(GameObject* root) {
     menu->clearMenu = BuildClearPage(go);
     menu->subMenus.push_back(BuildOptionsPage(go));
     menu->subHeaders.push_back(AddHeader(top, "OptionsHeader", "More_Header_Options"));
+
+    auto* ink = go->AddComponent<PaletteSwapListener>();
+    ink->paletteSwapActions = {{PaletteType::Normal, {}, {{PageInk(), PellixColor::TEXT_DARK}}},
+                               {PaletteType::Night, {}, {{PageInk(), PellixColor::TEXT_LIGHT}}}};
+    PageInk().clear();
 
     StateRegistry::Register("more", [] { return MoreStateJson(); });
     go->SetActive(true);  // wakes, registers with the loader and hides itself

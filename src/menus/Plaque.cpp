@@ -14,6 +14,7 @@
 namespace pellix {
 namespace {
 constexpr int kMarkerAbove = 6144;  // a card beyond this has no room for its number
+constexpr float kDayDeepening = 0.4f;
 Color Role(PellixColor c) {
     return PaletteColors::I() ? PaletteColors::GetColor(c) : Color::White();
 }
@@ -69,9 +70,15 @@ void Plaque::Load(const PlaqueSupply::PlaqueInfo& info) {
     ApplyColors();
 }
 
+PellixColor Plaque::InkRole() {
+    // The night plaque is a dark panel, so its plain writing takes the light text colour.
+    return PaletteSwapper::isNightMode() ? PellixColor::TEXT_LIGHT : PellixColor::TEXT_DARK;
+}
+
 void Plaque::ApplyColors() {
     const bool normal = PaletteSwapper::GetCurrentPalette() == PaletteType::Normal;
-    const Color best = Role(normal ? PellixColor::COLOR_TWO : PellixColor::COLOR_GOLD);
+    // By night the gold would vanish on the cream cells; the best card's own colour stays clear.
+    const Color best = Role(normal ? PellixColor::COLOR_TWO : PellixColor::COLOR_HIGHCARD);
     for (int i = 0; i < 16; ++i) {
         if (LetterSpacer* n = numbers[i])
             n->SetColor(layout_[i] == highestNum_ ? best : Color::Black());
@@ -80,10 +87,14 @@ void Plaque::ApplyColors() {
             m->Commit();
         }
     }
-    if (scoreText) scoreText->SetColor(Role(PellixColor::TEXT_SCORE));
-    if (nameText)
-        nameText->SetColor(Role(isRecap_ ? PellixColor::COLOR_GOLD : PellixColor::TEXT_DARK));
-    if (timeText) timeText->SetColor(Role(PellixColor::TEXT_DARK));
+    // The day plaque is white: its gold name and orange score are taken a shade deeper there,
+    // so they stay readable as writing and not only as colour.
+    auto deep = [normal](PellixColor c) {
+        return normal ? Color::Lerp(Role(c), Role(PellixColor::TEXT_DARK), kDayDeepening) : Role(c);
+    };
+    if (scoreText) scoreText->SetColor(deep(PellixColor::TEXT_SCORE));
+    if (nameText) nameText->SetColor(isRecap_ ? deep(PellixColor::COLOR_GOLD) : Role(InkRole()));
+    if (timeText) timeText->SetColor(Role(InkRole()));
 }
 
 }  // namespace pellix

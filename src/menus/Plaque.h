@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "menus/PlaqueSupply.h"
+#include "presentation/PellixColor.h"
 
 namespace pellix {
 
@@ -30,6 +31,8 @@ public:
     void ApplyColors();
     // The picture of a plaque cell for a card value.
     static const char* CellFrame(int value);
+    // The colour of the plaque's plain writing (a gray plaque's name, the time) in this palette.
+    static PellixColor InkRole();
     // The name as the plaque shows it.
     static std::string ShownName(const std::string& name);
 

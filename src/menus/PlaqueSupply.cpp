@@ -85,6 +85,12 @@ const PlaqueSupply::PlaqueInfo* PlaqueSupply::SetPosition(float curPos) {
     return &info[k];
 }
 
+Plaque* PlaqueSupply::CurrentPlaque() const {
+    // The middle plaque of the three shows the record under the position.
+    if (oldIndex_ < 0 || oldIndex_ >= count() || plaques.size() < 2) return nullptr;
+    return plaques[1];
+}
+
 void PlaqueSupply::HidePlaques() {
     for (Plaque* p : plaques) {
         if (!p) continue;

@@ -35,6 +35,8 @@ public:
     // Places the plaques for the strip's offset; the record under it, or none.
     const PlaqueInfo* SetPosition(float curPos);
     void HidePlaques();
+    // The plaque showing the record under the last position, or none.
+    Plaque* CurrentPlaque() const;
     int count() const { return int(info.size()); }
     // Orders records best first; the game just played, when given, goes to the front.
     static void Order(std::vector<PlaqueInfo>& infos);

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/ImageIO.h"
 #include "support/TestSupport.h"
 
 namespace pellix {
@@ -51,6 +56,21 @@ private:
     PipedProcess& game_;
 };
 
+// Plays the game under way to its end with a simple key loop, counts it and signs it with
+// `name`; returns the state once the carousel shows, and the game's score through `score`.
+json PlayAndSign(Player& p, json s, const std::string& name, int& score) {
+    const char* keys[] = {"Left", "Down", "Right", "Down"};
+    for (int i = 0; i < 2000 && s["game"]["state"] == "PLAYING"; ++i) s = p.Key(keys[i % 4], 7);
+    EXPECT_EQ(s["game"]["state"], "LOST");
+    score = s["game"]["boardScore"].get<int>();
+    // A move counts the cards; one after the count leaves for the name entry.
+    for (int i = 0; i < 40 && s["menu"] != "NameMenu"; ++i) s = p.Key("Down", 10);
+    EXPECT_EQ(s["menu"], "NameMenu") << s["frame"] << s["game"].dump();
+    s = p.Send("@+60 text " + name + "\n@+2 key down Return\n@+1 key up Return\n@+30 state\n");
+    for (int i = 0; i < 10 && s["menu"] != "MoreMasterMenu"; ++i) s = p.Send("@+30 state\n");
+    return p.Send("@+60 state\n");  // the camera's travel down to it
+}
+
 TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     TempDir dir;
     PipedProcess game(
@@ -61,21 +81,13 @@ TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     Player p(game);
     json s = p.Send("@110 state\n");
     s = p.Tap(s, "Play", 40);
-    const char* keys[] = {"Left", "Down", "Right", "Down"};
     std::vector<int> scores;
     constexpr int kGames = 3;
     for (int g = 0; g < kGames; ++g) {
         ASSERT_EQ(s["game"]["state"], "PLAYING") << "game " << g << " " << s["menu"] << s["menus"];
-        for (int i = 0; i < 2000 && s["game"]["state"] == "PLAYING"; ++i) s = p.Key(keys[i % 4], 7);
-        ASSERT_EQ(s["game"]["state"], "LOST");
-        const int score = s["game"]["boardScore"].get<int>();
-        // A move counts the cards; one after the count leaves for the name entry.
-        for (int i = 0; i < 40 && s["menu"] != "NameMenu"; ++i) s = p.Key("Down", 10);
-        ASSERT_EQ(s["menu"], "NameMenu") << s["frame"] << s["game"].dump();
         const std::string name = "P" + std::to_string(g + 1);
-        s = p.Send("@+60 text " + name + "\n@+2 key down Return\n@+1 key up Return\n@+30 state\n");
-        for (int i = 0; i < 10 && s["menu"] != "MoreMasterMenu"; ++i) s = p.Send("@+30 state\n");
-        s = p.Send("@+60 state\n");  // the camera's travel down to it
+        int score = 0;
+        s = PlayAndSign(p, s, name, score);
         ASSERT_EQ(s["menu"], "MoreMasterMenu");
         const json& more = s["more"];
         EXPECT_EQ(more["index"], -1) << "the carousel opens on the game just played";
@@ -103,6 +115,88 @@ TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     EXPECT_EQ(s["more"]["index"], 0);
     s = p.Key("E", 40);
     EXPECT_EQ(s["more"]["index"], 0) << "the last page is the end of the strip";
+    game.Write("@+1 quit\n");
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+// WCAG contrast of two sRGB colours (0..255 channels).
+double Contrast(const uint8_t* a, const uint8_t* b) {
+    auto lum = [](const uint8_t* c) {
+        double l[3];
+        for (int i = 0; i < 3; ++i) {
+            const double v = c[i] / 255.0;
+            l[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Around a text's centre in a screenshot: the commonest colour is the ground it sits on, and the
+// pixel that differs most from it is the core of a letter. Returns their contrast.
+double WritingContrast(const std::string& png, const json& at) {
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!DecodeImage(bytes.data(), bytes.size(), rgba, w, h)) return 0;
+    const int cx = int(at[0].get<float>()), cy = int(at[1].get<float>());
+    std::map<uint32_t, int> counts;
+    auto px = [&](int x, int y) { return &rgba[(size_t(y) * w + x) * 4]; };
+    for (int y = std::max(0, cy - 8); y < std::min(h, cy + 8); ++y)
+        for (int x = std::max(0, cx - 40); x < std::min(w, cx + 40); ++x) {
+            const uint8_t* c = px(x, y);
+            ++counts[uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]];
+        }
+    if (counts.empty()) return 0;
+    const uint32_t g = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                           return a.second < b.second;
+                       })->first;
+    const uint8_t ground[3] = {uint8_t(g >> 16), uint8_t(g >> 8), uint8_t(g)};
+    double best = 1;
+    for (const auto& [c, n] : counts) {
+        const uint8_t ink[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+        best = std::max(best, Contrast(ground, ink));
+    }
+    return best;
+}
+
+TEST(MoreEndToEnd, PlaqueWritingStandsOutFromThePlaqueByDayAndByNight) {
+    TempDir dir;
+    PipedProcess game(
+        {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
+         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},
+        dir.File("err.txt"));
+    ASSERT_TRUE(game.started());
+    Player p(game);
+    json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
+    int score = 0;
+    s = PlayAndSign(p, s, "Ann", score);
+    s = p.Tap(s, "Retry", 60);
+    s = PlayAndSign(p, s, "Bo", score);
+    ASSERT_EQ(s["more"]["index"], -1);
+    // The recap plaque and a gray one, in the day look, then both again by night.
+    for (const char* look : {"day", "night"}) {
+        for (int index : {-1, -2}) {
+            while (s["more"]["index"].get<int>() > index) s = p.Key("Q", 40);
+            while (s["more"]["index"].get<int>() < index) s = p.Key("E", 40);
+            ASSERT_EQ(s["more"]["index"], index);
+            const std::string shot = dir.File(std::string(look) + std::to_string(-index) + ".png");
+            s = p.Send("@+1 screenshot " + shot + "\n@+1 state\n");
+            ASSERT_TRUE(s["more"].contains("plaqueText")) << s["more"].dump();
+            // The time is small writing; the name and the score are large.
+            for (const char* text : {"name", "time", "score"}) {
+                const double c = WritingContrast(shot, s["more"]["plaqueText"][text]);
+                EXPECT_GE(c, std::string(text) == "time" ? 4.5 : 3.0)
+                    << look << " plaque " << index << " " << text << " measures " << c << ":1";
+            }
+        }
+        if (std::string(look) == "night") break;
+        while (s["more"]["index"].get<int>() < 0) s = p.Key("E", 40);
+        s = p.Tap(s, "NightButton", 60);
+    }
     game.Write("@+1 quit\n");
     EXPECT_EQ(game.Wait(), 0);
 }
