@@ -62,6 +62,7 @@ void SdlDrawDevice::QueryInfo() {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         rendererName_ = info.name;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || surface_ != nullptr;
         if (info.max_texture_width > 0) maxTexture_ = info.max_texture_width;
         if (info.max_texture_height > 0 && info.max_texture_height < maxTexture_)
             maxTexture_ = info.max_texture_height;
@@ -167,6 +168,51 @@ void SdlDrawDevice::ForgetTexture(const Texture* texture) {
     textures_.erase(it);
 }
 
+namespace {
+// A triangle whose legs lie along the screen's axes while its picture runs across them: the
+// picture's horizontal coordinate changes along the screen's vertical edge.
+bool QuarterTurned(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    const DrawVertex* v[3] = {&a, &b, &c};
+    bool axisAligned = true, turned = false;
+    for (int i = 0; i < 3; ++i) {
+        const DrawVertex& p = *v[i];
+        const DrawVertex& q = *v[(i + 1) % 3];
+        const bool vertical = p.position.x == q.position.x;
+        const bool horizontal = p.position.y == q.position.y;
+        if (vertical == horizontal) continue;  // the hypotenuse (or a degenerate edge)
+        if (vertical && p.uv.x != q.uv.x) turned = true;
+        if (horizontal && p.uv.y != q.uv.y) turned = true;
+        axisAligned = axisAligned && (vertical || horizontal);
+    }
+    return axisAligned && turned;
+}
+}  // namespace
+
+const DrawVertex* SdlDrawDevice::UnblittableTurns(const DrawVertex* v, int n, const int* indices,
+                                                  int indexCount) {
+    // SDL's software renderer draws two triangles that make an axis-aligned rectangle as one
+    // blit, mirroring the picture where needed but never turning it: a quarter-turned picture
+    // comes out mirrored along the diagonal. Moving the corners of such triangles sideways by
+    // different fractions of a pixel (neighbouring vertices never by the same) leaves no
+    // rectangle, so the triangle rasteriser draws them, turned.
+    bool any = false;
+    for (int k = 0; k + 2 < indexCount && !any; k += 3) {
+        const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        any = QuarterTurned(v[a], v[b], v[c]);
+    }
+    if (!any) return v;
+    turned_.assign(v, v + n);
+    for (int k = 0; k + 2 < indexCount; k += 3) {
+        const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        if (!QuarterTurned(v[a], v[b], v[c])) continue;
+        for (const int i : {a, b, c})
+            turned_[size_t(i)].position.x = v[i].position.x + kTurnNudge * float(1 + i % 3);
+    }
+    return turned_.data();
+}
+
 void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* v,
                                   int n, const int* indices, int indexCount, const Rect* clip) {
     if (n <= 0 || indexCount <= 0) return;
@@ -202,6 +248,7 @@ void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const
     }
     // DrawVertex is laid out as SDL_Vertex (float x, y; 4 bytes colour; float u, v).
     static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+    if (software_ && sdl) v = UnblittableTurns(v, n, indices, indexCount);
     SDL_RenderGeometry(renderer_, sdl, reinterpret_cast<const SDL_Vertex*>(v), n, indices,
                        indexCount);
     ++drawCalls;

@@ -2,6 +2,7 @@
 // The draw device on SDL_Renderer: the accelerated renderer of a window, or the software
 // renderer on an offscreen surface when headless. Triangles go through SDL_RenderGeometry.
 #include <unordered_map>
+#include <vector>
 
 #include "engine/DrawDevice.h"
 
@@ -41,12 +42,19 @@ private:
     SDL_Texture* Upload(const Texture* texture);
     void QueryInfo();
     void Register();
+    // The vertices to hand to SDL: `v` itself, or a copy in which quarter-turned rectangles
+    // are nudged off the software renderer's blit path.
+    const DrawVertex* UnblittableTurns(const DrawVertex* v, int n, const int* indices,
+                                       int indexCount);
+    static constexpr float kTurnNudge = 1.0f / 64;  // pixels
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int maxTexture_ = 4096;
     const char* rendererName_ = "";
+    bool software_ = false;
+    std::vector<DrawVertex> turned_;  // scratch for UnblittableTurns, kept between frames
     std::unordered_map<const Texture*, SDL_Texture*> textures_;
 };
 
