@@ -89,28 +89,31 @@ std::string Pellix::GameOverTitle() const {
 }
 
 void Pellix::NewHighestCard() {
-    if (!FindHighestRank() || arranged) return;
+    if (!FindHighestRank()) return;
     const int h = highestRank;
-    if (KaRemember::Int("RecordRank") < h) {
-        KaRemember::Int("RecordRank", h);
-        if (h <= kMaxCelebratedRank)
-            GameSeams::Online().EarnAchievement("Make" + std::to_string(GetValue(h)));
-    }
     int celebrated = 0;
     {
         LocalSave local;
         celebrated = KaRemember::Int("CelebrateRank");
     }
-    if (celebrated < h) {
-        {
+    // An arranged game records nothing, but a card not met yet is still introduced, so an
+    // arranged position can show the new-card screen without marking the card as met.
+    if (!arranged) {
+        if (KaRemember::Int("RecordRank") < h) {
+            KaRemember::Int("RecordRank", h);
+            if (h <= kMaxCelebratedRank)
+                GameSeams::Online().EarnAchievement("Make" + std::to_string(GetValue(h)));
+        }
+        if (celebrated < h) {
             LocalSave local;
             KaRemember::Int("CelebrateRank", h);
         }
-        // The tutorial's board shows no new-card screen; its ranks are celebrated afresh after.
-        if (h <= kMaxCelebratedRank && !shortBoard && !GameSeams::Tutorial().IsActive()) {
-            HideHint();
-            GameSeams::Menus().NewCardUpgrade(h);
-        }
+    }
+    // The tutorial's board shows no new-card screen; its ranks are celebrated afresh after.
+    if (celebrated < h && h <= kMaxCelebratedRank && !shortBoard &&
+        !GameSeams::Tutorial().IsActive()) {
+        HideHint();
+        GameSeams::Menus().NewCardUpgrade(h);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/Pellix.h"
 #include "input/KavraInput.h"
 #include "menus/MenuPaths.h"
+#include "menus/NewCardMenu.h"
 #include "menus/SimpleButton.h"
 #include "presentation/EmotionCore.h"
 #include "presentation/GameCamera.h"
@@ -216,7 +217,9 @@ void MidgameMenu::Update() {
     Dispatch();
     for (SimpleButton* b : buttons)
         if (b) b->touchable = Pellix::canMove;
-    if (!activated) return;
+    // The new-card screen takes the keys while it is up: the Escape that sends it away must not
+    // pause the game behind it.
+    if (!activated || NewCardMenu::Showing()) return;
     if (!CameraMoving() && BackKeyDown()) OnPress("Pause");
     if (activated && !CameraMoving()) {
         if (KavraInput::IsActionTriggered("Game/Goto Menu"))

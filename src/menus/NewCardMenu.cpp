@@ -11,6 +11,7 @@
 #include "menus/MenuPaths.h"
 #include "menus/SimpleButton.h"
 #include "presentation/AnimTile.h"
+#include "presentation/EmotionCore.h"
 #include "presentation/GameCamera.h"
 #include "presentation/Sparkles.h"
 #include "presentation/SolidRect.h"
@@ -37,7 +38,18 @@ void NewCardMenu::Awake() {
     SimpleButton::disableAllButtons = false;
 }
 
+void NewCardMenu::OnDisable() {
+    ForgetVoice();
+    SwipeCardMenu::OnDisable();
+}
+
+void NewCardMenu::ForgetVoice() {
+    EmotionCore* voices = EmotionCore::I();
+    if (voices && tile && voices->newCardTile == tile) voices->newCardTile = nullptr;
+}
+
 void NewCardMenu::OnDestroy() {
+    ForgetVoice();
     if (g_registered == this) g_registered = nullptr;
     if (!fadingOut) SimpleButton::disableAllButtons = false;
     SwipeCardMenu::OnDestroy();
@@ -99,6 +111,11 @@ void NewCardMenu::Activate(Menu* deactivate) {
         // The name between straight double quotes, in every language.
         nameLocalizedText->SetTranslation("Characters_" + v + "_Name");
         if (nameText) nameText->SetText("\"" + nameText->text + "\"");
+    }
+    // While it is up the card takes the board's idle turn to speak.
+    if (EmotionCore* voices = EmotionCore::I()) {
+        voices->newCardTile = tile;
+        voices->newCardEmote = idleEmote;
     }
     Pellix::canMove = false;
     if (fx) {

@@ -41,6 +41,7 @@ public:
     Pellix* controller = nullptr;
 
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
     void Activate(Menu* deactivate) override;
@@ -60,6 +61,7 @@ protected:
 
 private:
     void MakeCard();
+    void ForgetVoice();  // the card no longer takes the idle turn
     Routine VeilIn();
     Routine SlideOut(Vec2 d);
     Routine FadeOut();

@@ -206,5 +206,42 @@ TEST_F(MenuEndToEnd, APausedGameSurvivesBeingKilledAndResumesWithItsBar) {
     EXPECT_EQ(resumed[1]["game"]["state"], "PLAYING");
 }
 
+// A 48 made in play (on an arranged board) brings up the new-card screen over the board; a swipe
+// or Escape sends it away (Escape without pausing the game behind it), and the board then takes
+// moves again.
+TEST_F(MenuEndToEnd, ANewCardInPlayShowsItsScreenAndASwipeOrEscapeSendsItAway) {
+    const struct {
+        const char* name;
+        std::string dismiss;  // from frame 320, when the card has landed
+    } cases[] = {
+        {"swipe right",
+         "@320 mouse down 360 640\n@+2 mouse move 420 640\n@+2 mouse move 540 640\n"
+         "@+2 mouse move 660 640\n@+4 mouse up 660 640\n"},
+        {"Escape", "@320 key down Escape\n@+2 key up Escape\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto seen = Run("@110 key down Return\n@112 key up Return\n"
+                        "@160 board 24 24 3 6  0 1 2 0  0 0 0 0  0 0 0 0 next 3\n"
+                        "@170 key down Left\n@172 key up Left\n@300 state\n" +
+                        c.dismiss +
+                        "@360 state\n@600 state\n@610 key down Right\n@612 key up Right\n"
+                        "@640 state\n@641 quit\n");
+        ASSERT_TRUE(seen.count(300) && seen.count(360) && seen.count(600) && seen.count(640));
+        EXPECT_EQ(seen[300]["menu"], "NewCardMenu");
+        EXPECT_EQ(seen[300]["game"]["highestRank"], 5);
+        EXPECT_FALSE(seen[300]["game"]["canMove"].get<bool>()) << "the board waits under it";
+        for (const json& b : seen[300]["buttons"])
+            if (b["menu"] == "MidgameMenu") EXPECT_FALSE(b["touchable"].get<bool>()) << b["name"];
+        EXPECT_EQ(seen[360]["game"]["state"], "PLAYING") << "not paused";
+        EXPECT_EQ(seen[600]["menu"], "MidgameMenu") << "the screen has gone, the bar is back";
+        EXPECT_TRUE(seen[600]["game"]["canMove"].get<bool>());
+        const int moves = seen[600]["game"]["numMoves"].get<int>();
+        EXPECT_EQ(seen[640]["game"]["numMoves"], moves + 1) << "the board takes a move";
+        EXPECT_NE(seen[640]["game"]["cells"], seen[600]["game"]["cells"]);
+    }
+}
+
 }  // namespace
 }  // namespace pellix

@@ -28,7 +28,10 @@
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
 #include "persistence/Scoreboard.h"
+#include "audio/KaAudio.h"
+#include "engine/AudioSource.h"
 #include "presentation/AnimTile.h"
+#include "presentation/EmotionCore.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
@@ -249,6 +252,18 @@ TEST_F(PostGameScreensTest, HandleUpgradeShowsTheFortyEightButNotTheTwentyFour) 
 
     Frames(130);  // a second's wait and the drop-in
     ASSERT_TRUE(card->ready());
+    // While it is up the card takes the board's idle turn, with a line of its own kind.
+    EmotionCore* voices = EmotionCore::I();
+    ASSERT_NE(voices, nullptr);
+    ASSERT_EQ(voices->newCardTile, card->tile);
+    card->idleEmote = voices->newCardEmote = EmoteType::INTEREST;
+    voices->nextIdle = voices->nextVoice = -1;
+    Frames(1);
+    std::vector<std::string> said;
+    for (const auto& t : KaAudio::tracks)
+        if (t.source->isPlaying()) said.push_back(KaAudio::ClipName(t.source->clip));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Voices/0048_interest_", 0), 0u) << said[0];
     Press(Key::Escape);
     EXPECT_TRUE(card->leaving()) << "Escape dismisses it";
     EXPECT_FALSE(SimpleButton::disableAllButtons);
@@ -256,6 +271,7 @@ TEST_F(PostGameScreensTest, HandleUpgradeShowsTheFortyEightButNotTheTwentyFour) 
     EXPECT_TRUE(Pellix::canMove) << "moves come back after the fade-out";
     Frames(200);
     EXPECT_FALSE(card->activated) << "gone once the sparkles have died out";
+    EXPECT_EQ(voices->newCardTile, nullptr) << "and the board's cards speak again";
 }
 
 TEST_F(PostGameScreensTest, TheNameStartsFromTheTranslationAndReturnTwiceRecordsOnce) {
