@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "game/Pellix.h"
 #include "input/MenuNavigation.h"
 #include "presentation/AnimTile.h"
@@ -109,7 +111,8 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
 // Keeps the board filling the view whatever the window's shape. Portrait (phones, the default
 // window): the title above the next card, the score and hint lines below the board. Landscape
 // (a maximised desktop window): those lines stand in a column beside the board, so the board
-// can take the height.
+// can take the height. The board stands in the middle of the view, and moves aside for the
+// column only when the view is too narrow for both and the column has something to show.
 class BoardFitter : public Component {
 public:
     GameObject* board = nullptr;
@@ -119,26 +122,46 @@ public:
     void LateUpdate() override {
         const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
         if (w != width_ || h != height_) Fit();
+        if (!board || !landscape_) return;
+        const float target = ColumnShows() ? asideX_ : centreX_;
+        Vec3 at = board->transform.localPosition;
+        if (at.x == target) return;
+        at.x += (target - at.x) * Clamp01(kSlideRate * Time::deltaTime);
+        if (std::fabs(target - at.x) < 0.5f) at.x = target;
+        board->transform.localPosition = at;
     }
 
 private:
+    static constexpr float kSlideRate = 8;  // of the way to its place per second, about
+    static constexpr float kTextMargin = 40;
+
+    bool ColumnShows() const {
+        auto shows = [](const LetterSpacer* t) {
+            return t && !t->text.empty() && t->GetAlpha() > 0;
+        };
+        return shows(title) || shows(scoreLine) || shows(hint);
+    }
     void Fit() {
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
         if (!board || width_ <= 0 || height_ <= 0) return;
         const Vec3 cam = Camera::main() ? Camera::main()->transform().position() : Vec3();
-        const bool landscape = width_ > height_ * kLandscapeAspect;
+        landscape_ = width_ > height_ * kLandscapeAspect;
         float k = 1, x = cam.x, y = cam.y;
-        if (landscape) {
+        if (landscape_) {
             const float spanW = kBoardWidth + 2 * kBoardMargin + kSideColumn;
             const float top = kPreviewY + kPreviewHalfHeight,
                         bottom = -kBoardHeight / 2 - kBoardMargin;
             k = std::min(kViewFill * width_ / spanW, kLandscapeFill * height_ / (top - bottom));
-            x -= kSideColumn / 2 * k;
+            centreX_ = cam.x;
+            // A board in the middle leaves the column room enough on wide views.
+            const bool roomBeside = (kSideX + kSideColumn / 2) * k <= kViewFill * width_ / 2;
+            asideX_ = roomBeside ? cam.x : cam.x - kSideColumn / 2 * k;
+            x = ColumnShows() ? asideX_ : centreX_;
             y -= (top + bottom) / 2 * k;
-            Place(title, {kSideX, kSideTitleY, kTextDepth}, 0);
-            Place(scoreLine, {kSideX, kSideScoreY, kTextDepth}, 0);
-            Place(hint, {kSideX, kSideHintY, kTextDepth}, kSideColumn - 40);
+            Place(title, {kSideX, kSideTitleY, kTextDepth}, kSideColumn - kTextMargin);
+            Place(scoreLine, {kSideX, kSideScoreY, kTextDepth}, kSideColumn - kTextMargin);
+            Place(hint, {kSideX, kSideHintY, kTextDepth}, kSideColumn - kTextMargin);
         } else {
             // The board and what sits above and below it: preview, title, score and hint lines.
             const float spanH = kTitleY + 40 - (kHintY - 60);
@@ -146,23 +169,28 @@ private:
                           kViewFillHeight * height_ / kBoardHeight, height_ * 0.96f / spanH});
             const float centre = (kTitleY + 40 + kHintY - 60) / 2 * k;
             y += kBoardCentreY * height_ - centre * 0.35f;
-            Place(title, {0, kTitleY, kTextDepth}, 0);
-            Place(scoreLine, {0, kScoreY, kTextDepth}, 0);
+            // Titles and scores shrink to the view's width; the hint wraps.
+            const float across = width_ / k - kTextMargin;
+            Place(title, {0, kTitleY, kTextDepth}, across);
+            Place(scoreLine, {0, kScoreY, kTextDepth}, across);
             Place(hint, {0, kHintY, kTextDepth}, kHintWidth);
         }
         board->transform.localScale = {k, k, 1};
         board->transform.localPosition = {x, y, 0};
         if (controller && hint) controller->SetHintHome(hint->transform().localPosition);
     }
-    static void Place(LetterSpacer* t, Vec3 at, float wrapWidth) {
+    // Puts a line in its place; `fitWidth` is where it wraps (the hint) or shrinks (the rest).
+    static void Place(LetterSpacer* t, Vec3 at, float fitWidth) {
         if (!t) return;
         t->transform().localPosition = at;
-        if (wrapWidth > 0 && t->maxWidth != wrapWidth) {
-            t->maxWidth = wrapWidth;
+        if (fitWidth > 0 && t->maxWidth != fitWidth) {
+            t->maxWidth = fitWidth;
             t->ManualUpdate();
         }
     }
     float width_ = -1, height_ = -1;
+    bool landscape_ = false;
+    float centreX_ = 0, asideX_ = 0;  // the board's x in the middle and beside the column
 };
 
 }  // namespace
