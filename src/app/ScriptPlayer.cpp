@@ -205,6 +205,13 @@ void ScriptPlayer::EnsurePad(const std::string& name) {
 void ScriptPlayer::ApplyInput(int frame) {
     RawInput& in = RawInput::Get();
     while (next_ < lines_.size() && lines_[next_].frame < frame) ++next_;
+    // A program may play through a stream for hours: the lines of frames already played are
+    // dropped (a batch at a time, so the erase costs little), or the run would keep every line
+    // it was ever sent.
+    if (streaming_ && next_ >= kPlayedLinesKept) {
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(next_));
+        next_ = 0;
+    }
     for (size_t i = next_; i < lines_.size() && lines_[i].frame == frame; ++i) {
         const ScriptLine& l = lines_[i];
         switch (l.kind) {

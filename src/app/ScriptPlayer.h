@@ -1,6 +1,7 @@
 #pragma once
 // Plays a script of timed raw input and queries (see docs/SCRIPTING.md). Input lines feed the
 // same RawInput calls as real devices; queries run after the frame they name.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
 
     static constexpr int kScriptPadId = 1000;
     static constexpr long long kMaxFrame = 100000000;
+    // A stream keeps at most about this many lines of frames already played.
+    static constexpr size_t kPlayedLinesKept = 256;
 
 private:
     void EnsurePad(const std::string& name);

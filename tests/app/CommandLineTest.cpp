@@ -176,6 +176,31 @@ TEST(Script, AStreamKnowsWhichFramesAreComplete) {
     EXPECT_FALSE(p.streaming());
 }
 
+// A bot's stream runs for hours: what has been played is let go, and what is to come still plays.
+TEST(Script, AStreamLetsGoOfThePlayedLines) {
+    RawInput::Get().Reset();
+    ScriptPlayer p;
+    p.BeginStream("stdin");
+    std::string err;
+    std::vector<const ScriptLine*> queries;
+    constexpr int kFrames = 3000;
+    for (int f = 0; f < kFrames; ++f) {
+        const char* key = f % 2 ? "Left" : "Right";
+        ASSERT_TRUE(p.AddLine("@" + std::to_string(f) + " key down " + key, err));
+        ASSERT_TRUE(p.AddLine("@+0 state", err));
+        ASSERT_TRUE(p.Ready(f));
+        RawInput::Get().BeginFrame();
+        p.ApplyInput(f);
+        EXPECT_TRUE(RawInput::Get().GetKeyDown(f % 2 ? Key::Left : Key::Right)) << f;
+        p.QueriesFor(f, queries);
+        ASSERT_EQ(queries.size(), 1u) << f;
+        EXPECT_EQ(queries[0]->frame, f);
+        RawInput::Get().KeyUp(f % 2 ? Key::Left : Key::Right);
+    }
+    EXPECT_LE(p.lines().size(), 2 * ScriptPlayer::kPlayedLinesKept);
+    RawInput::Get().Reset();
+}
+
 TEST(Script, AStreamRefusesALineForACompleteFrame) {
     const char* late[] = {"@10 key down Right", "@+0 key down Right", "@4 state"};
     for (const char* end : {"@10 state", "@10 quit"})
