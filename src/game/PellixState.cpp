@@ -30,7 +30,7 @@ const char* StateName(GameState s) {
 
 void Pellix::RegisterState() {
     // What the player has kept: every counted game and the best records.
-    StateRegistry::Register("stats", [] {
+    StateRegistry::Register("records", [] {
         nlohmann::json j;
         j["games"] = Stats::GetNumGames();
         j["master"] = Stats::GenerateMasterString();

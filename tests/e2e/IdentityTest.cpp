@@ -42,7 +42,7 @@ TEST(IdentityTest, ADamagedDeviceIdOrAccountFileKeepsTheFormerIdentity) {
         return std::pair{last, r.err};
     };
     const auto [played, _] = run(test::TwoGamesScript());
-    ASSERT_EQ(played["stats"]["localScores"], 2);
+    ASSERT_EQ(played["records"]["localScores"], 2);
     const std::string deviceId = Slurp(dir.File("data/device-id"));
     const std::string account = Slurp(dir.File("service/account.json"));
     const std::string player = json::parse(account)["id"];
@@ -55,8 +55,8 @@ TEST(IdentityTest, ADamagedDeviceIdOrAccountFileKeepsTheFormerIdentity) {
     EXPECT_NE(log.find("is recovered from the saved data"), std::string::npos) << log;
     EXPECT_EQ(Slurp(dir.File("data/device-id")), deviceId);
     EXPECT_TRUE(AtomicFile::Exists(dir.File("data/device-id.corrupt")));
-    EXPECT_EQ(after["stats"]["localScores"], 2) << "the device finds its own records again";
-    EXPECT_EQ(after["stats"]["games"], 2);
+    EXPECT_EQ(after["records"]["localScores"], 2) << "the device finds its own records again";
+    EXPECT_EQ(after["records"]["games"], 2);
 
     EXPECT_NE(log.find("[warning] Online service: account.json is unreadable"), std::string::npos)
         << log;

@@ -107,7 +107,7 @@ void KillPointTest::Sweep(const KillMode& mode) {
     const auto full = RunProcess(Args(reference, play, logged));
     ASSERT_EQ(full.exitCode, 0) << full.err;
     const json done = LastState(full.out);
-    const auto games = Entries(done["stats"]["master"].get<std::string>());
+    const auto games = Entries(done["records"]["master"].get<std::string>());
     ASSERT_EQ(games.size(), 2u) << "the script plays two games to their end";
 
     // Flushes, and those of the two score savings: from the record's "Done" to the service's
@@ -184,9 +184,9 @@ void KillPointTest::Sweep(const KillMode& mode) {
                 if (line.find("Preferences:") != std::string::npos &&
                     line.find("is empty (0 bytes)") == std::string::npos)
                     o->problem = "the store did not open cleanly: " + line;
-            o->games = Entries(state["stats"]["master"].get<std::string>());
-            o->highScore = state["stats"]["highScore"].get<int>();
-            o->localScores = state["stats"]["localScores"].get<int>();
+            o->games = Entries(state["records"]["master"].get<std::string>());
+            o->highScore = state["records"]["highScore"].get<int>();
+            o->localScores = state["records"]["localScores"].get<int>();
         }
     };
     std::vector<std::thread> threads;
