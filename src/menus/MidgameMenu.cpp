@@ -74,6 +74,10 @@ Vec3 MidgameMenu::GetTopBarOffscreenPosition() const {
 
 void MidgameMenu::QuickShow() {
     Activate(nullptr);
+    ShowBarAtOnce();
+}
+
+void MidgameMenu::ShowBarAtOnce() {
     if (topBar) topBar->SetPosition(GetTopBarPosition());
     Recalculate(topBar);
 }

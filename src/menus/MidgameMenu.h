@@ -33,6 +33,9 @@ public:
     const char* MenuName() const override { return "MidgameMenu"; }
 
     void QuickShow();
+    // The bar in its place at once, for a menu that has just activated the bar itself (a second
+    // activation would start a new camera travel that leaves the screen behind it active).
+    void ShowBarAtOnce();
     void QuickHide();
     void HideBar();
     void ShowBar();

@@ -292,7 +292,7 @@ void MoreMasterMenu::Back() {
         p->LoadGame();
         if (p->ui.midMenu) {
             p->ui.midMenu->Activate(this);
-            p->ui.midMenu->QuickShow();
+            p->ui.midMenu->ShowBarAtOnce();
         }
         p->AllowPause(true);
     } else if (p && p->ui.mainMenu) {
