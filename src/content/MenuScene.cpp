@@ -7,6 +7,7 @@
 #include "content/FontTables.h"
 #include "content/MenuParts.h"
 #include "content/MoreScene.h"
+#include "content/StatsScene.h"
 #include "content/PostGameScene.h"
 #include "content/TutorialScene.h"
 #include "engine/GameObject.h"
@@ -363,6 +364,7 @@ GameObject* BuildSecondaryMenus() {
         root, "ConfirmDelete", "Confirm_Delete_Title", "Confirm_Delete_Desc", goBack,
         {"Delete", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Delete"});
     BuildMoreMenus(root);
+    BuildStatsMenus(root);
     return root;
 }
 

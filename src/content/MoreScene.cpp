@@ -34,6 +34,7 @@ constexpr float kWhiteSize = 34;
 constexpr float kPlaqueScale = 1.5f;  // the plaque pictures are drawn for a smaller plaque
 constexpr float kPlaqueDepth = -20;
 constexpr float kSwipeSize = 3.2f;
+constexpr float kStatsButtonX = 268;
 constexpr float kOptionRowStep = 130, kOptionIconX = -150, kOptionLabelX = 40, kOptionDotX = 200;
 
 // A text that is not translated (numbers, names): the face of the current language.
@@ -245,9 +246,12 @@ void BuildMoreMenus(GameObject* root) {
         bottom, {"Retry", "pellix_btn_bigblue", {-120, 0, -5}, big, 0.9f, "Button_Retry"});
     SimpleButton* mainMenu = AddButton(
         bottom, {"MainMenu", "pellix_btn_bigorange", {120, 0, -5}, big, 0.9f, "Button_MainMenu"});
+    // The statistics screen, beside the bar's two big buttons.
+    SimpleButton* stats = AddButton(
+        bottom, {"Stats", "pellix_btn_stats", {kStatsButtonX, 0, -5}, {84, 90}, 0.8f, ""});
     menu->buttonBack = back->gameObject();
     menu->buttonRetry = retry->gameObject();
-    menu->buttons = {back, retry, mainMenu};
+    menu->buttons = {back, retry, mainMenu, stats};
 
     menu->swipe = Inked(AddText(go, "Swipe", {0, -300, -30}, kSwipeSize, PageText(), 48, 600));
     layout->swipe = &menu->swipe->transform();

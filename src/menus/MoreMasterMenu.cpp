@@ -23,6 +23,7 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuPaths.h"
 #include "menus/MidgameMenu.h"
+#include "menus/StatsMenu.h"
 #include "presentation/GameCamera.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
@@ -309,6 +310,8 @@ void MoreMasterMenu::OnPress(const std::string& button) {
         if (p->ui.midMenu) p->ui.midMenu->Activate(this);
         p->StartGame(true);
         if (p->ui.midMenu) p->ui.midMenu->StartRoutine(p->ui.midMenu->ShowBarCo());
+    } else if (button == "Stats") {
+        if (StatsMenu* stats = StatsMenu::Load()) stats->Activate(this);
     } else if (button == "MainMenu") {
         if (!Pellix::InProgress()) {
             if (p && p->ui.mainMenu) p->ui.mainMenu->Activate(this);

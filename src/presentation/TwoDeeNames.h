@@ -3,7 +3,7 @@
 // its position in the list. Each list is an X-macro so that the enums and the name tables of
 // TwoDee come from one source; the art tool writes the same names into each atlas's table.
 
-// PellixAtlas: 139 pictures.
+// PellixAtlas: 141 pictures.
 #define PELLIX_ATLAS_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
@@ -136,7 +136,9 @@
     X(pellix_scorenum_rank9) \
     X(pellix_soundtrack_icon) \
     X(pellix_statDot) \
+    X(pellix_stats_barcap) \
     X(pellix_stats_endcap) \
+    X(pellix_stats_graph) \
     X(pellix_token_circle) \
     X(pellix_token_circle_small) \
     X(pellix_wall_raising_corner) \
@@ -672,7 +674,7 @@
     X(pellix_threeMergeVTop) \
     X(pellix_v)
 
-// PellixAtlasNight: 131 pictures.
+// PellixAtlasNight: 132 pictures.
 #define PELLIX_ATLAS_NIGHT_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
@@ -800,6 +802,7 @@
     X(pellix_scorenum_rank8) \
     X(pellix_scorenum_rank9) \
     X(pellix_soundtrack_icon) \
+    X(pellix_stats_graph) \
     X(pellix_wall_raising_corner) \
     X(pellix_wall_raising_corner_white) \
     X(pellix_wall_raising_horizontal_white) \

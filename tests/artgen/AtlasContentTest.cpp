@@ -145,6 +145,7 @@ TEST(AtlasContent, MasksTheGameTintsAreWhite) {
         const std::string& n = a.names[i];
         const bool mask = n.rfind("pellix_scorenum_", 0) == 0 || n.ends_with("_white") ||
                           n == "pellix_statDot" || n == "pellix_stats_endcap" ||
+                          n == "pellix_stats_barcap" ||
                           n == "pellix_score_triSymbol" || n.rfind("pellix_token_circle", 0) == 0;
         if (!mask) continue;
         const std::vector<uint8_t> px = Unpremultiply(Crop(a.images[1], a.rects[1][i]));

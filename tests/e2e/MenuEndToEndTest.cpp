@@ -130,14 +130,19 @@ TEST_F(MenuEndToEnd, EveryButtonPressedThroughItsRectangleDoesItsPart) {
                           {"MainMenu", "Play"},
                           {"MidgameMenu", "Pause"},
                           {"MoreMasterMenu", "Back"},
-                          {"MidgameMenu", "Stats"}},
+                          {"MidgameMenu", "Stats"},
+                          {"StatsMenu", "Back"}},
                          v.args, shots);
-        ASSERT_EQ(seen.size(), 7u);
+        ASSERT_EQ(seen.size(), 8u);
         EXPECT_EQ(seen[3]["game"]["numMoves"], 0) << "Play deals a new game";
         EXPECT_EQ(seen[3]["game"]["state"], "PLAYING");
         for (const json& b : seen[3]["buttons"]) EXPECT_TRUE(b["touchable"].get<bool>());
         EXPECT_EQ(seen[5]["game"]["numMoves"], 0) << "Back resumes the paused game";
-        EXPECT_EQ(seen[6]["menu"], "MidgameMenu") << "the statistics screen is not built yet";
+        EXPECT_EQ(seen[5]["menus"], json::array({"MidgameMenu"})) << "the carousel has gone";
+        EXPECT_EQ(seen[6]["menu"], "StatsMenu");
+        EXPECT_EQ(seen[6]["stats"]["numGames"], 1) << "the game in progress";
+        EXPECT_EQ(seen[7]["menus"], json::array({"MidgameMenu"})) << "Back returns to the game";
+        EXPECT_EQ(seen[7]["game"]["state"], "PLAYING");
         // The tutorial button: the tutorial's first page on an empty board, no bar yet.
         auto tutorial = Tour({{"MainMenu", "Tutorial"}}, v.args);
         ASSERT_EQ(tutorial.size(), 2u);

@@ -394,6 +394,42 @@ void Marks(AtlasBuilder& b, const Look& l, bool night) {
     tileIcon("pellix_soundtrack_icon", night ? Hex(0xB0547C) : Hex(0xFF7E9D), IconRecord);
 }
 
+
+void StatsGraph(AtlasBuilder& b, const Look& l, bool night) {
+    // A rank bar's rounded end at the bar's own height (50 units), tinted by the game: flat on
+    // its left, where it meets the bar, a half circle on its right.
+    if (!night)
+        b.Add("pellix_stats_barcap", 56, 100, [](cairo_t* cr, int, int h) {
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, 6, 0);
+            cairo_arc(cr, 6, h / 2.0, h / 2.0, -0.5 * M_PI, 0.5 * M_PI);
+            cairo_line_to(cr, 0, h);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_fill(cr);
+        });
+    // The score graph's backing: a raised panel with a sunken well where the dots go and faint
+    // guides at a quarter, half and three quarters of its height, where the middle axis labels
+    // stand. Drawn at the size it is shown (one double-density pixel per world unit at scale 2):
+    // the well is 480 x 260 units from (80, 20), the labels sit to its left.
+    b.Add("pellix_stats_graph", 580, 300, [=](cairo_t* cr, int w, int h) {
+        constexpr double kX = 80, kY = 20, kW = 480, kH = 260;
+        const Color well = Mix(l.board, l.panel, night ? 0.55 : 0.7);
+        PanelBody(cr, w, h, 4, 2, w - 8, h - 10, 30, l.panel, l.panelEdge, l.shadow, 8);
+        RoundRectPath(cr, kX - 10, kY - 10, kW + 20, kH + 20, 16);
+        SetColor(cr, well);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 2);
+        SetColor(cr, WithAlpha(night ? l.textLight : l.textDark, night ? 0.14 : 0.1));
+        for (int q = 1; q < 4; ++q) {
+            const double y = kY + kH * q / 4.0;
+            cairo_move_to(cr, kX, y);
+            cairo_line_to(cr, kX + kW, y);
+        }
+        cairo_stroke(cr);
+    });
+}
+
 }  // namespace
 
 void AddPanelPictures(AtlasBuilder& b, const Look& look, bool night) {
@@ -402,6 +438,7 @@ void AddPanelPictures(AtlasBuilder& b, const Look& look, bool night) {
     Plaques(b, look, night);
     Previews(b, look, night);
     Marks(b, look, night);
+    StatsGraph(b, look, night);
 }
 
 }  // namespace artgen
