@@ -108,15 +108,15 @@ RankBar* BuildBar(GameObject* parent, int i) {
     TwoDeeSprite* start =
         AddSprite(go, "Start", "pellix_stats_barcap", {-kCapWidth / 2 + 1, 0, 0}, {1, 1}, c);
     start->transform().localRotation = 180;
-    TwoDeeSprite* chip = AddPanel(go, "Chip", {kChipWidth / 2, 0, 0},
-                                  {kChipWidth + 1, kBarHeight}, c);
+    TwoDeeSprite* chip =
+        AddPanel(go, "Chip", {kChipWidth / 2, 0, 0}, {kChipWidth + 1, kBarHeight}, c);
     GameObject* slide = GameObject::Create("Slide", go);
     slide->transform.localPosition = {kChipWidth, 0, 0};
     GameObject* scale = GameObject::Create("ScaleBar", slide);
     // One unit of scale is a 33 x 34 piece; the bar's scale stretches it.
-    TwoDeeSprite* body = AddSprite(scale, "Body", "pellix_white",
-                                   {RankBar::kSlideScaleRatio / 2, 0, 0},
-                                   {RankBar::kSlideScaleRatio / kWhiteSize * 1.02f, 1}, c);
+    TwoDeeSprite* body =
+        AddSprite(scale, "Body", "pellix_white", {RankBar::kSlideScaleRatio / 2, 0, 0},
+                  {RankBar::kSlideScaleRatio / kWhiteSize * 1.02f, 1}, c);
     GameObject* cap = GameObject::Create("SlideCap", slide);
     TwoDeeSprite* end =
         AddSprite(cap, "Cap", "pellix_stats_barcap", {kCapWidth / 2 - 1, 0, 0}, {1, 1}, c);
@@ -127,8 +127,7 @@ RankBar* BuildBar(GameObject* parent, int i) {
                              Color::White(), 6, kChipWidth - 12);
     bar->tri = AddSprite(go, "Marker", "pellix_score_triSymbol", {kChipWidth / 2 - 4, 0, -2},
                          {0.9f, 0.9f});
-    bar->rankCount =
-        AddText(slide, "Count", {0, 0, -2}, kCountSize, Color::White(), 12, 0, -1);
+    bar->rankCount = AddText(slide, "Count", {0, 0, -2}, kCountSize, Color::White(), 12, 0, -1);
     return bar;
 }
 
@@ -148,10 +147,10 @@ ScoreGraph* BuildScoreGraph(GameObject* parent) {
     graph->dot = AddSprite(graph->dotContainer, "Dot", "pellix_statDot", {0, 0, 0},
                            {kDotScale, kDotScale}, Role(PellixColor::COLOR_TWO));
     for (int i = 0; i < kAxisLabels; ++i)
-        graph->axisLabels.push_back(AddText(
-            go, "Axis" + std::to_string(i),
-            {kAxisLabelX, float(kGraphHeight) * float(i) / float(kAxisLabels - 1), 0},
-            kAxisLabelSize, Role(PellixColor::TEXT_DARK), 8, 64, -1));
+        graph->axisLabels.push_back(
+            AddText(go, "Axis" + std::to_string(i),
+                    {kAxisLabelX, float(kGraphHeight) * float(i) / float(kAxisLabels - 1), 0},
+                    kAxisLabelSize, Role(PellixColor::TEXT_DARK), 8, 64, -1));
     go->SetActive(true);
     return graph;
 }
@@ -169,13 +168,13 @@ std::string StatsStateJson() {
                 bars.push_back({{"rank", b->rank()},
                                 {"count", b->count()},
                                 {"highlighted", b->highlighted()}});
-    return nlohmann::json{{"numGames", m->shownGames()},
-                          {"totalGames", m->totalGames()},
-                          {"filling", m->filling()},
-                          {"dots", dots},
-                          {"bars", bars},
-                          {"scroll",
-                           {{"y", m->scrollY()}, {"min", m->scrollMin()}, {"max", m->scrollMax()}}}}
+    return nlohmann::json{
+        {"numGames", m->shownGames()},
+        {"totalGames", m->totalGames()},
+        {"filling", m->filling()},
+        {"dots", dots},
+        {"bars", bars},
+        {"scroll", {{"y", m->scrollY()}, {"min", m->scrollMin()}, {"max", m->scrollMax()}}}}
         .dump();
 }
 }  // namespace
@@ -196,7 +195,8 @@ void BuildStatsMenus(GameObject* root) {
         frame->pageTexts.push_back(t);
     };
     page("GamesLabel", "Stats_GamesPlayed", kCounterLabelY);
-    menu->numGames = AddText(scroll, "NumGames", {0, kCounterY, 0}, kCounterSize, PageText(), 12, 500);
+    menu->numGames =
+        AddText(scroll, "NumGames", {0, kCounterY, 0}, kCounterSize, PageText(), 12, 500);
     frame->pageTexts.push_back(menu->numGames);
     page("ScoresTitle", "Stats_Scores", kScoresTitleY);
     menu->scoreGraph = BuildScoreGraph(scroll);

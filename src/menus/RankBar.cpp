@@ -25,7 +25,8 @@ constexpr float kCountOverCap = 8;
 void RankBar::SetRank(int r) {
     rank_ = r;
     const bool marker = r >= kMarkerRank;
-    if (rankTitle) rankTitle->SetText(marker ? std::string() : std::to_string(BoardGeometry::GetValue(r)));
+    if (rankTitle)
+        rankTitle->SetText(marker ? std::string() : std::to_string(BoardGeometry::GetValue(r)));
     if (tri) tri->SetVisible(marker);
 }
 
@@ -39,7 +40,8 @@ void RankBar::Reset() {
 }
 
 void RankBar::SetCount(int count, int largestCount) {
-    if (count != count_ && rankCount) rankCount->SetText(count > 0 ? KaHelp::AddCommas(count) : std::string());
+    if (count != count_ && rankCount)
+        rankCount->SetText(count > 0 ? KaHelp::AddCommas(count) : std::string());
     count_ = count;
     goalP_ = count > 0 ? StatsLayout::BarScale(count, largestCount) : StatsLayout::kBarMinScale;
 }
@@ -51,7 +53,8 @@ void RankBar::SetHighlight(bool on) {
 
 void RankBar::ApplyColors() {
     if (!PaletteColors::I()) return;
-    const Color bar = PaletteColors::GetColor(highlighted_ ? PellixColor::COLOR_GOLD : PellixColor::COLOR_TWO);
+    const Color bar =
+        PaletteColors::GetColor(highlighted_ ? PellixColor::COLOR_GOLD : PellixColor::COLOR_TWO);
     for (TwoDeeSprite* s : sprites) {
         if (!s) continue;
         s->color = bar;

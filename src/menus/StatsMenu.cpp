@@ -79,12 +79,15 @@ void StatsMenu::Activate(Menu* deactivate) {
     if (scroll) scroll->localPosition.y = scrollRoot_;
     targetPosition_ = scrollRoot_;
     if (!cloudListener_)
-        cloudListener_ = GooglePlayData::CloudDataLoaded.Add([this](const std::vector<std::string>&) {
-            Log::Info("Detected cloud update event");
-            Invoke([this] {
-                if (activated) Populate();
-            }, kCloudRepopulateDelay);
-        });
+        cloudListener_ =
+            GooglePlayData::CloudDataLoaded.Add([this](const std::vector<std::string>&) {
+                Log::Info("Detected cloud update event");
+                Invoke(
+                    [this] {
+                        if (activated) Populate();
+                    },
+                    kCloudRepopulateDelay);
+            });
     Log::Info("Screen: Stats");
 }
 
@@ -128,7 +131,8 @@ float StatsMenu::LayoutHeight() const {
 }
 
 bool StatsMenu::filling() const {
-    return counting_ || (scoreGraph && scoreGraph->filling()) || (rankGraph && rankGraph->filling());
+    return counting_ || (scoreGraph && scoreGraph->filling()) ||
+           (rankGraph && rankGraph->filling());
 }
 
 float StatsMenu::scrollY() const {

@@ -20,9 +20,10 @@ class SimpleButton;
 class StatsMenu : public Menu {
 public:
     static constexpr float kAchievementsGap = 125;  // the achievements bar below the last bar
-    static constexpr float kTallScrollRoot = 50;     // the content's rest rises this much on a tall view
-    static constexpr float kKeyStep = 150;           // one arrow press scrolls this far
-    static constexpr float kActionUnit = 15;         // world units per unit of "Menu/ScrollY"
+    static constexpr float kTallScrollRoot =
+        50;                                   // the content's rest rises this much on a tall view
+    static constexpr float kKeyStep = 150;    // one arrow press scrolls this far
+    static constexpr float kActionUnit = 15;  // world units per unit of "Menu/ScrollY"
 
     static inline int gamesPerFrame = 6;
     static inline float totalHeight = 0;

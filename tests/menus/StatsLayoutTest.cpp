@@ -16,10 +16,10 @@ TEST(StatsLayout, AxisLabelsReadAsDesigned) {
         double value;
         const char* text;
     };
-    for (const Case c : {Case{600, "600"}, Case{10, "10"}, Case{994, "990"}, Case{2500, "2.5k"},
-                         Case{3000, "3.0k"}, Case{999, "1.0k"}, Case{25000, "25k"},
-                         Case{1234567, "1.23M"}, Case{1500000, "1.5M"}, Case{1000000, "1.0M"},
-                         Case{1050000, "1.05M"}, Case{250, "250"}}) {
+    for (const Case c :
+         {Case{600, "600"}, Case{10, "10"}, Case{994, "990"}, Case{2500, "2.5k"},
+          Case{3000, "3.0k"}, Case{999, "1.0k"}, Case{25000, "25k"}, Case{1234567, "1.23M"},
+          Case{1500000, "1.5M"}, Case{1000000, "1.0M"}, Case{1050000, "1.05M"}, Case{250, "250"}}) {
         std::string s;
         FormatAxisValue(c.value, s);
         EXPECT_EQ(s, c.text) << c.value;

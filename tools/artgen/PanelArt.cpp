@@ -394,7 +394,6 @@ void Marks(AtlasBuilder& b, const Look& l, bool night) {
     tileIcon("pellix_soundtrack_icon", night ? Hex(0xB0547C) : Hex(0xFF7E9D), IconRecord);
 }
 
-
 void StatsGraph(AtlasBuilder& b, const Look& l, bool night) {
     // A rank bar's rounded end at the bar's own height (50 units), tinted by the game: flat on
     // its left, where it meets the bar, a half circle on its right.
