@@ -1,9 +1,11 @@
 // The tutorial's pages and texts, and where they stand around the board.
 #include "content/TutorialScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/FontTables.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "game/Pellix.h"
@@ -20,20 +22,21 @@
 namespace pellix {
 namespace {
 // In the board's units (the board is 336 × 480 with a 12-unit backing; the game scene fits it to
-// the view and scales its children with it). Portrait: the top text stands where the game-over
-// title goes, above the next card; the bottom text where the score and hint lines go, both
-// empty during the tutorial. Landscape: both stand in the column beside the board.
+// the view and scales its children with it). Portrait: the top text stands above the next card's
+// tab, its last line a little above the tab, growing upwards; the bottom text hangs below the
+// board, growing downwards; both shrink when the window has no room for them. Landscape: both
+// stand in the column beside the board.
 constexpr float kBoardHalfWidth = 168, kBoardHalfHeight = 240, kBoardMargin = 12;
-constexpr float kTopY = kBoardHalfHeight + 232, kBottomY = -kBoardHalfHeight - 88;
-constexpr float kPortraitWidth = 440;
+constexpr float kTabTop = 414;  // the next card's tab: its centre 350, 128 units tall
+constexpr float kGap = 22;      // between a text and the tab, the board or the window's edge
+constexpr float kPortraitWidth = 500;  // at most; narrower windows wrap narrower
 constexpr float kLandscapeAspect = 1.05f;  // the game scene's switch to the side column
-constexpr float kSideColumn = 340;
-// A margin from the board keeps the walls and the longest lines apart.
-constexpr float kSideX = kBoardHalfWidth + kBoardMargin + kSideColumn / 2 + 30;
-constexpr float kSideTopY = 150, kSideBottomY = -40;
-constexpr float kSideWidth = kSideColumn - 60;
+// Landscape: the column starts a margin from the board, which keeps the walls and the longest
+// lines apart, and takes what the window leaves beside it, up to a comfortable line length.
+constexpr float kSideLeft = kBoardHalfWidth + kBoardMargin + 30;
+constexpr float kSideMinWidth = 280, kSideMaxWidth = 520;
 constexpr float kTextDepth = -120;
-constexpr float kTextSize = 3.0f, kCongratsSize = 4.2f;
+constexpr float kTextSize = 3.0f, kCongratsSize = 3.8f;
 constexpr float kTitleLetterSize = 8.0f, kTitleLetterStep = 56;
 constexpr int kMaxCharacters = 160;
 constexpr float kWallWidth = 8;
@@ -117,25 +120,129 @@ constexpr PageTexts kPages[] = {
 class TutorialLayout : public Component {
 public:
     GameObject* pages = nullptr;
+    Tutorial* tutorial = nullptr;
     void LateUpdate() override {
+        if (!pages) return;
         // Every frame: a translation arriving later brings its own wrap width, which this undoes.
         const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
         const bool landscape = w > h * kLandscapeAspect;
-        const float x = landscape ? kSideX : 0;
-        const float top = landscape ? kSideTopY : kTopY;
-        const float bottom = landscape ? kSideBottomY : kBottomY;
-        const float width = landscape ? kSideWidth : kPortraitWidth;
-        if (!pages) return;
-        for (GameObject* page : pages->children())
+        float viewLeft = 0, viewRight = 0;
+        ViewSides(viewLeft, viewRight);
+        const float width =
+            landscape ? std::clamp(viewRight - kGap - kSideLeft, kSideMinWidth, kSideMaxWidth)
+                      : std::min(kPortraitWidth, viewRight - viewLeft - 2 * kGap);
+        for (GameObject* page : pages->children()) {
+            GameObject *top = nullptr, *bottom = nullptr;
             for (GameObject* c : page->children()) {
-                const bool isTop = c->name == "TextTop" || c->name == "congrats";
-                c->transform.localPosition = {x, isTop ? top : bottom, kTextDepth};
+                if (c->name == "TextTop" || c->name == "congrats") top = c;
+                if (c->name == "TextBottom") bottom = c;
                 if (c->name == "congrats") Fit(c->GetComponent<LetterSpacer>(), width);
                 for (GameObject* line : c->children()) Fit(line->GetComponent<LetterSpacer>(), width);
             }
+            if (landscape) {
+                StackBeside(top, bottom, kSideLeft + width / 2, width);
+            } else {
+                StackPortrait(page, top, bottom, width);
+            }
+        }
     }
 
 private:
+    // The window's left and right edges in the board's units.
+    void ViewSides(float& left, float& right) const {
+        const Transform* board = transform().parent();
+        const float k = board ? board->localScale.x : 1;
+        const float x = board ? board->localPosition.x : 0;
+        const Vec3 cam = Camera::main() ? Camera::main()->transform().position() : Vec3();
+        const float w = GameCamera::GetWidth();
+        left = (cam.x - w / 2 - x) / k;
+        right = (cam.x + w / 2 - x) / k;
+    }
+    // Landscape: the top text over the bottom text, the pair centred on the board's height.
+    static void StackBeside(GameObject* top, GameObject* bottom, float x, float width) {
+        const float kt = WidthFit(top, width), kb = WidthFit(bottom, width);
+        const float gap = top && bottom ? 2 * kGap : 0;
+        float y = (Height(top) * kt + gap + Height(bottom) * kb) / 2;
+        if (top) {
+            Put(top, {x, y - Above(top) * kt, kTextDepth}, kt);
+            y -= Height(top) * kt + gap;
+        }
+        if (bottom) Put(bottom, {x, y - Above(bottom) * kb, kTextDepth}, kb);
+    }
+    // The window's top and bottom edges in the board's units.
+    void ViewEdges(float& top, float& bottom) const {
+        const Transform* board = transform().parent();
+        const float k = board ? board->localScale.x : 1;
+        const float y = board ? board->localPosition.y : 0;
+        const Vec3 cam = Camera::main() ? Camera::main()->transform().position() : Vec3();
+        const float h = GameCamera::GetHeight();
+        top = (cam.y + h / 2 - y) / k;
+        bottom = (cam.y - h / 2 - y) / k;
+    }
+    void StackPortrait(GameObject* page, GameObject* top, GameObject* bottom, float width) const {
+        float viewTop = 0, viewBottom = 0;
+        ViewEdges(viewTop, viewBottom);
+        // The bar comes down over the space above the tab on the page that shows it: that
+        // page's top text goes below the board too, above its bottom text.
+        const bool barDown =
+            tutorial && tutorial->barShown() && tutorial->pageName() == page->name;
+        float below = -kBoardHalfHeight - kBoardMargin - kGap;  // the next text's top edge
+        const float room = below - (viewBottom + kGap);
+        const float wanted = (barDown ? Height(top) + kGap : 0) + Height(bottom);
+        const float shrinkBelow = wanted > room && wanted > 0 ? std::max(room, 0.f) / wanted : 1;
+        if (top && !barDown) {
+            // Grows upwards from just above the tab; shrinks where the window ends first.
+            const float height = Height(top);
+            const float roomAbove = viewTop - kGap - (kTabTop + kGap);
+            float k = height > roomAbove && height > 0 ? std::max(roomAbove, 0.f) / height : 1;
+            k = std::min(k, WidthFit(top, width));
+            Put(top, {0, kTabTop + kGap + Below(top) * k, kTextDepth}, k);
+        } else if (top) {
+            const float k = std::min(shrinkBelow, WidthFit(top, width));
+            Put(top, {0, below - Above(top) * k, kTextDepth}, k);
+            below -= Height(top) * k + kGap * shrinkBelow;
+        }
+        if (bottom) {
+            const float k = std::min(shrinkBelow, WidthFit(bottom, width));
+            Put(bottom, {0, below - Above(bottom) * k, kTextDepth}, k);
+        }
+    }
+    // Lines that cannot wrap (no spaces to break at) narrow to the width by shrinking.
+    static float WidthFit(const GameObject* holder, float width) {
+        const LetterSpacer* t = TextOf(holder);
+        return t && t->width > width ? width / t->width : 1;
+    }
+    // A holder's text: the congratulation itself, or the one text under "TextTop"/"TextBottom".
+    static const LetterSpacer* TextOf(const GameObject* holder) {
+        if (!holder) return nullptr;
+        if (const auto* t = holder->GetComponent<LetterSpacer>()) return t;
+        for (const GameObject* c : holder->children())
+            if (const auto* t = c->GetComponent<LetterSpacer>()) return t;
+        return nullptr;
+    }
+    // How far a vertically centred text reaches above and below its position: its lines stand
+    // one step apart, each hanging a step down from where it is placed.
+    static float Step(const LetterSpacer* t) {
+        return t->fitScale() * t->lineHeight() * (t->baseLineSpacing + t->lineSpacing / t->sizeMod);
+    }
+    static float Base(const LetterSpacer* t) {
+        return (t->baseYOffset + t->yOffset / t->sizeMod) * t->characterSize * t->fitScale();
+    }
+    static float Above(const GameObject* holder) {
+        const LetterSpacer* t = TextOf(holder);
+        if (!t || t->lineCount() == 0) return 0;
+        return Base(t) + Step(t) * float(t->lineCount()) / 2;
+    }
+    static float Below(const GameObject* holder) {
+        const LetterSpacer* t = TextOf(holder);
+        if (!t || t->lineCount() == 0) return 0;
+        return -Base(t) + Step(t) * float(t->lineCount()) / 2;
+    }
+    static float Height(const GameObject* holder) { return Above(holder) + Below(holder); }
+    static void Put(GameObject* holder, Vec3 at, float scale) {
+        holder->transform.localPosition = at;
+        holder->transform.localScale = {scale, scale, 1};
+    }
     static void Fit(LetterSpacer* t, float width) {
         if (!t || t->maxCharacters <= 1 || t->maxWidth == width) return;
         t->maxWidth = width;
@@ -173,8 +280,10 @@ GameObject* BuildTutorial() {
         s->Commit();
     }
     walls->SetActive(false);
-    root->AddComponent<TutorialLayout>()->pages = pages;
+    auto* layout = root->AddComponent<TutorialLayout>();
+    layout->pages = pages;
     auto* tutorial = root->AddComponent<Tutorial>();
+    layout->tutorial = tutorial;
     tutorial->tutorials = pages;
     tutorial->walls = walls;
     tutorial->defaultTitle = defaultTitle;

@@ -71,6 +71,8 @@ public:
     const std::string& pageName() const { return pageName_; }
     int onTutorial() const { return onTutorial_; }
     int pageCount() const { return int(parts_.size()); }
+    // The last page has brought the mid-game bar down over the space above the board.
+    bool barShown() const { return barShown_; }
 
 private:
     Routine CoBegin();
