@@ -24,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/StateRegistry.h"
 #include "engine/Time.h"
+#include "persistence/KaRemember.h"
 #include "platform/AudioDevices.h"
 #include "platform/DataFolders.h"
 #include "platform/DesktopServices.h"
@@ -93,11 +94,11 @@ int RunApplication(const CommandLineOptions& o) {
         return 0;
     }
     if (o.man) {
-        std::fputs(ManPage(PELLIX_VERSION).c_str(), stdout);
+        std::fputs(ManPage(KaRemember::kCurrentVersion).c_str(), stdout);
         return 0;
     }
     if (o.version) {
-        std::printf("pellix %s\n", PELLIX_VERSION);
+        std::printf("pellix %s\n", KaRemember::kCurrentVersion);
         return 0;
     }
     Log::SetEchoLevel(o.logLevel);

@@ -41,17 +41,4 @@ void RegisterMusicScene() {
     });
 }
 
-void LoadMusicScene() {
-    if (!Resources::HasBuilder(Loader::kMusicScene)) RegisterMusicScene();
-    const auto begin = [] {
-        if (KaMusic* music = KaMusic::I()) music->Begin();
-    };
-    if (Loader* loader = Loader::I()) {
-        loader->StartAsyncLoad(Loader::kMusicScene);
-        loader->WaitForAsyncLoad(Loader::kMusicScene, begin);
-        return;
-    }
-    Resources::LoadSceneAsync(Loader::kMusicScene)->completed = [begin](AsyncLoad&) { begin(); };
-}
-
 }  // namespace pellix

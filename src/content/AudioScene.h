@@ -14,7 +14,5 @@ inline constexpr float kVoiceVolume = 0.8f;
 void AddAudio(GameObject* root);
 // Registers the builder of "x1Music": the music player with its day and night tracks.
 void RegisterMusicScene();
-// Loads "x1Music" in the background and starts the music when it is there.
-void LoadMusicScene();
 
 }  // namespace pellix

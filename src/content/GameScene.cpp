@@ -26,7 +26,6 @@
 #include "presentation/PaletteSwapper.h"
 #include "presentation/SolidRect.h"
 #include "presentation/TwoDeeSprite.h"
-#include "startup/GameStart.h"
 #include "startup/Initialize.h"
 #include "text/FontStyle.h"
 #include "text/LetterSpacer.h"
@@ -47,6 +46,8 @@ constexpr float kScoreY = -kBoardHeight / 2 - 62;
 constexpr float kHintY = -kBoardHeight / 2 - 118;
 constexpr float kTitleSize = 4.6f, kScoreSize = 4.0f, kHintSize = 2.3f;
 constexpr int kTitleChars = 32, kScoreChars = 24, kHintChars = 140;
+constexpr int kFontPreloaderChars = 16;
+constexpr const char* kFontPreloaderText = "0123456789";
 constexpr float kHintWidth = 420;
 // Landscape: a column beside the board for the title, score and hint.
 constexpr float kLandscapeAspect = 1.05f;  // wider than this is landscape
@@ -145,7 +146,7 @@ private:
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
         if (!board || width_ <= 0 || height_ <= 0) return;
-        const Vec3 cam = Camera::main() ? Camera::main()->transform().position() : Vec3();
+        const Vec3 cam = GameCamera::LayoutPosition();
         landscape_ = width_ > height_ * kLandscapeAspect;
         float k = 1, x = cam.x, y = cam.y;
         if (landscape_) {
@@ -200,19 +201,20 @@ GameObject* BuildGameScene(const std::string& palette) {
 
     // The services before anything that reads the store, the palettes or the translations.
     AddPaletteColors(root);
-    Initialize::StartServices(root, palette);
+    Initialize* init = Initialize::StartServices(root, palette);
 
     GameObject* camObject = GameObject::Create("GameCamera", root);
     camObject->transform.localPosition = {0, 0, GameCamera::kDepth};
     camObject->AddComponent<Camera>()->backgroundColor =
         PaletteColors::GetColor(PellixColor::COLOR_BG);
-    camObject->AddComponent<GameCamera>();
+    auto* gameCamera = camObject->AddComponent<GameCamera>();
+    // The view starts one screen below the board; start-up glides it up.
+    gameCamera->BeginAtFirstScene();
     MenuNavigation::cameraMoving = [] { return GameCamera::moving; };
     AddFaceLayout(root);
     AddAudio(root);
     AddEnding(root);
-    // Start-up loads the music scene through its loader once it exists; until then, here.
-    LoadMusicScene();
+    RegisterMusicScene();  // start-up loads it in the background
 
     GameObject* board = GameObject::Create("Board", root);
     auto* fitter = root->AddComponent<BoardFitter>();
@@ -297,7 +299,13 @@ GameObject* BuildGameScene(const std::string& palette) {
     fitter->scoreLine = ui.info;
     fitter->hint = ui.swipeText;
     BuildMenus(root, controller);
-    root->AddComponent<GameStart>()->controller = controller;
+    // Faint lines in the game's font, so its glyphs are ready before the first real text.
+    init->fontPreloaders.push_back(AddText(root, "FontPreloader", {0, 0, kTextDepth}, kScoreSize,
+                                           kFontPreloaderChars, PageTextColor()));
+    init->fontPreloaders.back()->SetText(kFontPreloaderText);
+    init->gameCamera = gameCamera;
+    init->mainMenu = controller->ui.mainMenu;
+    init->controller = controller;
     return root;
 }
 

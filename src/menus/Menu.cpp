@@ -103,7 +103,7 @@ void Menu::Activate(Menu* deactivate) {
         GameCamera* cam = GameCamera::I();
         if (moveDir.Magnitude() > 1 || !cam) {
             // Shown in front of the camera at once; the menu left goes in the same call.
-            const Vec3 c = Camera::main() ? Camera::main()->transform().position() : Vec3();
+            const Vec3 c = GameCamera::LayoutPosition();
             transform().SetPosition({c.x, c.y, 0});
             if (deactivate) deactivate->Deactivate();
             // No travel took place to use up a pending "go back": the next real one must not.

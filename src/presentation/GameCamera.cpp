@@ -95,9 +95,22 @@ void GameCamera::StartGame(float startTime) {
     StartRoutine(Glide(startTime));
 }
 
+void GameCamera::BeginAtFirstScene() {
+    firstScene = true;
+    gliding_ = true;
+    if (trans) trans->SetPosition(GetFirstScenePosition());
+}
+
+Vec3 GameCamera::LayoutPosition() {
+    if (GameCamera* g = I(); g && g->gliding_) return g->GetStartPosition();
+    const Camera* cam = Camera::main();
+    return cam ? cam->transform().position() : Vec3();
+}
+
 Routine GameCamera::Glide(float startTime) {
     float t = 0;
     const Vec3 from = GetFirstScenePosition(), to = GetStartPosition();
+    gliding_ = true;
     while (t < startTime) {
         t += Time::deltaTime;
         trans->SetPosition(KaHelp::FreeLerp(from, to, Clamp01(KaHelp::Smooth(t / startTime, 2))));
@@ -108,6 +121,7 @@ Routine GameCamera::Glide(float startTime) {
         co_await NextFrame();
     }
     trans->SetPosition(to);
+    gliding_ = false;
     if (camera) camera->backgroundColor = PaletteColors::GetColor(PellixColor::COLOR_BG);
     KaInput::disabled = false;
 }

@@ -63,12 +63,19 @@ public:
     static bool IsPhoneWithNotch() { return false; }
     Vec3 GetFirstScenePosition() const { return {0, -GetHeight(), kDepth}; }
     Vec3 GetStartPosition() const { return {0, 0, kDepth}; }
+    // Where a screen shown in front of the camera belongs: the end of the start-up glide while
+    // it runs (the screens wait there for the camera), else where the camera is.
+    static Vec3 LayoutPosition();
+    // Puts the view one screen below the scene, where the start-up glide begins.
+    void BeginAtFirstScene();
+    bool gliding() const { return gliding_; }
 
 private:
     Routine Glide(float startTime);
     Routine Travel(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivate, Vec3 start, Vec3 goal,
                    float horizontal, float vertical, unsigned serial);
     unsigned travelSerial_ = 0;
+    bool gliding_ = false;
 };
 
 }  // namespace pellix

@@ -51,18 +51,17 @@ protected:
     Run Play(bool musicOn, const std::string& name) {
         const std::string data = dir.File(name);
         std::filesystem::create_directories(data);
-        if (musicOn) {
-            Preferences::Open(data + "/" + Preferences::kFileName);
-            KaRemember::Reset();
-            KaRemember::Load();
-            {
-                LocalSave local;
-                KaRemember::Bool("MusicState", true);
-            }
-            KaRemember::Flush();
-            KaRemember::Reset();
-            Preferences::Close();
+        // A device that has run before, with the music as asked (a first run turns it on).
+        Preferences::Open(data + "/" + Preferences::kFileName);
+        KaRemember::Reset();
+        KaRemember::Load();
+        {
+            LocalSave local;
+            KaRemember::Bool("MusicState", musicOn);
         }
+        KaRemember::Flush();
+        KaRemember::Reset();
+        Preferences::Close();
         std::ostringstream script;
         script << "@" << kPlay << " key down Return\n@" << kPlay + 1 << " key up Return\n";
         for (int k = 0; k < kMoves; ++k) {

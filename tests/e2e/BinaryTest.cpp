@@ -32,7 +32,7 @@ TEST(Binary, HelpAndVersionGoToStdout) {
     EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
     auto version = RunProcess({GameBinary(), "--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("pellix ", 0), 0u);
+    EXPECT_EQ(version.out, "pellix 1.2.3.4.6\n") << "the version stored data is marked with";
 }
 
 TEST(Binary, BadOptionsAndScriptsExitNonZeroWithAMessage) {

@@ -43,8 +43,9 @@ protected:
     // "Play" on the title screen, then the arranged board.
     std::string Board() {
         if (playX < 0) {
-            auto title = Run("@1 state\n@2 quit\n");
-            for (const json& b : title[1].value("buttons", json::array()))
+            // Read once the start-up glide (1 s) has brought the title into place.
+            auto title = Run("@70 state\n@71 quit\n");
+            for (const json& b : title[70].value("buttons", json::array()))
                 if (b["name"] == "Play") {
                     playX = int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2);
                     playY = int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2);

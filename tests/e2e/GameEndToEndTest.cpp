@@ -34,6 +34,7 @@ std::string SimplePlayer(int moves, int& lastFrame);
 // frames count from the frame the game started on.
 constexpr int kPlayDown = 110;  // the game is ready for taps 1.8 s after the start
 constexpr int kGameStart = kPlayDown + 1;
+constexpr int kGlideDone = 70;  // the camera's start-up glide has ended (1 s)
 
 // The script with every frame moved `by` frames later.
 std::string Shifted(const std::string& script, int by) {
@@ -88,7 +89,8 @@ protected:
         static std::pair<int, int> centre{-1, -1};
         if (centre.first >= 0) return centre;
         const std::string file = dir.File("title.txt");
-        std::ofstream(file) << "@1 state\n@2 quit\n";
+        // Read once the start-up glide has brought the title into place.
+        std::ofstream(file) << "@" << kGlideDone << " state\n@" << kGlideDone + 1 << " quit\n";
         auto r = RunProcess(Args(file));
         dir2Reset();
         const json j = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
@@ -102,9 +104,10 @@ protected:
     }
     // The board's centre and cell size in pixels (the same in every run of one window size).
     void Layout() {
-        auto s = Run("@1 state\n@2 quit\n");
-        ASSERT_TRUE(s.count(1));
-        const json& l = s[1]["layout"];
+        auto s = Run("@" + std::to_string(kGlideDone) + " state\n@" +
+                     std::to_string(kGlideDone + 1) + " quit\n");
+        ASSERT_TRUE(s.count(kGlideDone));
+        const json& l = s[kGlideDone]["layout"];
         cx = l["center"][0];
         cy = l["center"][1];
         cellW = l["cellWidth"];
@@ -342,7 +345,13 @@ class GameOverRecords : public GameEndToEnd {};
 // The first game on a device: played to its end, counted, signed with a typed name, then the
 // "more" carousel shows its plaque; the name waits on the plaque of the game after.
 TEST_F(GameOverRecords, ABestCardIsARecordTheScoreIsSignedAndTheCarouselShowsIt) {
+    // A player who signs by hand (a first run signs automatically), on the same device for the
+    // dry run and the real one, so both deal the same game.
+    const auto prepare = [&] { test::PrepareReturningDevice(dir.File("data"), {{"Autosign", 0}}); };
+    PlayButton();  // read on a fresh device of its own, before the prepared one
+    prepare();
     const int lostFrame = FirstLostFrame();
+    prepare();
     ASSERT_GT(lostFrame, 0);
     std::string s = MovesUntil(lostFrame);
     const int t = lostFrame + 30;

@@ -102,7 +102,8 @@ protected:
     // A game with two moves in progress: "Play" on the title screen (its centre read from the
     // state), then left and up.
     std::string PlayScript(const TempDir& base) const {
-        std::ofstream(base.File("title.txt")) << "@1 state\n@2 quit\n";
+        // Read once the start-up glide (1 s) has brought the title into place.
+        std::ofstream(base.File("title.txt")) << "@70 state\n@71 quit\n";
         TempDir fresh;
         const auto title = LastState(RunProcess(Args(fresh.path(), base.File("title.txt"))).out);
         int x = -1, y = -1;

@@ -73,6 +73,8 @@ json PlayAndSign(Player& p, json s, const std::string& name, int& score) {
 
 TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     TempDir dir;
+    // A player who signs by hand (a first run signs automatically).
+    test::PrepareReturningDevice(dir.File("data"), {{"Autosign", 0}});
     PipedProcess game(
         {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
          "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},

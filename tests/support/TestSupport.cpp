@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -240,6 +243,18 @@ int PipedProcess::Wait(int timeoutMs) {
     }
     waited_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void PrepareReturningDevice(const std::string& dataDir,
+                            const std::vector<std::pair<std::string, int>>& ints) {
+    std::filesystem::create_directories(dataDir);
+    if (!Preferences::Open(dataDir + "/" + Preferences::kFileName)) {
+        ADD_FAILURE() << "cannot open the preferences in " << dataDir;
+        return;
+    }
+    if (Preferences::GetString("UniqueID").empty()) Preferences::SetString("UniqueID", "TESTER0001");
+    for (const auto& [key, value] : ints) Preferences::SetInt(key, value);
+    Preferences::Close();
 }
 
 }  // namespace pellix::test

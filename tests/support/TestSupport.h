@@ -76,4 +76,9 @@ private:
 // characters becomes one '_' (test names allow nothing else); nothing left reads "none".
 std::string CaseName(std::string_view words);
 
+// A data folder of a device that has run the game before (it has its user id, so start-up
+// finds no first run), holding `ints` in its preferences; bools are 1 and 0 there.
+void PrepareReturningDevice(const std::string& dataDir,
+                            const std::vector<std::pair<std::string, int>>& ints);
+
 }  // namespace pellix::test
