@@ -163,6 +163,7 @@ int RunApplication(const CommandLineOptions& o) {
     }
     DesktopServices services(dataDir, device, o.dpi, o.headless);
     if (window) services.SetWindowDpi(window->WindowDpi());
+    services.SetWindow(window.get());
     if (!o.lang.empty()) services.SetLocaleOverride(o.lang);
     Platform::Install(&services);
     RawInput::Get().SetWindowSize(device->OutputWidth(), device->OutputHeight());

@@ -8,10 +8,12 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/StateRegistry.h"
+#include "engine/Time.h"
 #include "input/KaInput.h"
 #include "menus/ClearMenu.h"
 #include "menus/MoreMasterMenu.h"
 #include "menus/MoreOptionsMenu.h"
+#include "menus/MoreOptionsMenu2.h"
 #include "menus/Plaque.h"
 #include "menus/PlaqueSupply.h"
 #include "menus/SimpleButton.h"
@@ -178,6 +180,8 @@ MoreOptionsMenu* BuildOptionsPage(GameObject* parent) {
     page->musicButton =
         AddToggle(go, "MusicButton", "audio_music", "Options_Music", kOptionRowStep);
     page->sfxButton = AddToggle(go, "SfxButton", "audio_sfx", "Options_Sfx", 0);
+    // The sound switch is its own feedback: one click when sound comes back, none going off.
+    page->sfxButton.button->soundless = true;
     page->nightButton = AddToggle(go, "NightButton", "night", "Options_Night", -kOptionRowStep);
     page->buttons = {page->musicButton.button, page->sfxButton.button, page->nightButton.button};
     GameObject* loading = GameObject::Create("PaletteLoading", go);
@@ -187,6 +191,27 @@ MoreOptionsMenu* BuildOptionsPage(GameObject* parent) {
         AddText(loading, "Text", {0, 0, 0}, kHeaderSize, Role(PellixColor::TEXT_DARK), 48, 600);
     page->paletteLoadingGO = loading;
     loading->SetActive(false);
+    return page;
+}
+
+MoreOptionsMenu2* BuildOptionsPage2(GameObject* parent) {
+    GameObject* go = GameObject::Create("OptionsPage2", parent);
+    go->transform.localPosition = {0, 0, -10};
+    auto* page = go->AddComponent<MoreOptionsMenu2>();
+    const float step = kOptionRowStep;
+    page->signButton = AddToggle(go, "SignButton", "savescore", "Options_AutoSign", 1.5f * step);
+    page->boostButton = AddToggle(go, "BoostButton", "boost", "Options_Boost", 0.5f * step);
+    page->batteryButton = AddToggle(go, "BatteryButton", "battery", "Options_Battery", -0.5f * step);
+    page->fullscreenButton =
+        AddToggle(go, "FullscreenButton", "fullscreen", "Options_Fullscreen", -1.5f * step);
+    // The head start's arrow stands where the on/off circle would, pointing at its corner.
+    if (page->boostButton.circle) page->boostButton.circle->gameObject()->SetActive(false);
+    page->boostButton.circle = nullptr;
+    TwoDeeSprite* arrow = AddSprite(page->boostButton.container, "Arrow", "pellix_btn_boostArrow",
+                                    {kOptionDotX, 0, -2}, {0.5f, 0.5f});
+    page->boostArrow = &arrow->transform();
+    page->buttons = {page->signButton.button, page->boostButton.button,
+                     page->batteryButton.button, page->fullscreenButton.button};
     return page;
 }
 
@@ -204,6 +229,24 @@ std::string MoreStateJson() {
                      {"numMenus", m->numMenus()},
                      {"numPlaques", m->numPlaques()},
                      {"plaques", plaques}};
+    // What the option switches show, and what they set.
+    nlohmann::json options = nlohmann::json::object();
+    for (const Menu* page : m->subMenus) {
+        auto add = [&](const OptionToggle& t) {
+            if (t.button && t.container && t.container->activeSelf())
+                options[t.button->gameObject()->name] = t.shown;
+        };
+        if (auto* o = dynamic_cast<const MoreOptionsMenu*>(page)) {
+            for (const OptionToggle* t : {&o->musicButton, &o->sfxButton, &o->nightButton}) add(*t);
+        } else if (auto* o2 = dynamic_cast<const MoreOptionsMenu2*>(page)) {
+            for (const OptionToggle* t : {&o2->signButton, &o2->boostButton, &o2->batteryButton,
+                                          &o2->fullscreenButton})
+                add(*t);
+            if (o2->boostArrow) options["boostArrow"] = o2->boostArrow->localRotation;
+        }
+    }
+    options["frameRate"] = Time::targetFrameRate;
+    j["options"] = options;
     // Where the plaque under the strip writes its texts, in window pixels (for contrast checks).
     const Plaque* shown = m->plaques ? m->plaques->CurrentPlaque() : nullptr;
     const Camera* cam = Camera::main();
@@ -264,6 +307,8 @@ void BuildMoreMenus(GameObject* root) {
     menu->clearMenu = BuildClearPage(go);
     menu->subMenus.push_back(BuildOptionsPage(go));
     menu->subHeaders.push_back(AddHeader(top, "OptionsHeader", "More_Header_Options"));
+    menu->subMenus.push_back(BuildOptionsPage2(go));
+    menu->subHeaders.push_back(AddHeader(top, "Options2Header", "More_Header_Options2"));
 
     auto* ink = go->AddComponent<PaletteSwapListener>();
     ink->paletteSwapActions = {{PaletteType::Normal, {}, {{PageInk(), PellixColor::TEXT_DARK}}},

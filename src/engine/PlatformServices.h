@@ -32,6 +32,10 @@ public:
     virtual bool SharePicture(const std::string& /*path*/, const std::string& /*text*/) {
         return false;
     }
+    // Full screen, where the device has a window it can fill (the desktop).
+    virtual bool CanFullscreen() const { return false; }
+    virtual bool IsFullscreen() const { return false; }
+    virtual void SetFullscreen(bool /*on*/) {}
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}
     virtual bool IsOtherAudioPlaying() const { return false; }

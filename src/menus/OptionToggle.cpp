@@ -13,6 +13,7 @@ std::string OptionToggle::UpTexture(const std::string& name, bool state) {
 }
 
 void OptionToggle::SetState(bool state) {
+    shown = state;
     if (circle) circle->SetTexture(state ? "pellix_bg_audio_on" : "pellix_bg_audio_off");
     if (!button) return;
     button->upTexture = UpTexture(name, state);

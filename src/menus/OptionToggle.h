@@ -13,6 +13,7 @@ struct OptionToggle {
     GameObject* container = nullptr;
     TwoDeeSprite* circle = nullptr;
     SimpleButton* button = nullptr;
+    bool shown = false;  // the state the pictures show
 
     void SetState(bool state);
     void Hide();

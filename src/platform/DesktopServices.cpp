@@ -9,6 +9,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/DrawDevice.h"
 #include "engine/Log.h"
+#include "platform/SdlPlatform.h"
 
 namespace pellix {
 
@@ -118,6 +119,18 @@ bool DesktopServices::OpenUrl(const std::string& url) {
         return true;
     }
     return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool DesktopServices::IsFullscreen() const {
+    return window_ ? window_->isFullscreen() : headlessFullscreen_;
+}
+
+void DesktopServices::SetFullscreen(bool on) {
+    if (!window_) {
+        headlessFullscreen_ = on;
+        return;
+    }
+    if (window_->isFullscreen() != on) window_->ToggleFullscreen();  // what F11 does
 }
 
 void DesktopServices::StartTextInput() {

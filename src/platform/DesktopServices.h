@@ -8,6 +8,7 @@
 namespace pellix {
 
 class DrawDevice;
+class SdlPlatform;
 
 class DesktopServices : public PlatformServices {
 public:
@@ -24,6 +25,11 @@ public:
     bool AdoptDeviceId(const std::string& id) override;
     std::string StorageFolder() const override { return storage_; }
     bool OpenUrl(const std::string& url) override;
+    // Headless runs keep the switch as a plain state, so scripts see the option work.
+    bool CanFullscreen() const override { return true; }
+    bool IsFullscreen() const override;
+    void SetFullscreen(bool on) override;
+    void SetWindow(SdlPlatform* window) { window_ = window; }
     void StartTextInput() override;
     void StopTextInput() override;
     int MaxTextureSize() const override;
@@ -38,6 +44,8 @@ private:
     bool deviceIdIsNew_ = false;
     std::string storage_;
     DrawDevice* device_;
+    SdlPlatform* window_ = nullptr;
+    bool headlessFullscreen_ = false;
     float dpiOverride_;
     float windowDpi_ = 0;
     bool headless_;

@@ -3,7 +3,7 @@
 // its position in the list. Each list is an X-macro so that the enums and the name tables of
 // TwoDee come from one source; the art tool writes the same names into each atlas's table.
 
-// PellixAtlas: 141 pictures.
+// PellixAtlas: 145 pictures.
 #define PELLIX_ATLAS_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
@@ -67,6 +67,10 @@
     X(pellix_btn_boostOnDN) \
     X(pellix_btn_challenges) \
     X(pellix_btn_challengesDN) \
+    X(pellix_btn_fullscreenOff) \
+    X(pellix_btn_fullscreenOffDN) \
+    X(pellix_btn_fullscreenOn) \
+    X(pellix_btn_fullscreenOnDN) \
     X(pellix_btn_gamecenter) \
     X(pellix_btn_gamecenterDN) \
     X(pellix_btn_gamecircle) \
@@ -674,7 +678,7 @@
     X(pellix_threeMergeVTop) \
     X(pellix_v)
 
-// PellixAtlasNight: 132 pictures.
+// PellixAtlasNight: 136 pictures.
 #define PELLIX_ATLAS_NIGHT_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
@@ -734,6 +738,10 @@
     X(pellix_btn_boostOffDN) \
     X(pellix_btn_boostOn) \
     X(pellix_btn_boostOnDN) \
+    X(pellix_btn_fullscreenOff) \
+    X(pellix_btn_fullscreenOffDN) \
+    X(pellix_btn_fullscreenOn) \
+    X(pellix_btn_fullscreenOnDN) \
     X(pellix_btn_gamecenter) \
     X(pellix_btn_gamecenterDN) \
     X(pellix_btn_gamecircle) \

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -115,10 +116,104 @@ TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     s = p.Key("E", 40);
     s = p.Key("E", 40);
     EXPECT_EQ(s["more"]["index"], 0);
+    const int last = s["more"]["numMenus"].get<int>() - 1;
+    for (int i = 0; i < last; ++i) s = p.Key("E", 40);
+    EXPECT_EQ(s["more"]["index"], last);
     s = p.Key("E", 40);
-    EXPECT_EQ(s["more"]["index"], 0) << "the last page is the end of the strip";
+    EXPECT_EQ(s["more"]["index"], last) << "the last page is the end of the strip";
     game.Write("@+1 quit\n");
     EXPECT_EQ(game.Wait(), 0);
+}
+
+// Clicks that are heard now: playing click tracks at a volume above zero.
+int ClicksHeard(const json& s) {
+    int n = 0;
+    for (const json& t : s["audio"]["tracks"])
+        if ((t["clip"] == "Audio/click" || t["clip"] == "Audio/deepClick") &&
+            t["volume"].get<double>() > 0)
+            ++n;
+    return n;
+}
+
+// Opens the title's carousel on a fresh or kept data folder and walks to page `page`.
+json OpenPage(Player& p, int page) {
+    json s = p.Send("@110 state\n");
+    s = p.Key("M", 90);
+    for (int i = 0; i < 6 && s["more"]["index"].get<int>() < page; ++i) s = p.Key("E", 40);
+    EXPECT_EQ(s["more"]["index"], page);
+    return s;
+}
+
+TEST(MoreEndToEnd, TheOptionSwitchesWorkAndSurviveARestart) {
+    TempDir dir;
+    auto start = [&] {
+        return std::make_unique<PipedProcess>(
+            std::vector<std::string>{GameBinary(), "--headless", "--tutorial-done", "--size",
+                                     "720x1280", "--data-dir", dir.File("data"), "--service-dir",
+                                     dir.File("service"), "--script", "-"},
+            dir.File("err.txt"));
+    };
+    {
+        auto game = start();
+        ASSERT_TRUE(game->started());
+        Player p(*game);
+        json s = OpenPage(p, 0);
+        ASSERT_TRUE(s["more"]["options"]["SfxButton"].get<bool>());
+        // Sound off is silent; back on, one click says so.
+        s = p.Tap(s, "SfxButton", 1);
+        EXPECT_FALSE(s["more"]["options"]["SfxButton"].get<bool>());
+        EXPECT_EQ(ClicksHeard(s), 0) << s["audio"].dump();
+        s = p.Send("@+60 state\n");
+        s = p.Tap(s, "SfxButton", 1);
+        EXPECT_TRUE(s["more"]["options"]["SfxButton"].get<bool>());
+        EXPECT_EQ(ClicksHeard(s), 1) << s["audio"].dump();
+        // Night on and off twice: the day look and the day music again.
+        for (int i = 0; i < 4; ++i) {
+            s = p.Tap(s, "NightButton", 10);
+            EXPECT_EQ(s["more"]["options"]["NightButton"].get<bool>(), i % 2 == 0);
+            EXPECT_EQ(s["audio"]["music"]["clip"], i % 2 == 0 ? "Music/night" : "Music/day");
+        }
+        s = p.Tap(s, "NightButton", 10);  // and night once more, to be kept
+        s = p.Key("E", 40);
+        ASSERT_EQ(s["more"]["index"], 1);
+        const json& o = s["more"]["options"];
+        EXPECT_FALSE(o["SignButton"].get<bool>());
+        EXPECT_FALSE(o["BoostButton"].get<bool>());
+        EXPECT_EQ(o["frameRate"], 60);
+        EXPECT_TRUE(o.contains("FullscreenButton")) << "the desktop shows the full-screen switch";
+        s = p.Tap(s, "SignButton", 5);
+        s = p.Tap(s, "BatteryButton", 5);
+        EXPECT_EQ(s["more"]["options"]["frameRate"], 30) << "the saver halves the rate at once";
+        // Head start on at corner 0, off (corner 1), on again at corner 1.
+        struct Step {
+            bool on;
+            float arrow;
+        };
+        for (const Step& step : {Step{true, 45}, Step{false, -45}, Step{true, -45}}) {
+            s = p.Tap(s, "BoostButton", 5);
+            EXPECT_EQ(s["more"]["options"]["BoostButton"].get<bool>(), step.on);
+            EXPECT_FLOAT_EQ(s["more"]["options"]["boostArrow"].get<float>(), step.arrow);
+        }
+        s = p.Tap(s, "FullscreenButton", 5);
+        EXPECT_TRUE(s["more"]["options"]["FullscreenButton"].get<bool>());
+        game->Write("@+1 quit\n");
+        EXPECT_EQ(game->Wait(), 0);
+    }
+    auto game = start();
+    ASSERT_TRUE(game->started());
+    Player p(*game);
+    json s = OpenPage(p, 0);
+    EXPECT_TRUE(s["more"]["options"]["SfxButton"].get<bool>());
+    EXPECT_TRUE(s["more"]["options"]["NightButton"].get<bool>());
+    EXPECT_EQ(s["audio"]["music"]["clip"], "Music/night");
+    EXPECT_EQ(s["more"]["options"]["frameRate"], 30) << "the saver is on from the start";
+    s = p.Key("E", 40);
+    EXPECT_TRUE(s["more"]["options"]["SignButton"].get<bool>());
+    EXPECT_TRUE(s["more"]["options"]["BoostButton"].get<bool>());
+    EXPECT_FLOAT_EQ(s["more"]["options"]["boostArrow"].get<float>(), -45);
+    EXPECT_TRUE(s["more"]["options"]["BatteryButton"].get<bool>());
+    game->Write("@+1 quit\n");
+    EXPECT_EQ(game->Wait(), 0);
 }
 
 // WCAG contrast of two sRGB colours (0..255 channels).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menus/CarouselLayout.h"
+#include "menus/MoreOptionsMenu2.h"
 #include "menus/Plaque.h"
 #include "menus/PlaqueSupply.h"
 
@@ -137,6 +138,21 @@ TEST(Plaque, CellsAndNamesAsShown) {
     EXPECT_STREQ(Plaque::CellFrame(3), "pellix_score_rankC");
     EXPECT_STREQ(Plaque::CellFrame(12288), "pellix_score_rankC");
     EXPECT_EQ(Plaque::ShownName("Ana \xF0\x9F\x98\x80"), "Ana ~~") << "faces the font lacks";
+}
+
+TEST(MoreOptionsMenu2, SwitchingTheHeadStartOffMovesItsCornerOnAndWrapsAfterThree) {
+    using B = MoreOptionsMenu2::Boost;
+    struct Case {
+        B before, after;
+    };
+    for (const Case c : {Case{{false, 0}, {true, 0}}, Case{{true, 0}, {false, 1}},
+                         Case{{true, 2}, {false, 3}}, Case{{true, 3}, {false, 0}},
+                         Case{{false, 3}, {true, 3}}}) {
+        EXPECT_EQ(MoreOptionsMenu2::Pressed(c.before), c.after)
+            << c.before.on << " at " << c.before.corner;
+    }
+    EXPECT_FLOAT_EQ(MoreOptionsMenu2::ArrowDegrees(0), 45);
+    EXPECT_FLOAT_EQ(MoreOptionsMenu2::ArrowDegrees(3), -225);
 }
 
 }  // namespace

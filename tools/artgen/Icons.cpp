@@ -132,6 +132,28 @@ void IconBattery(cairo_t* cr, const Ink& ink, bool on) {
     }
 }
 
+void IconFullscreen(cairo_t* cr, const Ink& ink, bool on) {
+    // A screen's frame; its four corners point outward when the window fills the screen and
+    // inward when it does not.
+    Pen(cr, ink.main, 5);
+    RoundRectPath(cr, 22, 26, 56, 48, 6);
+    cairo_stroke(cr);
+    Pen(cr, on ? ink.accent : ink.main, 7);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double cx = 50, cy = 50;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            // The corner's tip and its two arms, toward or away from the centre.
+            const double tipX = cx + sx * (on ? 40 : 14), tipY = cy + sy * (on ? 36 : 10);
+            const double arm = on ? -12 : 12;
+            cairo_move_to(cr, tipX + sx * arm, tipY);
+            cairo_line_to(cr, tipX, tipY);
+            cairo_line_to(cr, tipX, tipY + sy * arm);
+            cairo_stroke(cr);
+        }
+}
+
 void IconBoost(cairo_t* cr, const Ink& ink) {
     Pen(cr, ink.main, kLine + 1);
     for (double y : {46.0, 70.0}) {

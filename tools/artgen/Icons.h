@@ -18,6 +18,7 @@ void IconNote(cairo_t* cr, const Ink& ink);
 void IconSpeaker(cairo_t* cr, const Ink& ink, bool on);
 void IconBack(cairo_t* cr, const Ink& ink);
 void IconBattery(cairo_t* cr, const Ink& ink, bool on);
+void IconFullscreen(cairo_t* cr, const Ink& ink, bool on);
 void IconBoost(cairo_t* cr, const Ink& ink);
 void IconFlag(cairo_t* cr, const Ink& ink);
 void IconStar(cairo_t* cr, const Ink& ink);

@@ -129,6 +129,9 @@ void Buttons(Ctx& c) {
     Toggle(
         c, "boost", [](cairo_t* cr, const Ink& i, bool) { IconBoost(cr, i); }, true);
     Toggle(
+        c, "fullscreen", [](cairo_t* cr, const Ink& i, bool o) { IconFullscreen(cr, i, o); },
+        false);
+    Toggle(
         c, "snapColor", [](cairo_t* cr, const Ink& i, bool) { IconPalette(cr, i); }, true);
     Toggle(
         c, "statusBar", [](cairo_t* cr, const Ink& i, bool o) { IconPhoneBar(cr, i, o); }, false);
