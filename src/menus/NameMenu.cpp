@@ -86,6 +86,8 @@ void NameMenu::Activate(Menu* deactivate) {
     arabic_ = l && l->GetCurrentLanguage() == Language::Arabic;
     if (field) field->forceRightToLeft = arabic_;
     SetText(InitialName());
+    // The game's hint asked for a name: the plaque is that question now, so the line goes.
+    if (Pellix* controller = Pellix::I()) controller->HideHint();
     StartRoutine(VeilIn());
     const Vec2 back = -Pellix::lastMoveDir;
     Vec3 start = GameCamera::GetOffscreenPosition(Pellix::DirToId(back)) +
@@ -140,8 +142,9 @@ Routine NameMenu::Blink() {
 void NameMenu::PlaceCursor() {
     if (!cursor || !field) return;
     Vec3 at = field->transform().localPosition;
-    // Right of left-to-right text; left of Arabic, which grows from the right.
-    at.x += arabic_ ? field->maxWidth - (field->width + kArabicCursorGap) : field->width / 2;
+    // The field is centred on its place: the cursor stands right of left-to-right text and
+    // left of Arabic, where right-to-left text ends.
+    at.x += arabic_ ? -(field->width / 2 + kArabicCursorGap) : field->width / 2;
     cursor->transform().localPosition = at;
 }
 

@@ -13,7 +13,7 @@
 namespace pellix {
 namespace {
 constexpr const char* kAtlas = "PellixAtlas";
-constexpr const char* kPicture = "pellix_token_circle_small";
+constexpr const char* kPicture = "pellix_fx_sparkle";
 constexpr float kStep = 1.0f / 60;
 constexpr float kTwinkle = 9;  // radians per second of the size's wobble
 }  // namespace

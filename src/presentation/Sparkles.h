@@ -1,5 +1,5 @@
 #pragma once
-// A small particle effect: soft dots that rise and twinkle around a point, from a pool of
+// A small particle effect: soft sparkles that rise and twinkle around a point, from a pool of
 // sprites made once. It can be pre-run (so it is already full when it first shows), played,
 // stopped (no new dots; the live ones finish) and cleared. Draws from the side random stream,
 // so it never shifts the game's deal.
@@ -19,7 +19,7 @@ public:
     float rate = 24;                  // dots per second while playing
     float lifetime = 2.2f;
     float rise = 90;                  // units per second
-    float size = 0.55f;               // of the dot picture
+    float size = 0.5f;                // of the sparkle picture
     Color color = Color::White();
 
     void Awake() override;

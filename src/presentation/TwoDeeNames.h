@@ -24,6 +24,8 @@
     X(pellix_bg_option_highlight) \
     X(pellix_bg_preview) \
     X(pellix_bg_previewBIG) \
+    X(pellix_bg_roundCorner) \
+    X(pellix_bg_roundRing) \
     X(pellix_bg_score) \
     X(pellix_bg_score_back) \
     X(pellix_bg_score_back_bottom) \
@@ -114,6 +116,7 @@
     X(pellix_btn_twitterDN) \
     X(pellix_btn_website) \
     X(pellix_btn_websiteDN) \
+    X(pellix_fx_sparkle) \
     X(pellix_glimmerjar_icon) \
     X(pellix_pre_1) \
     X(pellix_pre_1BIG) \
@@ -700,6 +703,8 @@
     X(pellix_bg_option_highlight) \
     X(pellix_bg_preview) \
     X(pellix_bg_previewBG) \
+    X(pellix_bg_roundCorner) \
+    X(pellix_bg_roundRing) \
     X(pellix_bg_score) \
     X(pellix_bg_score_back) \
     X(pellix_bg_score_back_bottom) \
@@ -785,6 +790,7 @@
     X(pellix_btn_twitterDN) \
     X(pellix_btn_website) \
     X(pellix_btn_websiteDN) \
+    X(pellix_fx_sparkle) \
     X(pellix_glimmerjar_icon) \
     X(pellix_pre_1) \
     X(pellix_pre_1BIG) \

@@ -36,6 +36,7 @@
 #include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
 #include "support/TestSupport.h"
+#include "text/LetterSpacer.h"
 #include "text/Localizer.h"
 
 namespace pellix::test {
@@ -336,6 +337,35 @@ TEST_F(PostGameScreensTest, PausingTheApplicationCommitsTheName) {
     name->OnApplicationPause(true);
     EXPECT_TRUE(name->gone());
     EXPECT_EQ(KaRemember::String("NameRecent"), name->text());
+}
+
+TEST_F(PostGameScreensTest, TheCursorEndsTheTextEitherWayAndTheGameHintMakesWayForThePlaque) {
+    const struct {
+        Language language;
+        float side;  // +1: the cursor right of the text, -1: left of it
+    } cases[] = {{Language::English, 1}, {Language::Arabic, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        Localizer::I()->SetLanguage(c.language);
+        CountedGame();
+        Pellix* p = Pellix::I();
+        p->DoHint("GameOver_SwipeSign");
+        Frames(40);
+        ASSERT_GT(p->ui.swipeText->GetAlpha(), 0.9f);
+        p->ExitGame(false);  // the tap after the count
+        NameMenu* name = NameMenu::Load();
+        ASSERT_TRUE(name && name->activated);
+        Frames(70);
+        EXPECT_EQ(p->ui.swipeText->GetAlpha(), 0) << "no hint under the veil";
+        const float fieldX = name->field->transform().position().x;
+        const float cursorX = name->cursor->transform().position().x;
+        const float half = name->field->width / 2 * name->field->transform().lossyScale().x;
+        ASSERT_GT(half, 1);
+        EXPECT_GE(c.side * (cursorX - fieldX), half) << "beside the text, on its end";
+        EXPECT_LT(c.side * (cursorX - fieldX), half + 20) << "and close to it";
+        name->Done();
+        Frames(150);
+    }
 }
 
 }  // namespace

@@ -429,6 +429,40 @@ void StatsGraph(AtlasBuilder& b, const Look& l, bool night) {
     });
 }
 
+void FramePieces(AtlasBuilder& b) {
+    // White pieces the game tints: a rounded panel corner (a quarter disc), the quarter ring of
+    // a panel's inner border line, and the sparkle of the new-card screen (a four-point star in
+    // a soft halo). A panel is filled rectangles with these at its corners, so any size stays
+    // crisp; the pieces are the top-left ones, mirrored for the others.
+    constexpr int kCorner = 64;
+    b.Add("pellix_bg_roundCorner", kCorner, kCorner, [](cairo_t* cr, int w, int h) {
+        cairo_move_to(cr, w, h);
+        cairo_arc(cr, w, h, w, M_PI, 1.5 * M_PI);
+        cairo_close_path(cr);
+        SetColor(cr, {1, 1, 1, 1});
+        cairo_fill(cr);
+    });
+    b.Add("pellix_bg_roundRing", kCorner, kCorner, [](cairo_t* cr, int w, int h) {
+        cairo_arc(cr, w, h, w - 3, M_PI, 1.5 * M_PI);
+        cairo_set_line_width(cr, 6);
+        SetColor(cr, {1, 1, 1, 1});
+        cairo_stroke(cr);
+    });
+    b.Add("pellix_fx_sparkle", 48, 48, [](cairo_t* cr, int w, int h) {
+        cairo_pattern_t* halo = cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, w / 2.0);
+        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 1, 1, 0.55);
+        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, halo);
+        cairo_paint(cr);
+        cairo_pattern_destroy(halo);
+        StarPath(cr, w / 2.0, h / 2.0, w / 2.0 - 2, 4, 4, 0);
+        SetColor(cr, {1, 1, 1, 1});
+        cairo_fill(cr);
+        CirclePath(cr, w / 2.0, h / 2.0, 6);
+        cairo_fill(cr);
+    });
+}
+
 }  // namespace
 
 void AddPanelPictures(AtlasBuilder& b, const Look& look, bool night) {
@@ -438,6 +472,7 @@ void AddPanelPictures(AtlasBuilder& b, const Look& look, bool night) {
     Previews(b, look, night);
     Marks(b, look, night);
     StatsGraph(b, look, night);
+    FramePieces(b);
 }
 
 }  // namespace artgen
