@@ -1,7 +1,6 @@
 // The game scene's frames: a steady board of sixteen cards, a frame while a finger drags the
 // board, and a committed move, measured as update plus end of frame (drawing excluded).
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,9 +14,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GameFixture.h"
 #include "audio/VoiceCore.h"
-#include "engine/AudioClip.h"
 #include "content/GameScene.h"
+#include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -34,81 +34,7 @@
 
 namespace pellix {
 namespace {
-
-// Sixteen cards, every rank of the game on the board, arranged so a move left changes it.
-constexpr std::array<int, 16> kBoard = {3,   6,    12,   24,   48, 96, 192, 384,
-                                        768, 1536, 3072, 6144, 1,  2,  3,   6};
-
-struct GameFixture {
-    std::string folder;
-    Pellix* game = nullptr;
-
-    GameFixture() {
-        Engine::Reset();
-        Log::SetEcho(false);
-        Time::fixedStep = 1.0f / 60;
-        Resources::SetAssetRoot(PELLIX_BENCH_ASSET_DIR);
-        folder = (std::filesystem::temp_directory_path() / "pellix-bench-game").string();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        Preferences::Open(folder + "/prefs.db");
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(720, 1280);
-        CreateInputObject();
-        BuildGameScene();
-        // A fresh device opens on the title screen: Enter plays once the game takes input.
-        Frames(112);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyDown(Key::Return);
-        Engine::RunFrame(1.0 / 60);
-        Frames(1);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyUp(Key::Return);
-        Engine::RunFrame(1.0 / 60);
-        Frames(40);  // the game starts and its first move delay passes
-        game = Pellix::I();
-        SetBoard();
-        // The first check for a due hint reads the player's counts into the store's cache: it
-        // falls in these frames, not in the measured ones.
-        game->lastHintTime = Time::time - game->hintDelay;
-        Frames(40);  // every card has settled and every buffer has its size
-        WaitForVoices();
-    }
-    // A steady frame comes after loading: the background decoder has every voice line ready,
-    // so a card speaking never decodes on the game's thread.
-    static void WaitForVoices() {
-        for (const VoiceProfile& p : VoiceCore::profiles)
-            for (const VoiceOptions* o : {&p.greetings, &p.idle, &p.interest, &p.nope})
-                for (const AudioClip* clip : o->clips)
-                    if (clip) clip->EnsureDecoded();
-    }
-    ~GameFixture() {
-        Engine::Reset();
-        Preferences::Close();
-        std::filesystem::remove_all(folder);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60);
-        }
-    }
-    void SetBoard() {
-        for (int i = 0; i < 16; ++i) {
-            Slot& s = game->grid[i];
-            s.Clear(true);
-            s.type = SlotType::NUMBER;
-            s.value = kBoard[i];
-            if (CardView* v = game->TakeTile()) {
-                v->SetSlot(&s, 0, SlotType::EMPTY);
-                v->GotoCoords(Vec3(s.coords));
-                s.tile = v;
-            }
-        }
-        game->FindGold();
-    }
-};
+using bench::GameFixture;
 
 void BM_GameSteadyFrame16Cards(benchmark::State& state) {
     GameFixture f;
@@ -155,7 +81,8 @@ void BM_GameCommittedMove(benchmark::State& state) {
         Pellix::canMove = true;
         state.ResumeTiming();
     }
-    state.counters["allocs/move"] = double(allocations) / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs/move"] =
+        double(allocations) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_GameCommittedMove)->Unit(benchmark::kMicrosecond);
 
@@ -220,7 +147,9 @@ void BM_GameCommittedMoveBusyDisk(benchmark::State& state) {
     }
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
-    const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * times.size()))]; };
+    const auto at = [&](double q) {
+        return times[std::min(times.size() - 1, size_t(q * times.size()))];
+    };
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = times.back();

@@ -22,11 +22,20 @@ public:
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;
     virtual int MaxTextureSize() const = 0;
+    // A frame is what lies between BeginFrame and EndFrame. A device may keep the frame's
+    // commands and, at its end, draw only what differs from the frame it shows (or nothing).
+    // Commands outside a frame are drawn at once.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+    // What the device shows can no longer be trusted (the window was uncovered): the next frame
+    // is drawn whole.
+    virtual void Invalidate() {}
     virtual void Clear(Color color) = 0;
     // Draws triangles; texture may be null (vertex colours only). clip (pixels) may be null.
     virtual void DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* vertices,
                                int vertexCount, const int* indices, int indexCount,
                                const Rect* clipPixels) = 0;
+    // Shows the frame; does nothing when nothing was drawn since the last Present.
     virtual void Present() = 0;
     // Reads back what was drawn since the last Clear (RGBA rows from the top).
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;

@@ -34,6 +34,7 @@ const std::vector<MeshRenderer*>& MeshRenderer::Active() {
 void Renderer::Render(DrawDevice& device) {
     device.drawCalls = 0;
     device.trianglesDrawn = 0;
+    device.BeginFrame();
     cameras_.assign(Camera::Active().begin(), Camera::Active().end());
     // Few cameras: a plain insertion sort keeps equal depths in scene order and never allocates.
     for (size_t i = 1; i < cameras_.size(); ++i)
@@ -41,6 +42,7 @@ void Renderer::Render(DrawDevice& device) {
             std::swap(cameras_[j - 1], cameras_[j]);
     if (cameras_.empty()) device.Clear(Color::Black());
     for (const Camera* cam : cameras_) RenderCamera(*cam, device);
+    device.EndFrame();
 }
 
 void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
@@ -49,11 +51,25 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
     if (W <= 0 || H <= 0) return;
 
     items_.clear();
+    // Each renderer's world matrix is made once. Neighbours in the list are mostly parts of one
+    // card, so the matrix of the last parent is kept for the next renderer with that parent.
+    const Transform* lastParent = nullptr;
+    Affine lastParentWorld;
     for (MeshRenderer* r : MeshRenderer::Active()) {
         if (!r->mesh || r->mesh->vertices.empty() || r->mesh->triangles.empty()) continue;
         if (!(camera.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
-        const float z = r->transform().position().z + r->depthOffset;
-        items_.push_back({r, z, r->sceneState().serial});
+        const Transform& t = r->transform();
+        const Transform* parent = t.parent();
+        Affine world = t.LocalMatrix();
+        if (parent) {
+            if (parent != lastParent) {
+                lastParent = parent;
+                lastParentWorld = parent->LocalToWorldMatrix();
+            }
+            world = lastParentWorld * world;
+        }
+        const float z = world.Apply({0, 0, 0}).z + r->depthOffset;
+        items_.push_back({r, z, r->sceneState().serial, world});
     }
     // Far to near; equal depths keep creation order so authored layering is stable.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -109,7 +125,7 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
             batchClipRect = clipPx;
         }
         const Mesh& m = *r.mesh;
-        const Affine M = r.transform().LocalToWorldMatrix();
+        const Affine& M = it.world;
         const int base = int(vertices_.size());
         const size_t n = m.vertices.size();
         const bool hasUv = m.uv.size() == n, hasColor = m.colors.size() == n;

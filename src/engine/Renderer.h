@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/DrawDevice.h"
+#include "engine/Transform.h"
 
 namespace pellix {
 
@@ -26,6 +27,7 @@ private:
         const MeshRenderer* renderer;
         float depth;
         unsigned serial;
+        Affine world;
     };
     std::vector<Item> items_;
     std::vector<const MeshRenderer*> order_;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -29,6 +33,7 @@ SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync) {
     d->window_ = window;
     d->renderer_ = r;
     d->QueryInfo();
+    d->ChoosePath();
     d->Register();
     return d;
 }
@@ -49,6 +54,7 @@ SdlDrawDevice* SdlDrawDevice::CreateOffscreen(int width, int height) {
     d->surface_ = s;
     d->renderer_ = r;
     d->QueryInfo();
+    d->ChoosePath();
     d->Register();
     return d;
 }
@@ -62,13 +68,31 @@ void SdlDrawDevice::QueryInfo() {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         rendererName_ = info.name;
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || surface_ != nullptr;
+        softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (info.max_texture_width > 0) maxTexture_ = info.max_texture_width;
         if (info.max_texture_height > 0 && info.max_texture_height < maxTexture_)
             maxTexture_ = info.max_texture_height;
     }
+    if (surface_) softwareRenderer_ = true;
     if (maxTexture_ <= 0 || surface_) maxTexture_ = 16384;  // the software renderer has no limit
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlDrawDevice::ChoosePath() {
+    const char* env = SDL_getenv("PELLIX_SOFTWARE_DRAW");
+    UseSdlGeometry(env && SDL_strcmp(env, "sdl") == 0);
+}
+
+void SdlDrawDevice::UseSdlGeometry(bool on) {
+    const Path path = (softwareRenderer_ && !on) ? Path::Rasterizer : Path::Geometry;
+    if (path == path_) return;
+    path_ = path;
+    shownValid_ = false;
+    if (surface_)
+        raster_.SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                          surface_->pitch / 4, false);
+    else
+        bufferWidth_ = bufferHeight_ = 0;  // made at the next frame
 }
 
 SdlDrawDevice::~SdlDrawDevice() {
@@ -77,6 +101,8 @@ SdlDrawDevice::~SdlDrawDevice() {
         SDL_DestroyTexture(sdl);
         tex->deviceHandle = nullptr;
     }
+    for (auto& [tex, image] : images_) tex->deviceHandle = nullptr;
+    if (windowTexture_) SDL_DestroyTexture(windowTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -101,6 +127,9 @@ bool SdlDrawDevice::ResizeOffscreen(int width, int height) {
     surface_ = s;
     renderer_ = r;
     QueryInfo();
+    raster_.SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                      surface_->pitch / 4, false);
+    shownValid_ = false;
     return true;
 }
 
@@ -115,57 +144,217 @@ int SdlDrawDevice::OutputHeight() const {
     return h;
 }
 
+void SdlDrawDevice::Frame::Reset(int w, int h) {
+    width = w;
+    height = h;
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+// A window's rasterizer buffer follows the window's size.
+bool SdlDrawDevice::PrepareBuffer() {
+    if (path_ != Path::Rasterizer) return true;
+    if (surface_) return true;
+    const int w = OutputWidth(), h = OutputHeight();
+    if (w <= 0 || h <= 0) return false;
+    if (windowTexture_ && w == bufferWidth_ && h == bufferHeight_) return true;
+    if (windowTexture_) SDL_DestroyTexture(windowTexture_);
+    // ARGB8888 keeps blue in the low byte, as the software renderer's window surfaces do, so
+    // showing the buffer is a plain copy.
+    windowTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!windowTexture_) {
+        Log::Error(std::string("Cannot create the window's texture: ") + SDL_GetError());
+        bufferWidth_ = bufferHeight_ = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
+    windowPixels_.assign(size_t(w) * h, 0xFF000000u);
+    raster_.SetTarget(windowPixels_.data(), w, h, w, true);
+    bufferWidth_ = w;
+    bufferHeight_ = h;
+    shownValid_ = false;
+    return true;
+}
+
+void SdlDrawDevice::BeginFrame() {
+    frameOpen_ = true;
+    current_.Reset(OutputWidth(), OutputHeight());
+}
+
+void SdlDrawDevice::EndFrame() {
+    if (!frameOpen_) return;
+    frameOpen_ = false;
+    const PixelRect full{0, 0, current_.width, current_.height};
+    const bool buffer = PrepareBuffer();
+    PixelRect area = full;
+    // SDL's software geometry stays the reference as it always was: every frame drawn whole.
+    const bool compare = !(path_ == Path::Geometry && softwareRenderer_);
+    if (compare && shownValid_ && shown_.width == current_.width &&
+        shown_.height == current_.height)
+        area = Damage();
+    if (!buffer) area = {};
+    if (!area.empty()) {
+        Execute(current_, area);
+        presentDue_ = true;
+        presentArea_ = presentArea_.Union(area);
+        backBufferHolds_ = true;
+    }
+    lastRedrawn_ = area;
+    std::swap(current_, shown_);
+    shownValid_ = buffer;
+}
+
+PixelRect SdlDrawDevice::Bounds(const Frame& f, const Command& c, int firstIndex,
+                                int indexCount) const {
+    const PixelRect screen{0, 0, f.width, f.height};
+    if (c.clear) return screen;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const int* idx = f.indices.data() + c.firstIndex;
+    const DrawVertex* v = f.vertices.data() + c.firstVertex;
+    for (int k = firstIndex; k < firstIndex + indexCount; ++k) {
+        const int i = idx[k];
+        if (i < 0 || i >= c.vertexCount) continue;
+        const Vec2 p = v[i].position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return screen;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    if (x0 > x1) return {};
+    auto clampInt = [](float v) { return int(std::clamp(v, -1e8f, 1e8f)); };
+    PixelRect r{clampInt(std::floor(x0)) - 1, clampInt(std::floor(y0)) - 1,
+                clampInt(std::ceil(x1)) + 1, clampInt(std::ceil(y1)) + 1};
+    r = r.Intersect(screen);
+    if (c.clipped) r = r.Intersect(c.clip);
+    return r.empty() ? PixelRect{} : r;
+}
+
+PixelRect SdlDrawDevice::Damage() const {
+    const PixelRect full{0, 0, current_.width, current_.height};
+    if (shown_.commands.size() != current_.commands.size()) return full;
+    PixelRect damage;
+    for (size_t i = 0; i < current_.commands.size(); ++i) {
+        const Command& a = shown_.commands[i];
+        const Command& b = current_.commands[i];
+        const bool sameHeader = a.clear == b.clear && (!a.clear || a.color == b.color) &&
+                                a.texture == b.texture && a.textureVersion == b.textureVersion &&
+                                a.blend == b.blend && a.clipped == b.clipped &&
+                                (!a.clipped || a.clip == b.clip) &&
+                                a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
+        if (!sameHeader) {
+            if (a.clear || b.clear) return full;
+            damage = damage.Union(Bounds(shown_, a, 0, a.indexCount))
+                         .Union(Bounds(current_, b, 0, b.indexCount));
+            continue;
+        }
+        if (a.clear) continue;
+        const DrawVertex* va = shown_.vertices.data() + a.firstVertex;
+        const DrawVertex* vb = current_.vertices.data() + b.firstVertex;
+        const int* ia = shown_.indices.data() + a.firstIndex;
+        const int* ib = current_.indices.data() + b.firstIndex;
+        if (std::memcmp(va, vb, sizeof(DrawVertex) * size_t(a.vertexCount)) == 0 &&
+            std::memcmp(ia, ib, sizeof(int) * size_t(a.indexCount)) == 0)
+            continue;
+        // Triangle by triangle: a blinking eye redraws the eye.
+        auto vertexAt = [](const DrawVertex* v, int count, int i) -> const DrawVertex* {
+            return (i >= 0 && i < count) ? v + i : nullptr;
+        };
+        for (int k = 0; k + 2 < a.indexCount; k += 3) {
+            bool same = true;
+            for (int j = 0; j < 3 && same; ++j) {
+                const DrawVertex* pa = vertexAt(va, a.vertexCount, ia[k + j]);
+                const DrawVertex* pb = vertexAt(vb, b.vertexCount, ib[k + j]);
+                same = ia[k + j] == ib[k + j] &&
+                       (pa == nullptr || std::memcmp(pa, pb, sizeof(DrawVertex)) == 0);
+            }
+            if (!same)
+                damage = damage.Union(Bounds(shown_, a, k, 3)).Union(Bounds(current_, b, k, 3));
+        }
+    }
+    return damage.Intersect(full).empty() ? PixelRect{} : damage.Intersect(full);
+}
+
+void SdlDrawDevice::Execute(const Frame& f, const PixelRect& area) {
+    for (const Command& c : f.commands) {
+        const DrawVertex* v = f.vertices.data() + c.firstVertex;
+        const int* idx = f.indices.data() + c.firstIndex;
+        if (path_ == Path::Rasterizer)
+            ExecuteRaster(c, v, idx, area);
+        else
+            ExecuteGeometry(c, v, idx);
+    }
+}
+
 void SdlDrawDevice::Clear(Color c) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, Uint8(Clamp01(c.r) * 255 + 0.5f),
-                           Uint8(Clamp01(c.g) * 255 + 0.5f), Uint8(Clamp01(c.b) * 255 + 0.5f), 255);
-    SDL_RenderClear(renderer_);
+    Command cmd;
+    cmd.clear = true;
+    cmd.color = Color32(Uint8(Clamp01(c.r) * 255 + 0.5f), Uint8(Clamp01(c.g) * 255 + 0.5f),
+                        Uint8(Clamp01(c.b) * 255 + 0.5f), 255);
+    if (frameOpen_) {
+        current_.commands.push_back(cmd);
+        return;
+    }
+    shownValid_ = false;
+    presentDue_ = true;
+    if (path_ == Path::Rasterizer) {
+        if (!PrepareBuffer()) return;
+        const PixelRect full{0, 0, OutputWidth(), OutputHeight()};
+        ExecuteRaster(cmd, nullptr, nullptr, full);
+        presentArea_ = full;
+    } else {
+        ExecuteGeometry(cmd, nullptr, nullptr);
+    }
 }
 
-SDL_Texture* SdlDrawDevice::Upload(const Texture* texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
-    auto it = textures_.find(texture);
-    SDL_Texture* sdl = it != textures_.end() ? it->second : nullptr;
-    if (sdl && texture->deviceVersion == texture->version) return sdl;
-    // A picture that gave up its pixels after an earlier upload reads them again. The pixels
-    // are the texture's cache, not its meaning, so the device may refill them.
-    Texture* mutableTexture = const_cast<Texture*>(texture);
-    if (texture->pixels.size() < size_t(texture->width) * texture->height * 4 &&
-        !mutableTexture->RestorePixels())
-        return nullptr;
-    if (sdl) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h);
-        if (w != texture->width || h != texture->height) {
-            SDL_DestroyTexture(sdl);
-            sdl = nullptr;
-        }
+void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* v,
+                                  int n, const int* indices, int indexCount, const Rect* clip) {
+    if (n <= 0 || indexCount <= 0) return;
+    Command cmd;
+    cmd.texture = texture;
+    cmd.textureVersion = texture ? texture->version : 0;
+    cmd.blend = blend;
+    if (clip) {
+        const int x = int(clip->x + 0.5f), y = int(clip->y + 0.5f);
+        cmd.clip = {x, y, x + int(clip->width + 0.5f), y + int(clip->height + 0.5f)};
+        if (cmd.clip.empty()) return;
+        cmd.clipped = true;
     }
-    if (!sdl) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
-                    texture->filter == TextureFilter::Linear ? "1" : "0");
-        sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                texture->width, texture->height);
-        if (!sdl) {
-            Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
-            return nullptr;
-        }
-        textures_[texture] = sdl;
+    cmd.vertexCount = n;
+    cmd.indexCount = indexCount;
+    ++drawCalls;
+    trianglesDrawn += indexCount / 3;
+    if (frameOpen_) {
+        cmd.firstVertex = int(current_.vertices.size());
+        cmd.firstIndex = int(current_.indices.size());
+        current_.vertices.insert(current_.vertices.end(), v, v + n);
+        current_.indices.insert(current_.indices.end(), indices, indices + indexCount);
+        current_.commands.push_back(cmd);
+        return;
     }
-    SDL_UpdateTexture(sdl, nullptr, texture->pixels.data(), texture->width * 4);
-    texture->deviceHandle = sdl;
-    texture->deviceVersion = texture->version;
-    if (texture->dropPixelsAfterUpload) mutableTexture->DropPixels();
-    return sdl;
+    shownValid_ = false;
+    presentDue_ = true;
+    if (path_ == Path::Rasterizer) {
+        if (!PrepareBuffer()) return;
+        const PixelRect full{0, 0, OutputWidth(), OutputHeight()};
+        ExecuteRaster(cmd, v, indices, full);
+        presentArea_ = full;
+    } else {
+        ExecuteGeometry(cmd, v, indices);
+    }
 }
 
-void SdlDrawDevice::ForgetTexture(const Texture* texture) {
-    auto it = textures_.find(texture);
-    if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second);
-    texture->deviceHandle = nullptr;
-    texture->deviceVersion = 0;
-    textures_.erase(it);
+void SdlDrawDevice::ExecuteRaster(const Command& c, const DrawVertex* v, const int* indices,
+                                  const PixelRect& area) {
+    if (c.clear) {
+        raster_.Fill(c.color, area);
+        return;
+    }
+    const SoftImage* image = c.texture ? UploadSoft(c.texture) : nullptr;
+    raster_.DrawTriangles(image, c.blend, v, c.vertexCount, indices, c.indexCount,
+                          c.clipped ? area.Intersect(c.clip) : area);
 }
 
 namespace {
@@ -213,12 +402,16 @@ const DrawVertex* SdlDrawDevice::UnblittableTurns(const DrawVertex* v, int n, co
     return turned_.data();
 }
 
-void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* v,
-                                  int n, const int* indices, int indexCount, const Rect* clip) {
-    if (n <= 0 || indexCount <= 0) return;
-    SDL_Texture* sdl = texture ? Upload(texture) : nullptr;
+void SdlDrawDevice::ExecuteGeometry(const Command& c, const DrawVertex* v, const int* indices) {
+    if (c.clear) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_Texture* sdl = c.texture ? Upload(c.texture) : nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    switch (blend) {
+    switch (c.blend) {
         case BlendMode::Alpha:
             mode = SDL_BLENDMODE_BLEND;
             break;
@@ -238,25 +431,110 @@ void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const
         SDL_SetTextureBlendMode(sdl, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (clip) {
-        SDL_Rect r{int(clip->x + 0.5f), int(clip->y + 0.5f), int(clip->width + 0.5f),
-                   int(clip->height + 0.5f)};
-        if (r.w <= 0 || r.h <= 0) return;
+    if (c.clipped) {
+        const SDL_Rect r{c.clip.x0, c.clip.y0, c.clip.x1 - c.clip.x0, c.clip.y1 - c.clip.y0};
         SDL_RenderSetClipRect(renderer_, &r);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     // DrawVertex is laid out as SDL_Vertex (float x, y; 4 bytes colour; float u, v).
     static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
-    if (software_ && sdl) v = UnblittableTurns(v, n, indices, indexCount);
-    SDL_RenderGeometry(renderer_, sdl, reinterpret_cast<const SDL_Vertex*>(v), n, indices,
-                       indexCount);
-    ++drawCalls;
-    trianglesDrawn += indexCount / 3;
+    if (softwareRenderer_ && sdl) v = UnblittableTurns(v, c.vertexCount, indices, c.indexCount);
+    SDL_RenderGeometry(renderer_, sdl, reinterpret_cast<const SDL_Vertex*>(v), c.vertexCount,
+                       indices, c.indexCount);
+}
+
+// A picture that gave up its pixels after an earlier upload reads them again. The pixels are
+// the texture's cache, not its meaning, so the device may refill them.
+bool SdlDrawDevice::EnsurePixels(const Texture* texture) {
+    Texture* mutableTexture = const_cast<Texture*>(texture);
+    return texture->pixels.size() >= size_t(texture->width) * texture->height * 4 ||
+           mutableTexture->RestorePixels();
+}
+
+const SoftImage* SdlDrawDevice::UploadSoft(const Texture* texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
+    auto it = images_.find(texture);
+    if (it != images_.end() && texture->deviceVersion == texture->version) return &it->second;
+    if (!EnsurePixels(texture)) return nullptr;
+    SoftImage& image = images_[texture];
+    raster_.Load(image, texture->pixels.data(), texture->width, texture->height);
+    texture->deviceHandle = &image;
+    texture->deviceVersion = texture->version;
+    if (texture->dropPixelsAfterUpload) const_cast<Texture*>(texture)->DropPixels();
+    return &image;
+}
+
+SDL_Texture* SdlDrawDevice::Upload(const Texture* texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0) return nullptr;
+    auto it = textures_.find(texture);
+    SDL_Texture* sdl = it != textures_.end() ? it->second : nullptr;
+    if (sdl && texture->deviceVersion == texture->version) return sdl;
+    if (!EnsurePixels(texture)) return nullptr;
+    if (sdl) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(sdl, nullptr, nullptr, &w, &h);
+        if (w != texture->width || h != texture->height) {
+            SDL_DestroyTexture(sdl);
+            sdl = nullptr;
+        }
+    }
+    if (!sdl) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
+                    texture->filter == TextureFilter::Linear ? "1" : "0");
+        sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                texture->width, texture->height);
+        if (!sdl) {
+            Log::Error(std::string("Cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        textures_[texture] = sdl;
+    }
+    SDL_UpdateTexture(sdl, nullptr, texture->pixels.data(), texture->width * 4);
+    texture->deviceHandle = sdl;
+    texture->deviceVersion = texture->version;
+    if (texture->dropPixelsAfterUpload) const_cast<Texture*>(texture)->DropPixels();
+    return sdl;
+}
+
+void SdlDrawDevice::ForgetTexture(const Texture* texture) {
+    auto it = textures_.find(texture);
+    const bool known = it != textures_.end() || images_.count(texture) != 0;
+    if (it != textures_.end()) {
+        SDL_DestroyTexture(it->second);
+        textures_.erase(it);
+    }
+    images_.erase(texture);
+    if (!known) return;
+    texture->deviceHandle = nullptr;
+    texture->deviceVersion = 0;
+    // The frame shown may name this texture; another one may take its address.
+    shownValid_ = false;
+    shown_.Reset(0, 0);
 }
 
 void SdlDrawDevice::Present() {
-    if (!surface_) SDL_RenderPresent(renderer_);
+    if (!presentDue_) return;
+    presentDue_ = false;
+    if (surface_) {
+        presentArea_ = {};
+        return;
+    }
+    if (path_ == Path::Rasterizer && windowTexture_) {
+        const PixelRect r = presentArea_.Intersect({0, 0, bufferWidth_, bufferHeight_});
+        if (!r.empty()) {
+            // The window surface keeps what it showed, so only the changed part is copied.
+            const SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_UpdateTexture(windowTexture_, &sr,
+                              windowPixels_.data() + size_t(r.y0) * bufferWidth_ + r.x0,
+                              bufferWidth_ * 4);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, windowTexture_, &sr, &sr);
+        }
+    }
+    presentArea_ = {};
+    SDL_RenderPresent(renderer_);
+    backBufferHolds_ = false;
 }
 
 bool SdlDrawDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -264,6 +542,31 @@ bool SdlDrawDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heig
     height = OutputHeight();
     if (width <= 0 || height <= 0) return false;
     rgba.resize(size_t(width) * height * 4);
+    if (path_ == Path::Rasterizer) {
+        if (!PrepareBuffer()) return false;
+        const uint32_t* src =
+            surface_ ? static_cast<const uint32_t*>(surface_->pixels) : windowPixels_.data();
+        const int pitch = surface_ ? surface_->pitch / 4 : bufferWidth_;
+        const bool swap = raster_.swapRedBlue();
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = src + size_t(y) * pitch;
+            uint8_t* out = rgba.data() + size_t(y) * width * 4;
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = row[x];
+                out[4 * x + 0] = uint8_t(swap ? p >> 16 : p);
+                out[4 * x + 1] = uint8_t(p >> 8);
+                out[4 * x + 2] = uint8_t(swap ? p : p >> 16);
+                out[4 * x + 3] = 255;
+            }
+        }
+        return true;
+    }
+    // After a present the back buffer holds nothing certain: draw the frame shown again.
+    if (!surface_ && !backBufferHolds_ && shownValid_) {
+        Execute(shown_, {0, 0, shown_.width, shown_.height});
+        backBufferHolds_ = true;
+        presentDue_ = true;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) !=
         0) {

@@ -1,10 +1,14 @@
 #pragma once
-// The draw device on SDL_Renderer: the accelerated renderer of a window, or the software
-// renderer on an offscreen surface when headless. Triangles go through SDL_RenderGeometry.
+// The draw device on SDL_Renderer. An accelerated renderer draws triangles with
+// SDL_RenderGeometry; without one (headless, or a window on SDL's software renderer) our own
+// rasterizer draws into a pixel buffer, because SDL's software geometry costs about 13 ns a pixel.
+// A frame's commands are kept: an unchanged frame is neither drawn nor presented, and the
+// rasterizer redraws only the rectangle where the frame differs from the one shown.
 #include <unordered_map>
 #include <vector>
 
 #include "engine/DrawDevice.h"
+#include "platform/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -15,6 +19,12 @@ namespace pellix {
 
 class SdlDrawDevice : public DrawDevice {
 public:
+    // How triangles reach the pixels.
+    enum class Path {
+        Geometry,    // SDL_RenderGeometry on whatever renderer SDL gave
+        Rasterizer,  // our rasterizer into a buffer (software renderers)
+    };
+
     // Window renderer (vsync as asked; falls back to software when no accelerated one exists).
     static SdlDrawDevice* CreateForWindow(SDL_Window* window, bool vsync);
     // Offscreen surface of the given size with the software renderer.
@@ -24,6 +34,9 @@ public:
     int OutputWidth() const override;
     int OutputHeight() const override;
     int MaxTextureSize() const override { return maxTexture_; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void Invalidate() override { shownValid_ = false; }
     void Clear(Color color) override;
     void DrawTriangles(const Texture* texture, BlendMode blend, const DrawVertex* vertices,
                        int vertexCount, const int* indices, int indexCount,
@@ -37,25 +50,79 @@ public:
     bool isOffscreen() const { return surface_ != nullptr; }
     const char* rendererName() const { return rendererName_; }
 
+    // A software renderer may go back to SDL's own geometry (the reference for comparisons and
+    // benchmarks); PELLIX_SOFTWARE_DRAW=sdl in the environment does the same at creation.
+    void UseSdlGeometry(bool on);
+    Path path() const { return path_; }
+    // What the last EndFrame drew: the rectangle redrawn (empty: nothing).
+    PixelRect lastRedrawn() const { return lastRedrawn_; }
+
 private:
+    // One recorded command; its vertices and indices live in the frame's arrays.
+    struct Command {
+        bool clear = false;
+        Color32 color;  // of a clear
+        const Texture* texture = nullptr;
+        unsigned textureVersion = 0;
+        BlendMode blend = BlendMode::Alpha;
+        bool clipped = false;
+        PixelRect clip;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<Command> commands;
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        void Reset(int w, int h);
+    };
+
     SdlDrawDevice() = default;
     SDL_Texture* Upload(const Texture* texture);
+    const SoftImage* UploadSoft(const Texture* texture);
+    bool EnsurePixels(const Texture* texture);
     void QueryInfo();
     void Register();
-    // The vertices to hand to SDL: `v` itself, or a copy in which quarter-turned rectangles
-    // are nudged off the software renderer's blit path.
+    void ChoosePath();
+    bool PrepareBuffer();
+    // Where `shown_` and `current_` differ: the union of the changed triangles' pixels.
+    PixelRect Damage() const;
+    PixelRect Bounds(const Frame& f, const Command& c, int firstIndex, int indexCount) const;
+    void Execute(const Frame& f, const PixelRect& area);
+    void ExecuteGeometry(const Command& c, const DrawVertex* v, const int* indices);
+    // The vertices to hand to SDL's software geometry: `v` itself, or a copy in which
+    // quarter-turned rectangles are nudged off its blit path.
     const DrawVertex* UnblittableTurns(const DrawVertex* v, int n, const int* indices,
                                        int indexCount);
     static constexpr float kTurnNudge = 1.0f / 64;  // pixels
+    void ExecuteRaster(const Command& c, const DrawVertex* v, const int* indices,
+                       const PixelRect& area);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool softwareRenderer_ = false;
+    Path path_ = Path::Geometry;
     int maxTexture_ = 4096;
     const char* rendererName_ = "";
-    bool software_ = false;
-    std::vector<DrawVertex> turned_;  // scratch for UnblittableTurns, kept between frames
     std::unordered_map<const Texture*, SDL_Texture*> textures_;
+    std::unordered_map<const Texture*, SoftImage> images_;
+    std::vector<DrawVertex> turned_;  // scratch for UnblittableTurns, kept between frames
+
+    // The rasterizer's buffer: the offscreen surface itself, or ours for a window, shown
+    // through a streaming texture.
+    SoftwareRasterizer raster_;
+    std::vector<uint32_t> windowPixels_;
+    SDL_Texture* windowTexture_ = nullptr;
+    int bufferWidth_ = 0, bufferHeight_ = 0;
+
+    Frame current_, shown_;
+    bool frameOpen_ = false;
+    bool shownValid_ = false;       // the target holds `shown_` (the back buffer, for Geometry)
+    bool presentDue_ = false;       // drawn since the last Present
+    bool backBufferHolds_ = false;  // Geometry: the renderer's back buffer holds `shown_`
+    PixelRect presentArea_;         // what changed since the last Present (rasterizer windows)
+    PixelRect lastRedrawn_;
 };
 
 }  // namespace pellix

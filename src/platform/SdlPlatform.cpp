@@ -127,6 +127,12 @@ SdlPlatform::FrameEvents SdlPlatform::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         out.resized = true;
+                        if (device_) device_->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // The window lost what it showed: the next frame is drawn whole.
+                        if (device_) device_->Invalidate();
                         break;
                     default:
                         break;

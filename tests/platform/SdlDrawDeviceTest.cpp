@@ -1,6 +1,6 @@
-// The SDL draw device: an atlas read from a file gives up its pixels once uploaded and reads
-// them again when the device must upload once more (a resized offscreen surface); quads whose
-// picture is turned a quarter keep their turn in the software renderer.
+// The SDL draw device, on both of its software paths: an atlas read from a file gives up its
+// pixels once uploaded and reads them again when the device must upload once more; quads whose
+// picture is turned a quarter keep their turn.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -50,24 +50,31 @@ TEST(SdlDrawDeviceTest, AnAtlasDropsItsPixelsAfterUploadAndReadsThemForANewSurfa
     texture.sourceFile = "red.png";
     texture.dropPixelsAfterUpload = true;
 
-    std::unique_ptr<SdlDrawDevice> device(SdlDrawDevice::CreateOffscreen(8, 8));
-    ASSERT_TRUE(device);
-    EXPECT_EQ(DrawAndReadCentre(*device, texture, 8, 8), 0xFF0000u);
-    EXPECT_TRUE(texture.pixels.empty()) << "the pixels stayed after the upload";
-    // Drawn again from the device's copy, without the pixels.
-    EXPECT_EQ(DrawAndReadCentre(*device, texture, 8, 8), 0xFF0000u);
+    for (const bool sdlGeometry : {false, true}) {
+        SCOPED_TRACE(sdlGeometry ? "SDL's geometry" : "our rasterizer");
+        texture.pixels.clear();
+        ASSERT_TRUE(texture.RestorePixels());
+        std::unique_ptr<SdlDrawDevice> device(SdlDrawDevice::CreateOffscreen(8, 8));
+        ASSERT_TRUE(device);
+        device->UseSdlGeometry(sdlGeometry);
+        EXPECT_EQ(DrawAndReadCentre(*device, texture, 8, 8), 0xFF0000u);
+        EXPECT_TRUE(texture.pixels.empty()) << "the pixels stayed after the upload";
+        // Drawn again from the device's copy, without the pixels.
+        EXPECT_EQ(DrawAndReadCentre(*device, texture, 8, 8), 0xFF0000u);
 
-    // A new surface has no textures: the pixels are read again from the file.
-    ASSERT_TRUE(device->ResizeOffscreen(16, 12));
-    EXPECT_EQ(DrawAndReadCentre(*device, texture, 16, 12), 0xFF0000u);
-    EXPECT_TRUE(texture.pixels.empty());
+        // A new surface has no textures: the pixels are read again from the file.
+        ASSERT_TRUE(device->ResizeOffscreen(16, 12));
+        EXPECT_EQ(DrawAndReadCentre(*device, texture, 16, 12), 0xFF0000u);
+        EXPECT_TRUE(texture.pixels.empty());
 
-    // A picture without a file keeps its pixels.
-    Texture made(2, 2);
-    for (size_t i = 0; i < made.pixels.size(); i += 4) made.pixels[i + 1] = made.pixels[i + 3] = 255;
-    EXPECT_EQ(DrawAndReadCentre(*device, made, 16, 12), 0x00FF00u);
-    EXPECT_EQ(made.pixels.size(), 2u * 2 * 4);
-    device.reset();
+        // A picture without a file keeps its pixels.
+        Texture made(2, 2);
+        for (size_t i = 0; i < made.pixels.size(); i += 4)
+            made.pixels[i + 1] = made.pixels[i + 3] = 255;
+        EXPECT_EQ(DrawAndReadCentre(*device, made, 16, 12), 0x00FF00u);
+        EXPECT_EQ(made.pixels.size(), 2u * 2 * 4);
+        device.reset();
+    }
 }
 
 // The colour at pixel (x, y) as 0xRRGGBB.
@@ -99,33 +106,38 @@ TEST(SdlDrawDeviceTest, AQuarterTurnedPictureIsTurnedNotMirrored) {
         const char* turn;
         int quarters;  // clockwise
         bool mirrored;
-    } cases[] = {{"none", 0, false},   {"quarter clockwise", 1, false},
-                 {"half", 2, false},   {"quarter anticlockwise", 3, false},
+    } cases[] = {{"none", 0, false},    {"quarter clockwise", 1, false},
+                 {"half", 2, false},    {"quarter anticlockwise", 3, false},
                  {"mirrored", 0, true}, {"mirrored and quarter turned", 1, true}};
-    std::unique_ptr<SdlDrawDevice> device(SdlDrawDevice::CreateOffscreen(32, 32));
-    ASSERT_TRUE(device);
     const Color32 white{255, 255, 255, 255};
     const int mirror[4] = {1, 0, 3, 2};
-    for (const auto& c : cases) {
-        DrawVertex v[4];
-        uint32_t expected[4];
-        for (int i = 0; i < 4; ++i) {
-            int at = (spriteCorner[i] + c.quarters) % 4;
-            if (c.mirrored) at = mirror[at];
-            v[i] = {corner[at], white, spriteUv[i]};
-            expected[at] = quadrant[spriteCorner[i]];
-        }
-        // A sprite's two triangles, and the quad split along its other diagonal.
-        for (const auto& indices : {std::array<int, 6>{0, 1, 3, 1, 2, 3},
-                                    std::array<int, 6>{0, 1, 2, 0, 2, 3}}) {
-            device->Clear(Color(0, 0, 0, 1));
-            device->DrawTriangles(&picture, BlendMode::Opaque, v, 4, indices.data(), 6, nullptr);
-            std::vector<uint8_t> rgba;
-            int w = 0, h = 0;
-            ASSERT_TRUE(device->ReadPixels(rgba, w, h));
-            for (int q = 0; q < 4; ++q)
-                EXPECT_EQ(PixelAt(rgba, w, probe[q][0], probe[q][1]), expected[q])
-                    << c.turn << ", quadrant " << q << ", split " << indices[2];
+    for (const bool sdlGeometry : {false, true}) {
+        SCOPED_TRACE(sdlGeometry ? "SDL's geometry" : "our rasterizer");
+        std::unique_ptr<SdlDrawDevice> device(SdlDrawDevice::CreateOffscreen(32, 32));
+        ASSERT_TRUE(device);
+        device->UseSdlGeometry(sdlGeometry);
+        for (const auto& c : cases) {
+            DrawVertex v[4];
+            uint32_t expected[4];
+            for (int i = 0; i < 4; ++i) {
+                int at = (spriteCorner[i] + c.quarters) % 4;
+                if (c.mirrored) at = mirror[at];
+                v[i] = {corner[at], white, spriteUv[i]};
+                expected[at] = quadrant[spriteCorner[i]];
+            }
+            // A sprite's two triangles, and the quad split along its other diagonal.
+            for (const auto& indices :
+                 {std::array<int, 6>{0, 1, 3, 1, 2, 3}, std::array<int, 6>{0, 1, 2, 0, 2, 3}}) {
+                device->Clear(Color(0, 0, 0, 1));
+                device->DrawTriangles(&picture, BlendMode::Opaque, v, 4, indices.data(), 6,
+                                      nullptr);
+                std::vector<uint8_t> rgba;
+                int w = 0, h = 0;
+                ASSERT_TRUE(device->ReadPixels(rgba, w, h));
+                for (int q = 0; q < 4; ++q)
+                    EXPECT_EQ(PixelAt(rgba, w, probe[q][0], probe[q][1]), expected[q])
+                        << c.turn << ", quadrant " << q << ", split " << indices[2];
+            }
         }
     }
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The CPU an idle game window costs, under a virtual X server: the game opens its board (a fresh
+# data folder, the tutorial marked done, Enter on the title) and is left alone; its CPU time is
+# read from /proc over the measured seconds. Renderers: "opengl" (Mesa's software GL, standing
+# in for a GPU), "software" (SDL's software renderer: our rasterizer) and "software-sdl" (the
+# same window drawn by SDL's own software geometry, the old path).
+#
+#   bench/idle_window.sh [BUILD_DIR] [SECONDS] [SIZES] [RENDERERS]
+#   e.g. bench/idle_window.sh build 60 "720x1280 1920x1080 2560x1440" "opengl software"
+#
+# Prints one line per run: renderer, size, CPU seconds, share of one core.
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-60}
+sizes=${3:-720x1280 1920x1080 2560x1440}
+renderers=${4:-opengl software software-sdl}
+settle=8  # the deal and the first animations end before measuring
+
+clock_ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
+Xvfb "$display" -screen 0 2600x2000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+sleep 1
+
+# Enter on the title once it takes input, then nothing for a long while.
+printf '@110 key down Return\n@112 key up Return\n@999999 state\n' >"$work/idle.txt"
+
+for renderer in $renderers; do
+    for size in $sizes; do
+        env=(DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1)
+        case $renderer in
+            opengl) env+=(SDL_RENDER_DRIVER=opengl) ;;
+            software) env+=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0) ;;
+            software-sdl) env+=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 PELLIX_SOFTWARE_DRAW=sdl) ;;
+        esac
+        data="$work/data-$renderer-$size"
+        env "${env[@]}" "$build/pellix" --tutorial-done --realtime --size "$size" --lang en \
+            --data-dir "$data" --service-dir "$work/service" --script "$work/idle.txt" \
+            >/dev/null 2>"$work/err.txt" &
+        game=$!
+        sleep "$settle"
+        if ! kill -0 "$game" 2>/dev/null; then
+            echo "$renderer $size: the game ended early: $(tail -3 "$work/err.txt")" >&2
+            continue
+        fi
+        before=$(cpu_ticks "$game")
+        sleep "$seconds"
+        after=$(cpu_ticks "$game")
+        kill "$game"
+        wait "$game" 2>/dev/null || true
+        awk -v r="$renderer" -v s="$size" -v t=$((after - before)) -v hz="$clock_ticks" \
+            -v sec="$seconds" 'BEGIN { printf "%-13s %-10s %6.2f s CPU in %d s: %5.2f %% of a core\n",
+                r, s, t / hz, sec, 100 * t / hz / sec }'
+    done
+done

@@ -1,0 +1,360 @@
+#include "platform/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace pellix {
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kLanes = 0x00FF00FFu;  // the first and third channel of a pixel
+constexpr float kMaxTexel = 32767.0f;     // keeps 16.16 texel coordinates inside 32 bits
+
+// x / 255 rounded, for x in [0, 255 * 255].
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+// The same on the two lanes of (pixel & kLanes) at once.
+inline uint32_t Div255Lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline uint32_t Pack(Color32 c, bool swap) {
+    const uint32_t r = swap ? c.b : c.r, b = swap ? c.r : c.b;
+    return r | uint32_t(c.g) << 8 | b << 16 | uint32_t(c.a) << 24;
+}
+
+// Channel-wise product of two pixels (a texel and a vertex colour).
+inline uint32_t Modulate(uint32_t s, uint32_t c) {
+    return Div255((s & 255) * (c & 255)) | Div255(((s >> 8) & 255) * ((c >> 8) & 255)) << 8 |
+           Div255(((s >> 16) & 255) * ((c >> 16) & 255)) << 16 |
+           Div255((s >> 24) * (c >> 24)) << 24;
+}
+
+inline uint32_t AddSaturated(uint32_t d, uint32_t add) {  // add: three colour channels
+    uint32_t out = kOpaque;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t v = ((d >> shift) & 255) + ((add >> shift) & 255);
+        out |= (v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+
+// One source pixel onto one target pixel; the result is opaque.
+template <BlendMode B>
+inline void Put(uint32_t& d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if constexpr (B == BlendMode::Opaque) {
+        d = s | kOpaque;
+    } else if constexpr (B == BlendMode::Alpha) {
+        if (a == 0) return;
+        if (a == 255) {
+            d = s;
+            return;
+        }
+        const uint32_t ia = 255 - a;
+        const uint32_t rb = Div255Lanes((s & kLanes) * a + (d & kLanes) * ia);
+        const uint32_t g = Div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * ia);
+        d = rb | g << 8 | kOpaque;
+    } else if constexpr (B == BlendMode::Additive) {
+        if (a == 0) return;
+        d = AddSaturated(d, Div255Lanes((s & kLanes) * a) | Div255(((s >> 8) & 255) * a) << 8);
+    } else {  // premultiplied: the source's colour already carries its alpha
+        const uint32_t ia = 255 - a;
+        d = AddSaturated(s, Div255Lanes((d & kLanes) * ia) | Div255(((d >> 8) & 255) * ia) << 8);
+    }
+}
+
+// What a span reads: a texture stepped in 16.16 texels, and a colour (fixed or stepped in
+// 16.16 per channel).
+struct SpanSource {
+    const uint32_t* texels = nullptr;
+    int width = 0, height = 0;
+    int32_t u = 0, v = 0, du = 0, dv = 0;
+    uint32_t color = 0xFFFFFFFFu;
+    int32_t ch[4] = {}, dch[4] = {};  // channels in pixel order, 16.16
+};
+
+enum class Tint { None, Uniform, Varying };
+
+template <bool Textured, Tint T, BlendMode B, bool Clamp>
+inline void SpanPixels(uint32_t* dst, int n, SpanSource& s, const uint32_t* row, int32_t dv) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t c = s.color;
+        if constexpr (T == Tint::Varying) {
+            c = 0;
+            for (int k = 0; k < 4; ++k) c |= uint32_t(std::clamp(s.ch[k] >> 16, 0, 255)) << (8 * k);
+            for (int k = 0; k < 4; ++k) s.ch[k] += s.dch[k];
+        }
+        uint32_t p = c;
+        if constexpr (Textured) {
+            int tx = s.u >> 16;
+            if constexpr (Clamp) tx = std::clamp(tx, 0, s.width - 1);
+            if (dv == 0) {
+                p = row[tx];
+            } else {
+                int ty = s.v >> 16;
+                if constexpr (Clamp) ty = std::clamp(ty, 0, s.height - 1);
+                p = s.texels[size_t(ty) * s.width + tx];
+                s.v += dv;
+            }
+            s.u += s.du;
+            // A clear texel leaves the target as it is, whatever the tint.
+            if constexpr (B == BlendMode::Alpha || B == BlendMode::Additive)
+                if ((p >> 24) == 0) continue;
+            if constexpr (T != Tint::None) p = Modulate(p, c);
+        }
+        Put<B>(dst[i], p);
+    }
+}
+
+template <bool Textured, Tint T, BlendMode B, bool Clamp>
+void DrawSpan(uint32_t* dst, int n, SpanSource s) {
+    if constexpr (Textured) {
+        // Along a row of an upright sprite the texture row stays the same: the loop without a
+        // second coordinate is the common one.
+        if (s.dv == 0) {
+            int ty = s.v >> 16;
+            if constexpr (Clamp) ty = std::clamp(ty, 0, s.height - 1);
+            SpanPixels<Textured, T, B, Clamp>(dst, n, s, s.texels + size_t(ty) * s.width, 0);
+            return;
+        }
+        SpanPixels<Textured, T, B, Clamp>(dst, n, s, nullptr, s.dv);
+    } else {
+        SpanPixels<Textured, T, B, Clamp>(dst, n, s, nullptr, 0);
+    }
+}
+
+using SpanFn = void (*)(uint32_t*, int, SpanSource);
+
+template <bool Textured, Tint T, bool Clamp>
+SpanFn PickBlend(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            return &DrawSpan<Textured, T, BlendMode::Opaque, Clamp>;
+        case BlendMode::Additive:
+            return &DrawSpan<Textured, T, BlendMode::Additive, Clamp>;
+        case BlendMode::Premultiplied:
+            return &DrawSpan<Textured, T, BlendMode::Premultiplied, Clamp>;
+        case BlendMode::Alpha:
+            break;
+    }
+    return &DrawSpan<Textured, T, BlendMode::Alpha, Clamp>;
+}
+
+SpanFn PickSpan(bool textured, Tint tint, BlendMode blend, bool clamp) {
+    if (!textured)
+        return tint == Tint::Varying ? PickBlend<false, Tint::Varying, false>(blend)
+                                     : PickBlend<false, Tint::Uniform, false>(blend);
+    switch (tint) {
+        case Tint::None:
+            return clamp ? PickBlend<true, Tint::None, true>(blend)
+                         : PickBlend<true, Tint::None, false>(blend);
+        case Tint::Uniform:
+            return clamp ? PickBlend<true, Tint::Uniform, true>(blend)
+                         : PickBlend<true, Tint::Uniform, false>(blend);
+        case Tint::Varying:
+            break;
+    }
+    return clamp ? PickBlend<true, Tint::Varying, true>(blend)
+                 : PickBlend<true, Tint::Varying, false>(blend);
+}
+
+// A quantity that varies linearly over the triangle: its value at a point and its steps.
+struct Plane {
+    float f0 = 0, dx = 0, dy = 0;
+    float At(float x, float y, Vec2 origin) const {
+        return f0 + dx * (x - origin.x) + dy * (y - origin.y);
+    }
+};
+
+// First pixel whose centre is at or after `t` (pixel centres sit at i + 0.5).
+// Rounding without the library calls a plain x86-64 build makes of std::floor and std::ceil;
+// every value here is finite and far inside the range of int.
+inline int FloorToInt(float t) {
+    const int i = int(t);
+    return i - (float(i) > t ? 1 : 0);
+}
+inline int RoundToInt(float t) {
+    return FloorToInt(t + 0.5f);
+}
+inline int FirstCentreAtOrAfter(float t) {
+    t -= 0.5f;
+    const int i = int(t);
+    return i + (float(i) < t ? 1 : 0);
+}
+// Farther than this from the screen a vertex is no drawing but a fault: its triangle is skipped,
+// which also keeps the arithmetic above finite.
+constexpr float kMaxCoordinate = 1e7f;
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+void SoftwareRasterizer::SetTarget(uint32_t* pixels, int width, int height, int pitch,
+                                   bool swapRedBlue) {
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
+    swapRedBlue_ = swapRedBlue;
+}
+
+void SoftwareRasterizer::Load(SoftImage& image, const uint8_t* rgba, int width, int height) const {
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(size_t(width) * height);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const uint8_t* p = rgba + i * 4;
+        image.pixels[i] = Pack({p[0], p[1], p[2], p[3]}, swapRedBlue_);
+    }
+}
+
+void SoftwareRasterizer::Fill(Color32 color, const PixelRect& area) {
+    const PixelRect r = area.Intersect({0, 0, width_, height_});
+    if (r.empty() || !pixels_) return;
+    const uint32_t p = Pack(color, swapRedBlue_) | kOpaque;
+    for (int y = r.y0; y < r.y1; ++y)
+        std::fill_n(pixels_ + size_t(y) * pitch_ + r.x0, r.x1 - r.x0, p);
+}
+
+void SoftwareRasterizer::DrawTriangles(const SoftImage* image, BlendMode blend, const DrawVertex* v,
+                                       int vertexCount, const int* indices, int indexCount,
+                                       const PixelRect& area) {
+    if (!pixels_) return;
+    const PixelRect limit = area.Intersect({0, 0, width_, height_});
+    if (limit.empty()) return;
+    if (image && (image->width <= 0 || image->height <= 0)) return;
+    for (int k = 0; k + 2 < indexCount; k += 3) {
+        const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            continue;
+        DrawTriangle(image, blend, v[a], v[b], v[c], limit);
+    }
+}
+
+void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, const DrawVertex& va,
+                                      const DrawVertex& vb, const DrawVertex& vc,
+                                      const PixelRect& limit) {
+    const Vec2 p0 = va.position, p1 = vb.position, p2 = vc.position;
+    for (const Vec2& p : {p0, p1, p2})
+        if (!(std::fabs(p.x) < kMaxCoordinate && std::fabs(p.y) < kMaxCoordinate)) return;
+    const float det = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    if (!(std::fabs(det) > 1e-12f)) return;  // no area (or not a number)
+
+    // Rows whose centres lie in [top, bottom).
+    const float top = std::min({p0.y, p1.y, p2.y}), bottom = std::max({p0.y, p1.y, p2.y});
+    const float leftMost = std::min({p0.x, p1.x, p2.x}), rightMost = std::max({p0.x, p1.x, p2.x});
+    const int y0 = std::max(limit.y0, FirstCentreAtOrAfter(top));
+    const int y1 = std::min(limit.y1, FirstCentreAtOrAfter(bottom));
+    if (y0 >= y1) return;
+    if (FirstCentreAtOrAfter(rightMost) <= limit.x0 || FirstCentreAtOrAfter(leftMost) >= limit.x1)
+        return;
+
+    auto plane = [&](float f0, float f1, float f2) {
+        Plane pl;
+        pl.f0 = f0;
+        pl.dx = ((f1 - f0) * (p2.y - p0.y) - (f2 - f0) * (p1.y - p0.y)) / det;
+        pl.dy = ((f2 - f0) * (p1.x - p0.x) - (f1 - f0) * (p2.x - p0.x)) / det;
+        return pl;
+    };
+
+    const bool textured = image != nullptr;
+    Plane pu, pv;
+    if (textured) {
+        const float w = float(image->width), h = float(image->height);
+        pu = plane(va.uv.x * w, vb.uv.x * w, vc.uv.x * w);
+        pv = plane(va.uv.y * h, vb.uv.y * h, vc.uv.y * h);
+    }
+    Tint tint = Tint::Varying;
+    SpanSource src;
+    Plane pc[4];
+    if (va.color == vb.color && va.color == vc.color) {
+        src.color = Pack(va.color, swapRedBlue_);
+        tint = (textured && src.color == 0xFFFFFFFFu) ? Tint::None : Tint::Uniform;
+    } else {
+        const Color32* cs[3] = {&va.color, &vb.color, &vc.color};
+        auto channel = [&](int i, int k) {
+            const Color32& c = *cs[i];
+            const uint8_t ch[4] = {swapRedBlue_ ? c.b : c.r, c.g, swapRedBlue_ ? c.r : c.b, c.a};
+            return float(ch[k]);
+        };
+        for (int k = 0; k < 4; ++k) pc[k] = plane(channel(0, k), channel(1, k), channel(2, k));
+    }
+    if (textured) {
+        src.texels = image->pixels.data();
+        src.width = image->width;
+        src.height = image->height;
+        src.du = int32_t(RoundToInt(pu.dx * 65536.0f));
+        src.dv = int32_t(RoundToInt(pv.dx * 65536.0f));
+    }
+    if (tint == Tint::Varying)
+        for (int k = 0; k < 4; ++k) src.dch[k] = int32_t(RoundToInt(pc[k].dx * 65536.0f));
+    const SpanFn fast = PickSpan(textured, tint, blend, false);
+    const SpanFn clamped = PickSpan(textured, tint, blend, true);
+    const int64_t uMax = int64_t(src.width) << 16, vMax = int64_t(src.height) << 16;
+
+    // The edges with their upper end first: two triangles that share an edge then compute the
+    // very same crossings, so its pixels go to exactly one of them.
+    struct Edge {
+        Vec2 p, q;
+        float slope;
+    };
+    Edge edges[3];
+    int edgeCount = 0;
+    const Vec2* pts[3] = {&p0, &p1, &p2};
+    for (int e = 0; e < 3; ++e) {
+        Vec2 p = *pts[e], q = *pts[(e + 1) % 3];
+        if (p.y == q.y) continue;  // spans no row
+        if (q.y < p.y) std::swap(p, q);
+        edges[edgeCount++] = {p, q, (q.x - p.x) / (q.y - p.y)};
+    }
+
+    for (int y = y0; y < y1; ++y) {
+        const float yc = float(y) + 0.5f;
+        float xs[2];
+        int found = 0;
+        for (int e = 0; e < edgeCount && found < 2; ++e) {
+            const Edge& ed = edges[e];
+            if (yc < ed.p.y || yc >= ed.q.y) continue;
+            xs[found++] = ed.p.x + (yc - ed.p.y) * ed.slope;
+        }
+        if (found < 2) continue;
+        const float xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
+        const int x0 = std::max(limit.x0, FirstCentreAtOrAfter(xl));
+        const int x1 = std::min(limit.x1, FirstCentreAtOrAfter(xr));
+        const int n = x1 - x0;
+        if (n <= 0) continue;
+        const float xc = float(x0) + 0.5f;
+        bool inside = true;
+        if (textured) {
+            const float u = std::clamp(pu.At(xc, yc, p0), -kMaxTexel, kMaxTexel);
+            const float vv = std::clamp(pv.At(xc, yc, p0), -kMaxTexel, kMaxTexel);
+            src.u = FloorToInt(u * 65536.0f);
+            src.v = FloorToInt(vv * 65536.0f);
+            // Linear along the span: both ends inside the texture means every texel is.
+            const int64_t uEnd = int64_t(src.u) + int64_t(src.du) * (n - 1);
+            const int64_t vEnd = int64_t(src.v) + int64_t(src.dv) * (n - 1);
+            inside = src.u >= 0 && src.v >= 0 && uEnd >= 0 && vEnd >= 0 && src.u < uMax &&
+                     src.v < vMax && uEnd < uMax && vEnd < vMax;
+        }
+        if (tint == Tint::Varying)
+            for (int k = 0; k < 4; ++k) {
+                src.ch[k] = int32_t(std::clamp(pc[k].At(xc, yc, p0), 0.0f, 255.0f) * 65536.0f);
+            }
+        (inside ? fast : clamped)(pixels_ + size_t(y) * pitch_ + x0, n, src);
+    }
+}
+
+}  // namespace pellix
