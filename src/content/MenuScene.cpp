@@ -6,6 +6,7 @@
 
 #include "content/FontTables.h"
 #include "content/MenuParts.h"
+#include "content/RoundPanel.h"
 #include "content/MoreScene.h"
 #include "content/StatsScene.h"
 #include "content/PostGameScene.h"
@@ -331,10 +332,9 @@ void AddDialog(GameObject* root, const std::string& name, const char* titleKey, 
     GameObject* go = GameObject::Create(name, root);
     auto* menu = go->AddComponent<DialogMenu>();
     menu->moveDir = {0, 1, 0};  // the camera rises to a question
-    // A darker copy just below gives the panel the cards' thickness.
-    AddPanel(go, "Thickness", {0, -kBarEdgeLine, 31}, {kDialogWidth, kDialogHeight},
-             BarLineColor());
-    AddPanel(go, "Panel", {0, 0, 30}, {kDialogWidth, kDialogHeight}, BarColor());
+    // Rounded, with the cards' thickness below and a fine line inside the edge.
+    RoundPanel::AddFramed(go, {kDialogWidth, kDialogHeight}, 29, BarColor(), BarLineColor(),
+                          BarLineColor());
     AddLocalized(go, "Question", titleKey, {0, descKey ? 110.f : 60.f, 0}, 5.0f, kDialogWidth - 60,
                  PageText());
     if (descKey)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/FontTables.h"
+#include "content/RoundPanel.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -116,52 +117,9 @@ LocalizedText* Localize(LetterSpacer* t, const std::string& key) {
     return l;
 }
 
-// The white corner pieces (64 pixels of the atlas) are 32 units across at scale 1.
-constexpr float kPiece = 32;
-constexpr float kPanelRadius = 44;
-constexpr float kThickness = 10;  // the panel's edge below it, as a card's
-constexpr float kBorderInset = 16, kBorderRadius = 30;
-
-// A rounded panel of one colour: two crossed fills and a quarter disc in each corner.
-void AddRoundPanel(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, float radius,
-                   Color c) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    // The fills reach a unit under the corners, so no seam shows where they meet.
-    AddRect(go, "Across", {0, 0, 0}, {size.x, size.y - 2 * radius + 2}, c);
-    AddRect(go, "Down", {0, 0, 0}, {size.x - 2 * radius + 2, size.y}, c);
-    const float k = radius / kPiece;
-    for (const float sx : {-1.f, 1.f})
-        for (const float sy : {-1.f, 1.f})
-            // The picture is the top-left corner; the others are it mirrored.
-            AddSprite(go, "Corner", "pellix_bg_roundCorner",
-                      {sx * (size.x / 2 - radius / 2), sy * (size.y / 2 - radius / 2), 0},
-                      {-sx * k, sy * k}, c);
-}
-
-// A thin rounded line just inside a panel's edge.
-void AddRoundBorder(GameObject* parent, Vec3 at, Vec2 size, float radius, Color c) {
-    GameObject* go = GameObject::Create("Border", parent);
-    go->transform.localPosition = at;
-    const float k = radius / kPiece, line = radius * 6 / 64;  // the ring's line: 6 of 64
-    const float straightX = size.x - 2 * radius, straightY = size.y - 2 * radius;
-    AddRect(go, "Top", {0, size.y / 2 - line / 2, 0}, {straightX, line}, c);
-    AddRect(go, "Bottom", {0, -size.y / 2 + line / 2, 0}, {straightX, line}, c);
-    AddRect(go, "Left", {-size.x / 2 + line / 2, 0, 0}, {line, straightY}, c);
-    AddRect(go, "Right", {size.x / 2 - line / 2, 0, 0}, {line, straightY}, c);
-    for (const float sx : {-1.f, 1.f})
-        for (const float sy : {-1.f, 1.f})
-            AddSprite(go, "Ring", "pellix_bg_roundRing",
-                      {sx * (size.x / 2 - radius / 2), sy * (size.y / 2 - radius / 2), 0},
-                      {-sx * k, sy * k}, c);
-}
-
 // A panel in the cards' manner: rounded, with their thickness below and a fine inner line.
 void AddFramedPanel(GameObject* body, Vec2 size, float z, Color line) {
-    AddRoundPanel(body, "Thickness", {0, -kThickness, z + 2}, size, kPanelRadius, EdgeColor());
-    AddRoundPanel(body, "Panel", {0, 0, z + 1}, size, kPanelRadius, PanelColor());
-    AddRoundBorder(body, {0, 0, z},
-                   {size.x - 2 * kBorderInset, size.y - 2 * kBorderInset}, kBorderRadius, line);
+    RoundPanel::AddFramed(body, size, z, PanelColor(), EdgeColor(), line);
 }
 
 // The swipe-away cards' panel with gold corners.
@@ -294,7 +252,7 @@ GameObject* BuildNameMenu() {
                    WithAlpha(Role(PellixColor::COLOR_BOARD), 0.9f));
     Localize(AddText(body, "Title", {0, 75, 0}, 4.2f, kPlaqueWidth - 80, InkColor(), false),
              "Name_Title");
-    AddRoundPanel(body, "FieldBack", {0, -30, 3}, {kFieldWidth + 40, 90}, 26,
+    RoundPanel::Add(body, "FieldBack", {0, -30, 3}, {kFieldWidth + 40, 90}, 26,
                   Color::Lerp(PanelColor(), Role(PellixColor::COLOR_BOARD), 0.6f));
     menu->field =
         AddText(body, "Field", {0, -30, 0}, 5.5f, kFieldWidth, InkColor(), false, 64);
