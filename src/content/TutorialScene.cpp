@@ -28,7 +28,7 @@ namespace {
 // stand in the column beside the board.
 constexpr float kBoardHalfWidth = 168, kBoardHalfHeight = 240, kBoardMargin = 12;
 constexpr float kTabTop = 414;  // the next card's tab: its centre 350, 128 units tall
-constexpr float kGap = 22;      // between a text and the tab, the board or the window's edge
+constexpr float kGap = 30;  // between a text and the tab, the board or the window's edge
 constexpr float kPortraitWidth = 500;  // at most; narrower windows wrap narrower
 constexpr float kLandscapeAspect = 1.05f;  // the game scene's switch to the side column
 // Landscape: the column starts a margin from the board, which keeps the walls and the longest

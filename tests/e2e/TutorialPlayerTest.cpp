@@ -216,6 +216,18 @@ protected:
             s = Settle(game, s);
             if (s.is_null() || s["tutorial"].is_null()) break;
             const std::string page = s["tutorial"];
+            // No new-card screen for the cards the tutorial makes; the bar comes on the last page.
+            EXPECT_TRUE(s["menu"].is_null() || s["menu"] == "MidgameMenu") << s["menu"] << " on " << page;
+            if (page == "070Spawn" && (pages.empty() || pages.back() != page)) {
+                // The bar's keys do nothing while the tutorial runs.
+                for (const char* key : {"M", "Tab"}) {
+                    const json before = s;
+                    s = Step(game, Key(key), 30);
+                    EXPECT_EQ(s["tutorial"], page) << key;
+                    EXPECT_EQ(s["menu"], before["menu"]) << key;
+                    EXPECT_EQ(s["game"]["cells"], before["game"]["cells"]) << key;
+                }
+            }
             if (pages.empty() || pages.back() != page) {
                 pages.push_back(page);
                 pageStart = s["game"]["numMoves"];

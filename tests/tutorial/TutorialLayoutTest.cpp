@@ -1,0 +1,181 @@
+// The tutorial's texts in the real game scene: at every window shape and in the languages with
+// the longest or unbreakable lines, every letter of every page stands inside the window and off
+// the board and the next card's tab.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/PlatformServices.h"
+#include "engine/Preferences.h"
+#include "engine/RawInput.h"
+#include "engine/Resources.h"
+#include "engine/TextMesh.h"
+#include "game/GameSeams.h"
+#include "game/Pellix.h"
+#include "input/InputReport.h"
+#include "input/InputSetup.h"
+#include "input/InputWatcher.h"
+#include "input/KaInput.h"
+#include "persistence/KaRemember.h"
+#include "presentation/GameCamera.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/TwoDeeManager.h"
+#include "startup/Initialize.h"
+#include "support/TestSupport.h"
+#include "text/LetterSpacer.h"
+#include "text/Localizer.h"
+#include "tutorial/Tutorial.h"
+
+namespace pellix::test {
+namespace {
+
+struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+    bool Inside(const Box& o, float slack) const {
+        return left >= o.left - slack && right <= o.right + slack && bottom >= o.bottom - slack &&
+               top <= o.top + slack;
+    }
+};
+
+struct Shape {
+    int width, height;
+};
+
+// A screen of the case's shape, with its own storage folder.
+class ShapedScreen : public PlatformServices {
+public:
+    ShapedScreen(Shape s, std::string folder) : shape_(s), folder_(std::move(folder)) {}
+    int ScreenWidth() const override { return shape_.width; }
+    int ScreenHeight() const override { return shape_.height; }
+    float Dpi() const override { return 0; }
+    std::string Locale() const override { return "en-US"; }
+    std::string DeviceId() const override { return "layout-device"; }
+    std::string StorageFolder() const override { return folder_; }
+    bool OpenUrl(const std::string&) override { return false; }
+
+private:
+    Shape shape_;
+    std::string folder_;
+};
+
+class TutorialLayoutTest : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        screen = std::make_unique<ShapedScreen>(GetParam(), dir.path());
+        Platform::Install(screen.get());
+        ResetEngine(5);
+        Resources::SetAssetRoot(AssetDir());
+        Font::ClearAll();  // fonts an earlier test made without the assets load again
+        TwoDeeManager::Reset();
+        PaletteSwapper::Reset();
+        GameSeams::Reset();
+        Pellix::ResetStatics();
+        InputWatcher::Reset();
+        InputReport::Reset();
+        Preferences::Open(dir.File("prefs.db"));
+        KaRemember::Reset();
+        RawInput::Get().Reset();
+        RawInput::Get().SetWindowSize(GetParam().width, GetParam().height);
+        KaInput::disabled = false;
+        CreateInputObject();
+        BuildGameScene("");  // a fresh device: the tutorial starts
+        Frames(120);
+    }
+    void TearDown() override {
+        Engine::Quit();
+        Engine::Reset();
+        Preferences::Close();
+        RawInput::Get().Reset();
+        GameSeams::Reset();
+        Platform::Install(nullptr);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RawInput::Get().BeginFrame();
+            Engine::RunFrame(1.0 / 60.0);
+        }
+    }
+    // A rectangle of the board's units in world units.
+    static Box OnBoard(const Transform& board, float left, float bottom, float right, float top) {
+        const Vec3 a = board.TransformPoint({left, bottom, 0});
+        const Vec3 b = board.TransformPoint({right, top, 0});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    // The ink of every drawn letter under `holder`.
+    static std::vector<Box> Letters(GameObject* holder) {
+        std::vector<Box> boxes;
+        std::vector<GameObject*> todo = {holder};
+        while (!todo.empty()) {
+            GameObject* go = todo.back();
+            todo.pop_back();
+            for (GameObject* c : go->children())
+                if (c->activeSelf()) todo.push_back(c);
+            const auto* text = go->GetComponent<TextMesh>();
+            if (!text || text->character() == 0 || text->character() == U' ' ||
+                text->renderedWidth() <= 0)
+                continue;
+            const Vec2 c = text->boundsCenter();
+            const float hw = text->renderedWidth() / 2, hh = text->renderedHeight() / 2;
+            const Vec3 a = go->transform.TransformPoint({c.x - hw, c.y - hh, 0});
+            const Vec3 b = go->transform.TransformPoint({c.x + hw, c.y + hh, 0});
+            boxes.push_back(
+                {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+        return boxes;
+    }
+    TempDir dir;
+    std::unique_ptr<ShapedScreen> screen;
+};
+
+TEST_P(TutorialLayoutTest, EveryPageStandsInTheWindowAndOffTheCards) {
+    Tutorial* tutorial = Tutorial::I();
+    Pellix* game = Pellix::I();
+    ASSERT_TRUE(tutorial);
+    ASSERT_TRUE(game && tutorial->tutorials);
+    ASSERT_TRUE(tutorial->IsActive());
+    const Transform& board = game->ui.board->transform;
+    // The board with its backing, and the next card's tab above it.
+    const Box cards = OnBoard(board, -180, -252, 180, 252);
+    const Box tab = OnBoard(board, -70, 286, 70, 414);
+    const Vec3 cam = Camera::main()->transform().position();
+    const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
+    const Box window = {cam.x - w / 2, cam.y - h / 2, cam.x + w / 2, cam.y + h / 2};
+    for (Language language :
+         {Language::English, Language::German, Language::Russian, Language::Japanese,
+          Language::Arabic, Language::ChineseSimplified}) {
+        Localizer::I()->SetLanguage(language);
+        for (GameObject* page : tutorial->tutorials->children()) {
+            for (GameObject* other : tutorial->tutorials->children()) other->SetActive(other == page);
+            Frames(2);
+            const std::vector<Box> letters = Letters(page);
+            EXPECT_FALSE(letters.empty()) << page->name;
+            for (const Box& b : letters) {
+                EXPECT_FALSE(b.Overlaps(cards)) << page->name << " covers the board";
+                EXPECT_FALSE(b.Overlaps(tab)) << page->name << " covers the next card in " << int(language) << " at " << b.left << "," << b.bottom << "," << b.right << "," << b.top << " tab " << tab.left << "," << tab.bottom << "," << tab.right << "," << tab.top;
+                EXPECT_TRUE(b.Inside(window, 0.5f)) << page->name << " leaves the window";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TutorialLayoutTest,
+                         ::testing::Values(Shape{720, 1280}, Shape{1080, 2160}, Shape{1920, 1080},
+                                           Shape{480, 640}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace pellix::test
