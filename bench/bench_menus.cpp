@@ -1,9 +1,10 @@
 // The menus' frames in the real game scene: the title screen at rest with its twelve decorative
-// cards and floating triangles, a frame of the camera's travel to a dialog and back, and one
-// with the new-card screen up;
+// cards and floating triangles, a frame of the camera's travel to a dialog and back, one
+// with the new-card screen up, and the statistics screen filling in 1000 dots and 13 bars;
 // update plus end of frame, drawing excluded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AllocationCounter.h"
@@ -21,10 +22,16 @@
 #include "menus/ConfirmMenu.h"
 #include "menus/ConfirmQuitAppMenu.h"
 #include "menus/MainMenu.h"
+#include "menus/MidgameMenu.h"
 #include "menus/NewCardMenu.h"
+#include "menus/RankBar.h"
+#include "menus/RankGraph.h"
+#include "menus/ScoreGraph.h"
+#include "menus/StatsMenu.h"
 #include "persistence/KaRemember.h"
 #include "persistence/Score.h"
 #include "persistence/Scoreboard.h"
+#include "persistence/Stats.h"
 #include "presentation/EmotionCore.h"
 #include "presentation/GameCamera.h"
 #include "startup/Loader.h"
@@ -148,6 +155,60 @@ void BM_NewCardFrame(benchmark::State& state) {
     bench::MeasureSteadyFrames(state, [] { TitleFixture::Frames(1); });
 }
 BENCHMARK(BM_NewCardFrame)->Unit(benchmark::kMicrosecond);
+
+
+// Frames of the statistics screen over a game in progress with 1500 games kept, every best card
+// from 3 to 12288 among them: the counter counting, 1000 dots set six a frame and thirteen bars
+// growing, and the settled screen after them. Measured from its second showing (the first made
+// the dots); each restart of the fill-in (`Populate`, as a showing starts) is left out, every
+// frame of it is measured. /0: the fill-in frames alone; /600: each fill-in followed by ten
+// seconds at rest.
+void BM_StatsFrame(benchmark::State& state) {
+    TitleFixture f;
+    Stats::Reset();
+    for (int i = 0; i < 1500; ++i) {
+        Stats::scores.push_back(200 + (i * 7919) % 90000);
+        Stats::ranks.push_back(1 + i % Stats::kMaxRank);
+        Stats::maxScore = std::max(Stats::maxScore, Stats::scores.back());
+    }
+    Stats::rankFound.fill(true);
+    Stats::numGames = 1500;
+    f.title->OnPress("Play");
+    TitleFixture::Frames(90);
+    StatsMenu* stats = nullptr;
+    for (int showing = 0; showing < 2; ++showing) {
+        Pellix::I()->ui.midMenu->OnPress("Stats");
+        TitleFixture::Frames(400);  // travelled there, everything in
+        stats = StatsMenu::Load();
+        if (!stats || !stats->activated || stats->filling()) {
+            state.SkipWithError("the statistics screen did not fill in");
+            return;
+        }
+        if (showing == 0) {
+            stats->OnPress("Back");
+            TitleFixture::Frames(90);
+        }
+    }
+    if (stats->scoreGraph->shownScores().size() != 1000 || stats->rankGraph->shownBars() != 13)
+        state.SkipWithError("not 1000 dots and 13 bars");
+    // After each fill-in, this many frames of the screen at rest (0: the fill-in frames alone).
+    const int kSettledFrames = int(state.range(0));
+    int settled = 0;
+    size_t allocations = 0;
+    for (auto _ : state) {
+        if (!stats->filling() && settled++ >= kSettledFrames) {
+            state.PauseTiming();
+            stats->Populate();
+            settled = 0;
+            state.ResumeTiming();
+        }
+        const bench::AllocationScope scope;
+        TitleFixture::Frames(1);
+        allocations += scope.count();
+    }
+    bench::ReportSteadyFrames(state, allocations);
+}
+BENCHMARK(BM_StatsFrame)->Arg(0)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pellix
