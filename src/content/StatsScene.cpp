@@ -61,13 +61,21 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
     return t;
 }
 
-// Keeps the fixed bar on the view's bottom edge and recolours the page for a new palette.
+// A view at least this wide (world units) sets the chart beside the graph instead of below it.
+constexpr float kTwoColumnWidth = 1250;
+
+// Keeps the fixed bar on the view's bottom edge, sets the column out for the view's shape (one
+// column on a tall view, counter and graph beside the chart on a wide one) and recolours the
+// page for a new palette.
 class StatsFrame : public Component {
 public:
     StatsMenu* menu = nullptr;
     TwoDeeSprite* bottomPanel = nullptr;
     Transform* bottomBar = nullptr;
     std::vector<LetterSpacer*> pageTexts;
+    // The column's parts, top to bottom.
+    Transform *gamesLabel = nullptr, *numGames = nullptr, *scoresTitle = nullptr;
+    Transform *scoreGraph = nullptr, *ranksTitle = nullptr, *rankGraph = nullptr;
 
     void Awake() override {
         paletteListener_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) { Recolor(); });
@@ -88,6 +96,15 @@ private:
             bottomPanel->Commit();
         }
         if (bottomBar) bottomBar->localPosition.y = -height_ / 2 + kBottomBarHeight / 2;
+        const bool wide = width_ >= kTwoColumnWidth;
+        const float left = wide ? -width_ / 4 : 0, right = wide ? width_ / 4 : 0;
+        for (Transform* t : {gamesLabel, numGames, scoresTitle})
+            if (t) t->localPosition.x = left;
+        if (scoreGraph) scoreGraph->localPosition.x = left + kGraphX;
+        if (ranksTitle)
+            ranksTitle->localPosition = {right, wide ? kCounterLabelY : kRanksTitleY, 0};
+        if (rankGraph) rankGraph->localPosition = {right, wide ? kCounterY : kRankGraphY, 0};
+        if (menu) menu->PlaceBelowChart();
     }
     void Recolor() {
         if (bottomPanel) {
@@ -193,14 +210,17 @@ void BuildStatsMenus(GameObject* root) {
     auto page = [&](const std::string& name, const std::string& key, float y) {
         LetterSpacer* t = AddLocalized(scroll, name, key, {0, y, 0}, kTitleSize, 520, PageText());
         frame->pageTexts.push_back(t);
+        return &t->transform();
     };
-    page("GamesLabel", "Stats_GamesPlayed", kCounterLabelY);
+    frame->gamesLabel = page("GamesLabel", "Stats_GamesPlayed", kCounterLabelY);
     menu->numGames =
         AddText(scroll, "NumGames", {0, kCounterY, 0}, kCounterSize, PageText(), 12, 500);
     frame->pageTexts.push_back(menu->numGames);
-    page("ScoresTitle", "Stats_Scores", kScoresTitleY);
+    frame->numGames = &menu->numGames->transform();
+    frame->scoresTitle = page("ScoresTitle", "Stats_Scores", kScoresTitleY);
     menu->scoreGraph = BuildScoreGraph(scroll);
-    page("RanksTitle", "Stats_Ranks", kRanksTitleY);
+    frame->scoreGraph = &menu->scoreGraph->transform();
+    frame->ranksTitle = page("RanksTitle", "Stats_Ranks", kRanksTitleY);
 
     GameObject* chart = GameObject::Create("RankGraph", scroll);
     chart->transform.localPosition = {0, kRankGraphY, 0};
@@ -208,6 +228,7 @@ void BuildStatsMenus(GameObject* root) {
     ranks->barX = kBarX;
     for (int i = 0; i < RankGraph::kNumBars; ++i) ranks->bars.push_back(BuildBar(chart, i));
     menu->rankGraph = ranks;
+    frame->rankGraph = &chart->transform;
 
     GameObject* achievements = GameObject::Create("AchievementsBar", scroll);
     menu->bottomBar = achievements;

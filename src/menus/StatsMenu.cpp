@@ -98,7 +98,6 @@ void StatsMenu::Deactivate() {
 }
 
 void StatsMenu::Populate() {
-    ++populateId_;
     gamesPerFrame = StatsLayout::GamesPerFrame(Stats::numGames);
     int current = 0, currentRank = 0;
     if (withCurrent_) {
@@ -113,21 +112,24 @@ void StatsMenu::Populate() {
     totalGames_ = Stats::numGames + (withCurrent_ ? 1 : 0);
     counting_ = true;
     if (numGames) numGames->SetText("0");
-    totalHeight = LayoutHeight();
-    if (bottomBar && rankGraph) {
+    PlaceBelowChart();
+}
+
+void StatsMenu::PlaceBelowChart() {
+    if (!rankGraph) return;
+    // From the content's origin down to the chart's last bar; the chart may stand above the
+    // origin (beside the graph on a wide view).
+    const Transform& chart = rankGraph->transform();
+    totalHeight = std::max(0.0f, rankGraph->ContentHeight() - chart.localPosition.y);
+    if (bottomBar) {
         // The achievements bar stands below the chart's last bar.
         bottomBar->SetActive(true);
-        const Vec3 end = rankGraph->endPosition();
+        bottomBar->transform.localPosition.x = chart.localPosition.x;
         bottomBar->transform.localPosition.y =
-            rankGraph->transform().localPosition.y + end.y - kAchievementsGap;
+            chart.localPosition.y + rankGraph->endPosition().y - kAchievementsGap;
         totalHeight += kAchievementsGap;
     }
     totalHeight += bottomInset;
-}
-
-float StatsMenu::LayoutHeight() const {
-    if (!rankGraph) return 0;
-    return std::fabs(rankGraph->transform().localPosition.y) + rankGraph->ContentHeight();
 }
 
 bool StatsMenu::filling() const {

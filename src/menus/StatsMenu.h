@@ -50,8 +50,12 @@ public:
     void Resize() override;
     const char* MenuName() const override { return "StatsMenu"; }
 
+    // Restarts the fill-in of every figure (a showing, a cloud update).
     void Populate();
     void ApplyColors();
+    // Sets the content's height and puts the achievements bar below the chart, after the chart
+    // was filled or moved.
+    void PlaceBelowChart();
 
     // What the counter shows now, and where it ends.
     int shownGames() const { return shownGames_; }
@@ -67,12 +71,10 @@ private:
     void StepCounter();
     void Scroll();
     void Back();
-    float LayoutHeight() const;
 
     float scrollRoot_ = 0, targetPosition_ = 0;
     int shownGames_ = 0, totalGames_ = 0;
     bool counting_ = false, withCurrent_ = false;
-    int populateId_ = 0;
     int cloudListener_ = 0, paletteListener_ = 0;
     static constexpr int64_t kNoTouch = -1000;
     int64_t dragTouch_ = kNoTouch;  // the finger the content follows, and its last world y
