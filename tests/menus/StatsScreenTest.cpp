@@ -223,5 +223,49 @@ TEST_F(StatsScreenTest, ScrollingStaysWithinTheContent) {
     EXPECT_GE(stats->scrollY(), min - 0.5f);
 }
 
+class RecordingOnline : public OnlineSeam {
+public:
+    int achievements = 0;
+    void ShowAchievements() override { ++achievements; }
+};
+
+TEST_F(StatsScreenTest, AchievementsOpenOnlyOnceTheBarHasScrolledIntoView) {
+    RecordingOnline online;
+    GameSeams::Install(&online);
+    Record(40);
+    for (int r = 1; r <= 13; ++r) Stats::rankFound[r - 1] = true;
+    OpenAndFill();
+    ASSERT_TRUE(stats && stats->activated);
+    Frames(60);
+    SimpleButton* achievements = stats->achievementsButton;
+    ASSERT_TRUE(achievements);
+    EXPECT_FALSE(achievements->touchable) << "below the view, under the bar";
+    for (int i = 0; i < 200; ++i) Wheel(-1);
+    Frames(120);
+    ASSERT_TRUE(achievements->touchable);
+    const SimpleButton::Area a = achievements->WorldArea();
+    const Vec2 px = Camera::main()->WorldToScreen(
+        {(a.left + a.right) / 2, (a.bottom + a.top) / 2, 0}, 720, 1280);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().TouchDown(5, px);
+    Engine::RunFrame(1.0 / 60.0);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().TouchUp(5, px);
+    Engine::RunFrame(1.0 / 60.0);
+    Frames(2);
+    EXPECT_EQ(online.achievements, 1);
+    // Escape is "Back": the game again.
+    RawInput::Get().BeginFrame();
+    RawInput::Get().KeyDown(Key::Escape);
+    Engine::RunFrame(1.0 / 60.0);
+    RawInput::Get().BeginFrame();
+    RawInput::Get().KeyUp(Key::Escape);
+    Engine::RunFrame(1.0 / 60.0);
+    Frames(90);
+    EXPECT_FALSE(stats->activated);
+    EXPECT_EQ(Menu::Latest(), Pellix::I()->ui.midMenu);
+    GameSeams::Reset();
+}
+
 }  // namespace
 }  // namespace pellix::test
