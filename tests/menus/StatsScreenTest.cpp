@@ -25,6 +25,7 @@
 #include "input/KaInput.h"
 #include "menus/MainMenu.h"
 #include "menus/MidgameMenu.h"
+#include "menus/MoreMasterMenu.h"
 #include "menus/RankBar.h"
 #include "menus/RankGraph.h"
 #include "menus/ScoreGraph.h"
@@ -221,6 +222,25 @@ TEST_F(StatsScreenTest, ScrollingStaysWithinTheContent) {
     Frames(180);
     EXPECT_LE(stats->scrollY(), max + 0.5f);
     EXPECT_GE(stats->scrollY(), min - 0.5f);
+}
+
+TEST_F(StatsScreenTest, FromTheCarouselBackReturnsToTheCarousel) {
+    Record(3);
+    Pellix::I()->ui.midMenu->OnPress("Pause");
+    Frames(90);
+    MoreMasterMenu* more = MoreMasterMenu::Load();
+    ASSERT_TRUE(more && more->activated);
+    more->OnPress("Stats");
+    Frames(90);
+    stats = StatsMenu::Load();
+    ASSERT_TRUE(stats && stats->activated);
+    EXPECT_EQ(Menu::Latest(), stats);
+    EXPECT_FALSE(more->activated) << "the carousel was left";
+    EXPECT_EQ(stats->totalGames(), 4) << "the paused game counts";
+    stats->OnPress("Back");
+    Frames(90);
+    EXPECT_FALSE(stats->activated);
+    EXPECT_EQ(Menu::Latest(), more);
 }
 
 class RecordingOnline : public OnlineSeam {
