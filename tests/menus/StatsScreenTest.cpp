@@ -13,6 +13,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/RawInput.h"
 #include "engine/Resources.h"
@@ -31,6 +32,7 @@
 #include "menus/ScoreGraph.h"
 #include "menus/SimpleButton.h"
 #include "menus/StatsMenu.h"
+#include "persistence/GooglePlayData.h"
 #include "persistence/KaRemember.h"
 #include "persistence/Stats.h"
 #include "presentation/GameCamera.h"
@@ -222,6 +224,31 @@ TEST_F(StatsScreenTest, ScrollingStaysWithinTheContent) {
     Frames(180);
     EXPECT_LE(stats->scrollY(), max + 0.5f);
     EXPECT_GE(stats->scrollY(), min - 0.5f);
+}
+
+TEST_F(StatsScreenTest, ACloudUpdateFillsTheFiguresInAgainAQuarterSecondLater) {
+    Record(5);
+    OpenAndFill();
+    ASSERT_TRUE(stats && stats->activated);
+    ASSERT_EQ(stats->totalGames(), 6);
+    Record(9);  // what the merged copy holds, in the store
+    Stats::Save();
+    Log::ClearRecord();
+    GooglePlayData::CloudDataLoaded.Invoke({"STATS_MasterString"});
+    EXPECT_EQ(Log::Count("Detected cloud update event"), 1);
+    Frames(14);
+    EXPECT_EQ(stats->totalGames(), 6) << "not before a quarter of a second";
+    Frames(2);
+    EXPECT_EQ(stats->totalGames(), 10);
+    Frames(60);
+    EXPECT_EQ(stats->shownGames(), 10);
+    EXPECT_EQ(stats->scoreGraph->shownScores().size(), 10u);
+    // Left, the screen no longer listens.
+    stats->OnPress("Back");
+    Frames(90);
+    Log::ClearRecord();
+    GooglePlayData::CloudDataLoaded.Invoke({"STATS_MasterString"});
+    EXPECT_EQ(Log::Count("Detected cloud update event"), 0);
 }
 
 TEST_F(StatsScreenTest, FromTheCarouselBackReturnsToTheCarousel) {
