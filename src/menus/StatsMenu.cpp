@@ -218,10 +218,15 @@ void StatsMenu::Update() {
 
 void StatsMenu::Resize() {
     if (!activated) return;
+    // The screen stays one view width beside the one it came from, so a wider view shows
+    // nothing of that one; the camera stops there.
+    Vec3 at = transform().position();
+    at.x = (previous ? previous->transform().position().x : 0) + GameCamera::GetWidth();
+    transform().SetPosition(at);
     if (GameCamera* cam = GameCamera::I()) {
         cam->aimingAtMenu = nullptr;  // a travel under way ends here
         GameCamera::moving = false;
-        cam->transform().SetPosition(transform().position() + Vec3(0, 0, GameCamera::kDepth));
+        cam->transform().SetPosition(at + Vec3(0, 0, GameCamera::kDepth));
     }
     scrollRoot_ = TallScreenOffset::GetTallness(true) * kTallScrollRoot;
     targetPosition_ = scrollMin() > targetPosition_ ? scrollMin() : targetPosition_;
