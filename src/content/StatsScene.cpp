@@ -33,7 +33,7 @@ constexpr float kGraphX = -210, kGraphY = -22;
 constexpr int kGraphWidth = 480, kGraphHeight = 260, kAxisLabels = 5;
 constexpr float kAxisLabelX = -14;
 constexpr float kRanksTitleY = -100, kRankGraphY = -165, kBarX = -265;
-constexpr float kDotScale = 0.7f;
+constexpr float kDotScale = 0.55f;  // small enough for a thousand to read as a cloud
 // The backing picture is drawn at half its shown size; its well lies under the plot.
 constexpr float kBackingScale = 2;
 constexpr float kBackingCentreX = 210, kBackingCentreY = 130;
