@@ -1,7 +1,9 @@
 #include "content/MoreScene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/FontTables.h"
 #include "content/MenuParts.h"
@@ -12,8 +14,11 @@
 #include "input/KaInput.h"
 #include "menus/ClearMenu.h"
 #include "menus/MoreMasterMenu.h"
+#include "menus/LinkPages.h"
+#include "menus/MoreCreditsMenu.h"
 #include "menus/MoreOptionsMenu.h"
 #include "menus/MoreOptionsMenu2.h"
+#include "menus/OutsideLinks.h"
 #include "menus/Plaque.h"
 #include "menus/PlaqueSupply.h"
 #include "menus/SimpleButton.h"
@@ -36,6 +41,8 @@ constexpr float kWhiteSize = 34;
 constexpr float kPlaqueScale = 1.5f;  // the plaque pictures are drawn for a smaller plaque
 constexpr float kPlaqueDepth = -20;
 constexpr float kSwipeSize = 3.2f;
+// The band the pages are laid out for (a 720 x 1280 window) and its middle, in page units.
+constexpr float kSwipeRoom = 60, kPageBandHeight = 808, kPageBandMiddle = 49, kMinPageScale = 0.5f;
 constexpr float kStatsButtonX = 268;
 constexpr float kOptionRowStep = 130, kOptionIconX = -150, kOptionLabelX = 40, kOptionDotX = 200;
 
@@ -105,6 +112,21 @@ private:
         if (menu->topBar && !menu->activated) menu->topBar->localPosition.y = menu->topBarRestY;
         if (bottomBar) bottomBar->localPosition.y = -height_ / 2 + kBottomBarHeight / 2;
         if (swipe) swipe->localPosition.y = -height_ / 2 + kBottomBarHeight + 40;
+        // The pages and plaques are laid out for the band between the bars of a tall window; a
+        // lower window shrinks them about the band's middle, which stays put.
+        const float band = height_ - kTopBarHeight - kBottomBarHeight - kSwipeRoom;
+        const float scale = std::clamp(band / kPageBandHeight, kMinPageScale, 1.0f);
+        std::vector<Transform*> parts;
+        for (Menu* m : menu->subMenus) parts.push_back(&m->transform());
+        if (menu->clearMenu) parts.push_back(&menu->clearMenu->transform());
+        if (menu->plaques) {
+            for (Plaque* p : menu->plaques->plaques) parts.push_back(&p->transform());
+            menu->plaques->restY = kPageBandMiddle * (1 - scale);
+        }
+        for (Transform* t : parts) {
+            t->localScale = {scale, scale, 1};
+            t->localPosition.y = kPageBandMiddle * (1 - scale);
+        }
     }
     float width_ = -1, height_ = -1;
     int palette_ = 0;
@@ -166,7 +188,7 @@ OptionToggle AddToggle(GameObject* page, const std::string& button, const std::s
     row->transform.localPosition = {0, y, 0};
     t.container = row;
     t.button = AddButton(
-        row, {button, "pellix_btn_" + picture + "Off", {kOptionIconX, 0, -5}, {84, 90}, 1.1f, ""});
+        row, {button, OptionToggle::UpTexture(picture, false), {kOptionIconX, 0, -5}, {84, 90}, 1.1f, ""});
     Inked(AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2}, kPageTextSize, 260,
                        PageText()));
     t.circle = AddSprite(row, "State", "pellix_bg_audio_off", {kOptionDotX, 0, -2}, {0.6f, 0.6f});
@@ -212,6 +234,89 @@ MoreOptionsMenu2* BuildOptionsPage2(GameObject* parent) {
     page->boostArrow = &arrow->transform();
     page->buttons = {page->signButton.button, page->boostButton.button,
                      page->batteryButton.button, page->fullscreenButton.button};
+    return page;
+}
+
+// The credits: this desktop version's makers on top, the four roles below them, and what the game
+// is made with, with the licences.
+constexpr float kCreditsTop = 385, kCreditsBase = 420;
+constexpr float kCreditRoleSize = 2.6f, kCreditNameSize = 3.4f, kMadeWithSize = 2.2f;
+constexpr float kCreditButtonX = 215, kCreditButtonStep = 80;
+constexpr float kMadeWithTop = -190, kMadeWithStep = 24;
+// Names and licence names (SPDX) read the same in every language.
+constexpr const char* kMadeWith[] = {
+    "Comfortaa, Noto Sans  \u00b7  OFL-1.1",
+    "SDL2  \u00b7  Zlib        FreeType  \u00b7  FTL",
+    "FriBidi, libsndfile  \u00b7  LGPL-2.1+",
+    "nlohmann/json, stb, MuseScore General  \u00b7  MIT",
+};
+constexpr const char* kPublicDomain = "SQLite  \u00b7  ";  // then the translated licence word
+
+MoreCreditsMenu* BuildCreditsPage(GameObject* parent) {
+    GameObject* go = GameObject::Create("CreditsPage", parent);
+    go->transform.localPosition = {0, 0, -10};
+    auto* page = go->AddComponent<MoreCreditsMenu>();
+    const Color name = Role(PellixColor::TEXT_SCORE);
+    GameObject* studio = GameObject::Create("PlatformCredit", go);
+    studio->transform.localPosition = {0, kCreditsTop, 0};
+    LetterSpacer* role = Inked(AddLocalized(studio, "Role", "Credits_Android", {0, 18, 0},
+                                            kCreditRoleSize, 520, PageText()));
+    page->platformRole = role->gameObject()->GetComponent<LocalizedText>();
+    AddLocalized(studio, "Name", "Credits_Team", {0, -18, 0}, kCreditNameSize, 520, name);
+    page->platformCredit = studio;
+    GameObject* entries = GameObject::Create("Credits", go);
+    entries->transform.localPosition = {0, kCreditsBase, 0};
+    const char* roles[MoreCreditsMenu::kEntries] = {"Credits_Design", "Credits_Code",
+                                                    "Credits_Art", "Credits_Music"};
+    const Vec2 icon{84, 90};
+    for (int i = 0; i < MoreCreditsMenu::kEntries; ++i) {
+        const std::string n = std::to_string(i + 1);
+        GameObject* e = GameObject::Create("Credit" + n, entries);
+        page->credits[i] = &e->transform;
+        Inked(AddLocalized(e, "Role", roles[i], {0, 18, 0}, kCreditRoleSize, 400, PageText()));
+        AddLocalized(e, "Name", "Credits_Team", {0, -18, 0}, kCreditNameSize, 400, name);
+        page->websiteButtons[i] = AddButton(
+            e, {n + "Website", "pellix_btn_website", {kCreditButtonX, 0, -5}, icon, 0.6f, ""});
+        page->profileButtons[i] =
+            AddButton(e, {n + "Twitter", "pellix_btn_twitter",
+                          {kCreditButtonX + kCreditButtonStep, 0, -5}, icon, 0.6f, ""});
+        page->buttons.push_back(page->websiteButtons[i]);
+        page->buttons.push_back(page->profileButtons[i]);
+    }
+    GameObject* made = GameObject::Create("MadeWith", go);
+    made->transform.localPosition = {0, kMadeWithTop, 0};
+    Inked(AddLocalized(made, "Title", "Credits_FontsAndLibraries", {0, 0, 0}, kCreditRoleSize, 520,
+                       PageText()));
+    float y = -1.3f * kMadeWithStep;
+    for (const char* line : kMadeWith) {
+        Inked(AddText(made, "Line", {0, y, 0}, kMadeWithSize, PageText(), 64, 600))->SetText(line);
+        y -= kMadeWithStep;
+    }
+    LetterSpacer* pd = Inked(AddText(made, "PublicDomain", {0, y, 0}, kMadeWithSize, PageText(), 64, 600));
+    page->publicDomainLine = pd;
+    page->publicDomainPrefix = kPublicDomain;
+    return page;
+}
+
+// A one-button page that opens an outside address; `icon` is a picture above its text.
+template <typename Page>
+Page* BuildLinkPage(GameObject* parent, const std::string& name, const std::string& icon,
+                    const std::string& descKey, const std::string& buttonKey,
+                    const std::string& address) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = {0, 0, -10};
+    auto* page = go->AddComponent<Page>();
+    page->address = address;
+    AddSprite(go, "Icon", icon, {0, 220, 0}, {1.2f, 1.2f});
+    Inked(AddLocalized(go, "Description", descKey, {0, 70, 0}, kPageTextSize, 480, PageText(),
+                       true));
+    page->linkButton = AddButton(go, {page->ButtonName(),
+                                      "pellix_btn_bigblue",
+                                      {0, -90, -5},
+                                      {kBigButtonWidth, kBigButtonHeight},
+                                      1.2f,
+                                      buttonKey});
+    page->buttons = {page->linkButton};
     return page;
 }
 
@@ -309,6 +414,21 @@ void BuildMoreMenus(GameObject* root) {
     menu->subHeaders.push_back(AddHeader(top, "OptionsHeader", "More_Header_Options"));
     menu->subMenus.push_back(BuildOptionsPage2(go));
     menu->subHeaders.push_back(AddHeader(top, "Options2Header", "More_Header_Options2"));
+    menu->subMenus.push_back(BuildCreditsPage(go));
+    menu->subHeaders.push_back(AddHeader(top, "CreditsHeader", "More_Header_Credits"));
+    const OutsideLinks& links = OutsideLinks::Get();
+    menu->subMenus.push_back(BuildLinkPage<SoundtrackMenu>(go, "SoundtrackPage", "pellix_btn_music",
+                                                           "Soundtrack_Desc", "Button_Soundtrack",
+                                                           links.soundtrack));
+    menu->subHeaders.push_back(AddHeader(top, "SoundtrackHeader", "More_Header_Soundtrack"));
+    menu->subMenus.push_back(BuildLinkPage<MerchandiseMenu>(
+        go, "MerchandisePage", "pellix_btn_icon_appstore", "Merchandise_Desc",
+        "Button_Merchandise", links.merchandise));
+    menu->subHeaders.push_back(AddHeader(top, "MerchandiseHeader", "More_Header_Merchandise"));
+    menu->subMenus.push_back(BuildLinkPage<GlimmerjarMenu>(go, "GlimmerjarPage",
+                                                           "pellix_btn_website", "Glimmerjar_Desc",
+                                                           "Button_Glimmerjar", links.glimmerjar));
+    menu->subHeaders.push_back(AddHeader(top, "GlimmerjarHeader", "More_Header_Glimmerjar"));
 
     auto* ink = go->AddComponent<PaletteSwapListener>();
     ink->paletteSwapActions = {{PaletteType::Normal, {}, {{PageInk(), PellixColor::TEXT_DARK}}},

@@ -20,6 +20,7 @@
 #include "menus/ConfirmDeleteMenu.h"
 #include "menus/ConfirmMenu.h"
 #include "menus/ConfirmQuitAppMenu.h"
+#include "menus/LinkPages.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuPaths.h"
 #include "menus/MidgameMenu.h"
@@ -65,8 +66,27 @@ CarouselLayout MoreMasterMenu::Layout() const {
     return l;
 }
 
+void MoreMasterMenu::RemoveMenu(int i) {
+    if (i < 0 || i >= int(subMenus.size())) return;
+    subMenus[i]->Deactivate();
+    subMenus[i]->gameObject()->SetActive(false);
+    subMenus.erase(subMenus.begin() + i);
+    if (i < int(subHeaders.size())) {
+        if (subHeaders[i]) subHeaders[i]->gameObject()->SetActive(false);
+        subHeaders.erase(subHeaders.begin() + i);
+    }
+    numMenus_ = int(subMenus.size());
+}
+
 void MoreMasterMenu::Activate(Menu* deactivate) {
     Menu::Activate(deactivate);
+    if (!removedMenus_) {
+        // Once: a link page whose address this build leaves empty has nothing to offer.
+        removedMenus_ = true;
+        for (int i = int(subMenus.size()) - 1; i >= 0; --i)
+            if (auto* link = dynamic_cast<LinkPage*>(subMenus[i]); link && !link->offersLink())
+                RemoveMenu(i);
+    }
     numMenus_ = int(subMenus.size());
     for (Menu* m : subMenus) {
         m->handleTransitions = false;

@@ -48,6 +48,8 @@ public:
     const char* MenuName() const override { return "MoreMasterMenu"; }
 
     void Populate(bool resetClearMenu);
+    // Takes page `i` and its header out of the strip for good.
+    void RemoveMenu(int i);
     void SetIndex(int i);
     float IndexToOffset(int i) const { return Layout().IndexToOffset(i); }
     int OffsetToIndex(float o) const { return Layout().OffsetToIndex(o); }
@@ -83,6 +85,7 @@ private:
     LetterSpacer* fleeingHeader_ = nullptr;
     LetterSpacer* arrivingHeader_ = nullptr;
     bool leftToTitleMoves_ = false;  // moves were switched off for the title board
+    bool removedMenus_ = false;
 };
 
 }  // namespace pellix

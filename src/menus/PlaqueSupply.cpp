@@ -77,7 +77,7 @@ const PlaqueSupply::PlaqueInfo* PlaqueSupply::SetPosition(float curPos) {
             t.SetPosition({kHidden, kHidden, kHidden});
             continue;
         }
-        t.localPosition = {-(shift + spacing * float(index + 1)), 0, t.localPosition.z};
+        t.localPosition = {-(shift + spacing * float(index + 1)), restY, t.localPosition.z};
         if (k != oldIndex_) plaque->Load(info[index]);
     }
     oldIndex_ = k;

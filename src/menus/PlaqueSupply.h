@@ -27,6 +27,7 @@ public:
     std::vector<Plaque*> plaques;  // three, made by the scene
     std::vector<PlaqueInfo> info;
     float plaqueSpacing = 600;  // set by the carousel from the view's width
+    float restY = 0;            // the plaques' height on the strip, set by the layout
 
     PlaqueSupply() { frameCalls = false; }
 

@@ -1,0 +1,225 @@
+// The carousel's credit and link pages in the real main scene, with the device's web opener
+// replaced by a recorder: an empty address hides its button (and a link page with nothing to
+// open leaves the strip), a set one opens through the opener, and a profile pressed twice in
+// quick succession opens once. Plus the address building as a table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlatformServices.h"
+#include "engine/Preferences.h"
+#include "engine/RawInput.h"
+#include "engine/Resources.h"
+#include "game/GameSeams.h"
+#include "game/Pellix.h"
+#include "input/InputReport.h"
+#include "input/InputSetup.h"
+#include "input/InputWatcher.h"
+#include "input/KaInput.h"
+#include "menus/LinkPages.h"
+#include "menus/MainMenu.h"
+#include "menus/MoreCreditsMenu.h"
+#include "menus/MoreMasterMenu.h"
+#include "menus/OutsideLinks.h"
+#include "menus/SimpleButton.h"
+#include "persistence/KaRemember.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/TwoDeeManager.h"
+#include "startup/Initialize.h"
+#include "support/TestSupport.h"
+
+namespace pellix::test {
+namespace {
+
+// Answers like the desktop, and writes down every address it is asked to open.
+class RecordingDevice : public PlatformServices {
+public:
+    std::vector<std::string> opened;
+    int ScreenWidth() const override { return 720; }
+    int ScreenHeight() const override { return 1280; }
+    float Dpi() const override { return 0; }
+    std::string Locale() const override { return "en-US"; }
+    std::string DeviceId() const override { return "recording-device"; }
+    std::string StorageFolder() const override { return folder; }
+    bool OpenUrl(const std::string& url) override {
+        if (!IsSafeWebAddress(url)) return false;
+        opened.push_back(url);
+        return true;
+    }
+    std::string folder;
+};
+
+class MorePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = OutsideLinks::Get(); }
+    void TearDown() override {
+        Initialize::markTutorialDone = false;
+        Engine::Quit();
+        Engine::Reset();
+        Preferences::Close();
+        RawInput::Get().Reset();
+        GameSeams::Reset();
+        Platform::Install(nullptr);
+        OutsideLinks::Get() = saved_;
+    }
+    // Builds the game with the addresses as they stand and opens the carousel on the title.
+    void Open() {
+        device.folder = dir.path();
+        Platform::Install(&device);
+        ResetEngine(5);
+        Resources::SetAssetRoot(AssetDir());
+        TwoDeeManager::Reset();
+        PaletteSwapper::Reset();
+        GameSeams::Reset();
+        Pellix::ResetStatics();
+        InputWatcher::Reset();
+        InputReport::Reset();
+        Preferences::Open(dir.File("prefs.db"));
+        KaRemember::Reset();
+        RawInput::Get().Reset();
+        RawInput::Get().SetWindowSize(720, 1280);
+        KaInput::disabled = false;
+        CreateInputObject();
+        Initialize::markTutorialDone = true;
+        BuildGameScene("");
+        Frames(112);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyDown(Key::M);
+        Engine::RunFrame(1.0 / 60.0);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().KeyUp(Key::M);
+        Engine::RunFrame(1.0 / 60.0);
+        Frames(90);  // the camera's travel down
+        more = MoreMasterMenu::Load();
+        ASSERT_TRUE(more && more->activated);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RawInput::Get().BeginFrame();
+            Engine::RunFrame(1.0 / 60.0);
+        }
+    }
+    template <typename Page>
+    Page* ShowPage() {
+        for (int i = 0; i < int(more->subMenus.size()); ++i)
+            if (auto* p = dynamic_cast<Page*>(more->subMenus[i])) {
+                more->SetIndex(i);
+                Frames(30);
+                return p;
+            }
+        return nullptr;
+    }
+    // A tap at a button's centre through the touch layer; `hold` frames between down and up.
+    void Tap(SimpleButton* b) {
+        const SimpleButton::Area a = b->WorldArea();
+        const Vec2 px = Camera::main()->WorldToScreen(
+            {(a.left + a.right) / 2, (a.bottom + a.top) / 2, 0}, 720, 1280);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().TouchDown(3, px);
+        Engine::RunFrame(1.0 / 60.0);
+        RawInput::Get().BeginFrame();
+        RawInput::Get().TouchUp(3, px);
+        Engine::RunFrame(1.0 / 60.0);
+    }
+    bool Shown(const SimpleButton* b) { return b && b->gameObject()->activeInHierarchy(); }
+
+    TempDir dir;
+    RecordingDevice device;
+    MoreMasterMenu* more = nullptr;
+    OutsideLinks saved_;
+};
+
+TEST_F(MorePagesTest, EmptyAddressesHideTheirButtonsAndTheLinkPagesWithNothingToOpen) {
+    OutsideLinks::Get() = OutsideLinks{};
+    Open();
+    EXPECT_EQ(ShowPage<SoundtrackMenu>(), nullptr);
+    EXPECT_EQ(ShowPage<MerchandiseMenu>(), nullptr);
+    EXPECT_EQ(ShowPage<GlimmerjarMenu>(), nullptr);
+    EXPECT_EQ(more->numMenus(), int(more->subMenus.size()));
+    EXPECT_EQ(more->subHeaders.size(), more->subMenus.size());
+    MoreCreditsMenu* credits = ShowPage<MoreCreditsMenu>();
+    ASSERT_NE(credits, nullptr);
+    for (int i = 0; i < MoreCreditsMenu::kEntries; ++i) {
+        EXPECT_FALSE(Shown(credits->websiteButtons[i])) << i;
+        EXPECT_FALSE(Shown(credits->profileButtons[i])) << i;
+    }
+}
+
+TEST_F(MorePagesTest, SetAddressesShowTheirButtonsAndOpenThroughTheDevice) {
+    OutsideLinks& links = OutsideLinks::Get();
+    links = OutsideLinks{};
+    links.soundtrack = "https://music.example/pellix";
+    links.credits[1].website = "https://code.example/";
+    Open();
+    SoundtrackMenu* sound = ShowPage<SoundtrackMenu>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(ShowPage<MerchandiseMenu>(), nullptr) << "its address is empty";
+    sound = ShowPage<SoundtrackMenu>();
+    ASSERT_TRUE(Shown(sound->linkButton));
+    Tap(sound->linkButton);
+    MoreCreditsMenu* credits = ShowPage<MoreCreditsMenu>();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(Shown(credits->websiteButtons[0]));
+    ASSERT_TRUE(Shown(credits->websiteButtons[1]));
+    EXPECT_FALSE(Shown(credits->profileButtons[1])) << "no handle";
+    Tap(credits->websiteButtons[1]);
+    EXPECT_EQ(device.opened,
+              (std::vector<std::string>{"https://music.example/pellix", "https://code.example/"}));
+}
+
+TEST_F(MorePagesTest, AProfilePressedTwiceInQuickSuccessionOpensOnce) {
+    OutsideLinks& links = OutsideLinks::Get();
+    links = OutsideLinks{};
+    // The app's own address is no web address, so the desktop refuses it and the web one follows.
+    links.profileAppUrl = "pellixsocial://user?name=%s";
+    links.profileWebUrl = "https://social.example/%s";
+    links.credits[2].handle = "pellix art";
+    Open();
+    MoreCreditsMenu* credits = ShowPage<MoreCreditsMenu>();
+    ASSERT_NE(credits, nullptr);
+    ASSERT_TRUE(Shown(credits->profileButtons[2]));
+    // A double click: the second press comes a few frames after the first, once the profile has
+    // opened in the browser beside the game.
+    Tap(credits->profileButtons[2]);
+    Frames(6);
+    Tap(credits->profileButtons[2]);
+    Frames(40);
+    EXPECT_EQ(device.opened, (std::vector<std::string>{"https://social.example/pellix%20art"}));
+    EXPECT_FALSE(credits->openingProfile());
+    // Later the button opens again, except when the game was left for the app meanwhile: then
+    // the web profile is not opened as well.
+    Tap(credits->profileButtons[2]);
+    credits->OnApplicationPause(true);
+    Frames(40);
+    EXPECT_EQ(device.opened.size(), 1u);
+    Tap(credits->profileButtons[2]);
+    Frames(40);
+    EXPECT_EQ(device.opened.size(), 2u);
+}
+
+TEST(OutsideLinks, HandlesAndMessagesCannotChangeAnAddressesShape) {
+    struct Case {
+        std::string pattern, handle, expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"https://s.example/%s", "ann", "https://s.example/ann"},
+             {"https://s.example/%s", "a/../b?x=1#y", "https://s.example/a%2F..%2Fb%3Fx%3D1%23y"},
+             {"https://s.example/%s", "", ""},
+             {"", "ann", ""},
+             {"https://s.example/u?n=%s", "é &", "https://s.example/u?n=%C3%A9%20%26"}}) {
+        EXPECT_EQ(OutsideLinks::Profile(c.pattern, c.handle), c.expected) << c.handle;
+    }
+    EXPECT_EQ(OutsideLinks::WithMessage("https://share.example/post", "I scored 1,234 & more!"),
+              "https://share.example/post?text=I%20scored%201%2C234%20%26%20more%21");
+    EXPECT_EQ(OutsideLinks::WithMessage("https://share.example/p?via=pellix", "a b"),
+              "https://share.example/p?via=pellix&text=a%20b");
+    EXPECT_EQ(OutsideLinks::WithMessage("", "a"), "");
+}
+
+}  // namespace
+}  // namespace pellix::test
