@@ -34,6 +34,8 @@
 #include "platform/SdlDrawDevice.h"
 #include "startup/Initialize.h"
 #include "platform/SdlPlatform.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/TwoDeeManager.h"
 
 #ifndef PELLIX_DEFAULT_ASSET_DIR
 #define PELLIX_DEFAULT_ASSET_DIR "assets"
@@ -89,6 +91,7 @@ std::string TimestampedName(const std::string& folder) {
 }  // namespace
 
 int RunApplication(const CommandLineOptions& o) {
+    const auto launched = std::chrono::steady_clock::now();
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
@@ -130,6 +133,20 @@ int RunApplication(const CommandLineOptions& o) {
     const std::string serviceDir = o.serviceDir.empty() ? DefaultServiceFolder() : o.serviceDir;
     Resources::SetAssetRoot(FindAssetFolder());
     Log::Info("Assets from " + Resources::AssetRoot());
+    Preferences::Open(dataDir + "/" + Preferences::kFileName);
+    // The first frame's atlases decode on worker threads while the window opens: the density
+    // is the one asked for (a window's own is known only once it is open; a wrong guess costs
+    // a thread's work, and the scene then asks for the right ones), the palette the stored one.
+    if (o.gallery.empty()) {
+        const bool night =
+            o.palette.empty()
+                ? Preferences::GetInt(PaletteSwapper::kPalleteSaveKey) ==
+                      static_cast<int>(PaletteType::Night)
+                : o.palette == "night";
+        TwoDeeManager::Prefetch(TwoDeeManager::FirstFramePaths(
+            TwoDeeManager::ScaleForDpi(o.dpi),
+            PaletteSwapper::PaletteWord(night ? PaletteType::Night : PaletteType::Normal)));
+    }
 
     // The drawing back end: a window, or an offscreen surface.
     std::unique_ptr<SdlPlatform> window;
@@ -167,8 +184,6 @@ int RunApplication(const CommandLineOptions& o) {
     if (!o.lang.empty()) services.SetLocaleOverride(o.lang);
     Platform::Install(&services);
     RawInput::Get().SetWindowSize(device->OutputWidth(), device->OutputHeight());
-
-    Preferences::Open(dataDir + "/" + Preferences::kFileName);
 
     // The local online service stands in for the network one; its answers arrive in later
     // frames, delivered from an input stage like a network service's callbacks would be.
@@ -313,6 +328,14 @@ int RunApplication(const CommandLineOptions& o) {
                 if (SaveScreenshot(*device, file)) Log::Info("Screenshot saved to " + file);
             }
             device->Present();
+        }
+        if (frame == 0) {
+            // Start-up time, in the log for anyone who wonders (and for bench/startup).
+            char took[64];
+            std::snprintf(took, sizeof took, "First frame after %.3f s",
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - launched)
+                              .count());
+            Log::Info(took);
         }
         for (const ScriptLine* q : queries) {
             if (q->kind == ScriptLine::Kind::State) {

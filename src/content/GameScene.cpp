@@ -25,6 +25,7 @@
 #include "presentation/PaletteColors.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/SolidRect.h"
+#include "presentation/TwoDeeManager.h"
 #include "presentation/TwoDeeSprite.h"
 #include "startup/Initialize.h"
 #include "text/FontStyle.h"
@@ -202,6 +203,10 @@ GameObject* BuildGameScene(const std::string& palette) {
     // The services before anything that reads the store, the palettes or the translations.
     AddPaletteColors(root);
     Initialize* init = Initialize::StartServices(root, palette);
+    // The first frame's atlases decode on worker threads while the scene is built (the
+    // application may have started them already); every other picture when first needed.
+    TwoDeeManager::Prefetch(
+        TwoDeeManager::FirstFramePaths(TwoDeeManager::ScaleInUse(), TwoDeeManager::usingPalette));
 
     GameObject* camObject = GameObject::Create("GameCamera", root);
     camObject->transform.localPosition = {0, 0, GameCamera::kDepth};

@@ -4,6 +4,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/ImageIO.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace pellix {
@@ -34,11 +35,44 @@ bool Texture::LoadFile(const std::string& absolutePath) {
            Decode(bytes.data(), bytes.size());
 }
 
+std::future<Texture::Decoded> Texture::DecodeAsync(const std::string& path) {
+    // The path is resolved here: the asset folder is the main thread's to change.
+    const std::string full = Resources::ResolvePath(path);
+    return std::async(std::launch::async, [full] {
+        Decoded d;
+        std::vector<uint8_t> bytes;
+        if (!full.empty() && AtomicFile::Read(full, bytes, Resources::kMaxImageBytes))
+            d.ok = DecodeImage(bytes.data(), bytes.size(), d.rgba, d.width, d.height);
+        return d;
+    });
+}
+
 bool Texture::RestorePixels() {
     if (pixels.size() >= size_t(width) * height * 4 && !pixels.empty()) return true;
-    if (sourceFile.empty()) return false;
+    if (pendingDecode.valid()) {
+        Decoded d = pendingDecode.get();
+        if (d.ok) {
+            if (d.width != width || d.height != height)
+                Log::Warning("Picture '" + sourceFile + "' is " + std::to_string(d.width) + "x" +
+                             std::to_string(d.height) + ", not the " + std::to_string(width) +
+                             "x" + std::to_string(height) + " its table says");
+            pixels = std::move(d.rgba);
+            width = d.width;
+            height = d.height;
+            MarkChanged();
+            return true;
+        }
+        // A file the thread could not read or decode is read once more here, with its cause.
+    }
+    if (sourceFile.empty() || sourceBroken_) return false;
     std::vector<uint8_t> bytes;
-    return Resources::LoadBytes(sourceFile, bytes) && Decode(bytes.data(), bytes.size());
+    const bool read = Resources::LoadBytes(sourceFile, bytes);  // says why it cannot read
+    if (read && Decode(bytes.data(), bytes.size())) return true;
+    if (read)
+        Log::Warning("Picture '" + sourceFile + "' cannot be decoded (" +
+                     std::to_string(bytes.size()) + " bytes)");
+    sourceBroken_ = true;  // said once; the picture stays empty rather than read every frame
+    return false;
 }
 
 void Texture::DropPixels() {

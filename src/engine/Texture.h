@@ -2,6 +2,7 @@
 // A picture in memory (RGBA, 8 bits per channel, rows from the top). The draw device uploads it
 // on first use and again whenever `version` changes.
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,24 @@ public:
     bool RestorePixels();  // true when the pixels are (again) in memory
     void DropPixels();
 
+    // A picture decoded on a worker thread: its size is known (from its atlas table) before
+    // its pixels are, and the pixels are taken over the first time they are needed (the draw
+    // device's upload, `RestorePixels`). Until then the thread decodes while the game goes on.
+    struct Decoded {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        bool ok = false;
+    };
+    std::future<Decoded> pendingDecode;
+    // Starts reading and decoding the resource `path` on a thread of its own.
+    static std::future<Decoded> DecodeAsync(const std::string& path);
+
     void MarkChanged() { ++version; }
+
     uint32_t Pixel(int x, int y) const;  // 0xRRGGBBAA
+
+private:
+    bool sourceBroken_ = false;  // its file could not be read or decoded again
 };
 
 }  // namespace pellix

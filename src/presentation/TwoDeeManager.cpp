@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -55,6 +56,22 @@ std::unique_ptr<Texture> DecodeFile(const std::string& file, const std::string& 
     return t;
 }
 
+// An atlas whose decode runs on a worker thread: its size comes from its table, so sprites can
+// lay themselves out before its pixels exist.
+std::unique_ptr<Texture> PendingAtlas(int atlas, const std::string& path,
+                                      std::future<Texture::Decoded> decode) {
+    const auto& size = TwoDee::AtlasData(atlas).sizes[TwoDeeManager::usingScale];
+    if (size[0] <= 0 || size[1] <= 0) return nullptr;
+    auto t = std::make_unique<Texture>();
+    t->width = size[0];
+    t->height = size[1];
+    t->name = path;
+    t->sourceFile = path + ".png";
+    t->dropPixelsAfterUpload = true;
+    t->pendingDecode = std::move(decode);
+    return t;
+}
+
 std::string AtlasPath(int atlas) {
     return "Atlases/" + std::string(TwoDee::AtlasNames[atlas]) +
            std::string(TwoDee::ScaleSuffixes[TwoDeeManager::usingScale]);
@@ -69,7 +86,7 @@ void TwoDeeManager::FreshData() {
     fresh_ = true;
     const float dpi = Platform::Dpi();
     const int maxTexture = Platform::Services().MaxTextureSize();
-    bool high = dpi >= kHighDensityDpi && maxTexture >= kHighDensityMinTexture;
+    bool high = ScaleForDpi(dpi) == 1 && maxTexture >= kHighDensityMinTexture;
     // The rule above assumes every double-density atlas fits the device; one that does not
     // would fail to upload, so such a device keeps the normal art.
     for (int a = 0; high && a < TwoDee::AtlasCount; ++a) {
@@ -87,6 +104,30 @@ void TwoDeeManager::FreshData() {
     textures.fill(nullptr);
     for (auto& t : ownedTextures_) t.reset();
     textureTried_.fill(false);
+}
+
+int TwoDeeManager::ScaleForDpi(float dpi) {
+    return dpi >= kHighDensityDpi ? 1 : 0;
+}
+
+std::vector<std::string> TwoDeeManager::FirstFramePaths(int scale, const std::string& palette) {
+    const auto known = [](const std::string& name) {
+        for (std::string_view a : TwoDee::AtlasNames)
+            if (EqualsIgnoreCase(a, name)) return true;
+        return false;
+    };
+    std::vector<std::string> paths;
+    for (std::string_view day : kFirstFrameAtlases) {
+        std::string name = std::string(day) + palette;
+        if (!known(name)) name = std::string(day);  // an atlas without a night version
+        paths.push_back("Atlases/" + name + std::string(TwoDee::ScaleSuffixes[scale]) + ".png");
+    }
+    return paths;
+}
+
+void TwoDeeManager::Prefetch(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        if (!prefetched.count(path)) prefetched[path] = Texture::DecodeAsync(path);
 }
 
 void TwoDeeManager::RegisterSprite(TwoDeeSpriteInternal* sprite) {
@@ -155,7 +196,11 @@ const Material* TwoDeeManager::GetMaterial(int atlas, int baseMaterial, bool use
     const std::string path = AtlasPath(atlas);
     if (!textures[atlas] && !textureTried_[atlas]) {
         textureTried_[atlas] = true;
-        ownedTextures_[atlas] = DecodeFile(path + ".png", path);
+        if (auto it = prefetched.find(path + ".png"); it != prefetched.end()) {
+            ownedTextures_[atlas] = PendingAtlas(atlas, path, std::move(it->second));
+            prefetched.erase(it);
+        }
+        if (!ownedTextures_[atlas]) ownedTextures_[atlas] = DecodeFile(path + ".png", path);
         if (ownedTextures_[atlas])
             textures[atlas] = ownedTextures_[atlas].get();
         else
@@ -187,6 +232,11 @@ TwoDeeManager::TextureRect TwoDeeManager::GetTextureData(int atlas, int texture,
     if (texture < 0 || static_cast<size_t>(texture) * 4 + 3 >= rects.size()) return {};
     const int* r = &rects[static_cast<size_t>(texture) * 4];
     return {r[0], r[1], r[2], r[3]};
+}
+
+int TwoDeeManager::ScaleInUse() {
+    EnsureFresh();
+    return usingScale;
 }
 
 int TwoDeeManager::GetScaleDensity() {
@@ -232,6 +282,12 @@ void TwoDeeManager::QueueRebuild(TwoDeeSpriteInternal* sprite) {
 }
 
 void TwoDeeManager::EndOfFrame() {
+    // An atlas decoded on a worker thread is taken over once its decode is done, so a damaged
+    // file is said at start-up even by a run that never draws.
+    for (auto& t : ownedTextures_)
+        if (t && t->pendingDecode.valid() &&
+            t->pendingDecode.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            t->RestorePixels();
     lateDirty_.clear();
     for (size_t i = 0; i < activeSprites.size(); ++i) {
         TwoDeeSpriteInternal* s = activeSprites[i];
@@ -257,6 +313,7 @@ void TwoDeeManager::Reset() {
         for (auto& m : row) m.reset();
     textures.fill(nullptr);
     for (auto& t : ownedTextures_) t.reset();
+    prefetched.clear();
     textureTried_.fill(false);
     singleImageMat.clear();
     singleImageTextures_.clear();

@@ -39,6 +39,7 @@ public:
                              TwoDee::AtlasCount>
         materials;
     static inline std::array<Texture*, TwoDee::AtlasCount> textures{};
+    static inline std::map<std::string, std::future<Texture::Decoded>> prefetched;
     static inline std::map<std::string, std::unique_ptr<Material>> singleImageMat;
     static inline std::vector<TwoDeeSpriteInternal*> activeSprites;
     // The device maps texture coordinates to texel edges as OpenGL does. SDL's geometry path
@@ -63,6 +64,18 @@ public:
     static void ReportDefaultTexture(int atlasIndex, const Material*& rendererMaterial);
     // Chooses the density and makes the base materials; runs once, on first use.
     static void FreshData();
+    // The atlases a first frame shows: the interface and the cards.
+    static constexpr std::array<std::string_view, 2> kFirstFrameAtlases{"PellixAtlas",
+                                                                        "pellixAtlasCards"};
+    // The density chosen for a screen of `dpi` dots per inch (before the device's limits).
+    static int ScaleForDpi(float dpi);
+    static int ScaleInUse();  // 0 normal, 1 double density (chosen on first use)
+    // The resource paths of the first frame's atlases at `scale` in `palette` ("" or "Night").
+    static std::vector<std::string> FirstFramePaths(int scale, const std::string& palette);
+    // Starts decoding these resource paths on worker threads, so the window can open and the
+    // scene be built meanwhile; an atlas asked for later takes over its decode and waits for
+    // the pixels only when they are first drawn. A path nobody asks for costs a thread's work.
+    static void Prefetch(const std::vector<std::string>& paths);
     static void Assert(bool condition, std::string_view reason);
 
     // Every sprite object alive (enabled or not), for lists that must skip destroyed entries.
