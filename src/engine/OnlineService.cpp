@@ -43,6 +43,16 @@ public:
     }
     void ShowLeaderboardUI(const std::string&) override {}
     void ShowAchievementsUI() override {}
+    void LoadScores(const std::string&, LeaderboardSpan, bool, int, ScoresCallback done) override {
+        queue_.push_back([done = std::move(done)] {
+            if (done) done(OnlineStatus::NotSignedIn, {});
+        });
+    }
+    void LoadAchievements(AchievementsCallback done) override {
+        queue_.push_back([done = std::move(done)] {
+            if (done) done(OnlineStatus::NotSignedIn, {});
+        });
+    }
     void Pump() override {
         std::vector<std::function<void()>> due;
         due.swap(queue_);

@@ -1,6 +1,6 @@
 #pragma once
 // The online game service the game signs in to: the player's account, saved games (the cloud
-// copy of the player's data), and later leaderboards and achievements. Every request answers
+// copy of the player's data), leaderboards and achievements. Every request answers
 // through its callback on the main thread, never from inside the call: a back end queues the
 // answer and delivers it from Pump(), which the application runs once per frame as an input
 // stage. The application installs a back end at start-up; until then a quiet default answers
@@ -50,12 +50,55 @@ struct OnlinePlayer {
     std::string displayName;
 };
 
+// One row of a leaderboard: the player's best value in the period asked for.
+struct LeaderboardEntry {
+    int rank = 0;  // 1 for the best; equal values share a rank
+    std::string playerId;
+    std::string displayName;
+    int64_t value = 0;
+    int64_t timeMs = 0;  // Unix milliseconds of the post that set it
+};
+
+// The periods a leaderboard ranks by, in local time: since midnight, since Monday midnight, ever.
+enum class LeaderboardSpan { Today, Week, AllTime };
+
+struct LeaderboardPage {
+    std::vector<LeaderboardEntry> top;  // best first
+    bool hasOwn = false;                // the signed-in player has a value in the period
+    LeaderboardEntry own;
+};
+
+struct AchievementRecord {
+    std::string id;
+    bool unlocked = false;
+    int64_t unlockedMs = 0;  // Unix milliseconds, when unlocked
+};
+
+// The answer of an interactive sign-in where the service lets the game ask the player.
+struct SignInChoice {
+    enum class Kind { Cancel, Existing, Create };
+    Kind kind = Kind::Cancel;
+    std::string playerId;  // Existing
+    std::string name;      // Create
+};
+
+// The game's own sign-in screen, for services that let the game ask: `Ask` shows the players
+// known to the service; the screen answers once.
+class SignInPrompt {
+public:
+    virtual ~SignInPrompt() = default;
+    virtual void Ask(std::vector<OnlinePlayer> players,
+                     std::function<void(SignInChoice)> answer) = 0;
+};
+
 class OnlineService {
 public:
     using StatusCallback = std::function<void(OnlineStatus)>;
     using ListCallback = std::function<void(OnlineStatus, std::vector<SavedGameMetadata>)>;
     using OpenCallback = std::function<void(OnlineStatus, SavedGameMetadata)>;
     using ReadCallback = std::function<void(OnlineStatus, std::vector<uint8_t>)>;
+    using ScoresCallback = std::function<void(OnlineStatus, LeaderboardPage)>;
+    using AchievementsCallback = std::function<void(OnlineStatus, std::vector<AchievementRecord>)>;
 
     virtual ~OnlineService() = default;
 
@@ -88,6 +131,15 @@ public:
     // Opens the service's own screens; an empty id shows every leaderboard.
     virtual void ShowLeaderboardUI(const std::string& leaderboardId) = 0;
     virtual void ShowAchievementsUI() = 0;
+    // What the game's own screens show: the best `maxRows` players of a leaderboard in a
+    // period (lower values first when `lowerIsBetter`), with the signed-in player's own row;
+    // and the signed-in player's achievements.
+    virtual void LoadScores(const std::string& leaderboardId, LeaderboardSpan span,
+                            bool lowerIsBetter, int maxRows, ScoresCallback done) = 0;
+    virtual void LoadAchievements(AchievementsCallback done) = 0;
+    // Where the interactive sign-in may ask the player (not owned; nullptr: none). A service
+    // with a screen of its own ignores it.
+    virtual void SetSignInPrompt(SignInPrompt* /*prompt*/) {}
 
     // Delivers the answers that became due; the application calls it once per frame.
     virtual void Pump() = 0;

@@ -9,6 +9,7 @@
 #include "engine/Preferences.h"
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
+#include "persistence/OnlineNames.h"
 
 namespace pellix {
 namespace {
@@ -29,6 +30,17 @@ GooglePlayCloudSave* Cloud() {
     return g ? g->cloudSave.get() : nullptr;
 }
 }  // namespace
+
+GooglePlayData::GooglePlayData() {
+    for (const auto& l : OnlineNames::Leaderboards()) {
+        leaderboardNames.push_back(l.name);
+        leaderboardIds.push_back(l.id);
+    }
+    for (const auto& a : OnlineNames::Achievements()) {
+        achievementNames.push_back(a.name);
+        achievementIds.push_back(a.id);
+    }
+}
 
 void GooglePlayData::Awake() {
     KaSingleton<GooglePlayData>::Awake();
@@ -151,6 +163,26 @@ void GooglePlayData::ReportScore(int64_t score, const std::string& name) {
     Online::Service().ReportScore(id, score, [](OnlineStatus status) {
         if (status != OnlineStatus::Success) Log::Info("Couldn't report score to leaderboard!");
     });
+}
+
+void GooglePlayData::ReportAchievement(const std::string& name, double progress) {
+    GooglePlayData* self = I();
+    if (!self || !IsLoggedIn()) return;
+    const std::string id = self->GetAchievementId(name);
+    if (id.empty()) return;
+    Online::Service().ReportProgress(id, progress, [name](OnlineStatus status) {
+        if (status != OnlineStatus::Success) Log::Info("Failed to report achievement " + name);
+    });
+}
+
+void GooglePlayData::ShowLeaderboard(const std::string& name) {
+    GooglePlayData* self = I();
+    if (!self || !IsLoggedIn()) return;
+    Online::Service().ShowLeaderboardUI(self->GetLeaderboardId(name));
+}
+
+void GooglePlayData::ShowAchievements() {
+    if (IsLoggedIn()) Online::Service().ShowAchievementsUI();
 }
 
 std::string GooglePlayData::GetLeaderboardId(const std::string& name) const {

@@ -21,8 +21,11 @@ public:
     static constexpr const char* AUTOLOGIN_KEY = "GPGSAutoLoginAttempts";
 
     int autoLoginCount = 2;
+    // Name-to-identifier tables, filled from the game's list (persistence/OnlineNames.h).
     std::vector<std::string> leaderboardNames, leaderboardIds;
     std::vector<std::string> achievementNames, achievementIds;
+
+    GooglePlayData();
 
     // Static, so listeners can attach before the component exists.
     static inline KeysLoadedEvent CloudDataLoaded;
@@ -58,6 +61,11 @@ public:
     static void ReportScore(int64_t score, const std::string& leaderboardName);
     std::string GetLeaderboardId(const std::string& name) const;
     std::string GetAchievementId(const std::string& name) const;
+    // Unlocks (progress 100 completes); skipped while signed out or for an unknown name.
+    static void ReportAchievement(const std::string& achName, double progress);
+    // The service's screens; an unknown leaderboard name opens the list of all of them.
+    static void ShowLeaderboard(const std::string& leaderboardName);
+    static void ShowAchievements();
 
 private:
     int relay_ = 0;

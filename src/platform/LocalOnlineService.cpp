@@ -16,6 +16,8 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "platform/LeaderboardTable.h"
 
 namespace pellix {
 namespace fs = std::filesystem;
@@ -83,13 +85,14 @@ bool ParseDecimal(std::string_view text, int64_t& out) {
 
 // A JSON object read from the folder, or a discarded value when it is missing or malformed;
 // `why` then tells which (empty when the file is simply not there).
-json ReadJson(const std::string& path, std::string* why = nullptr) {
+json ReadJson(const std::string& path, std::string* why = nullptr,
+              size_t maxBytes = LocalOnlineService::kMaxMetadataBytes) {
     const json none(json::value_t::discarded);
     std::string error;
     if (why) why->clear();
     if (!AtomicFile::Exists(path)) return none;
     std::vector<uint8_t> bytes;
-    if (!AtomicFile::Read(path, bytes, LocalOnlineService::kMaxMetadataBytes, &error)) {
+    if (!AtomicFile::Read(path, bytes, maxBytes, &error)) {
         if (why) *why = error;
         return none;
     }
@@ -112,9 +115,10 @@ bool WriteJson(const std::string& path, const json& j) {
 // Reads a file the service rewrites. When it stands there but cannot be used, the cause is
 // logged once (`reported` remembers it), and a directory, FIFO or device in its place is moved
 // aside, or no rewrite could ever succeed.
-json ReadRewrittenJson(const std::string& path, std::set<std::string>& reported) {
+json ReadRewrittenJson(const std::string& path, std::set<std::string>& reported,
+                       size_t maxBytes = LocalOnlineService::kMaxMetadataBytes) {
     std::string why;
-    json j = ReadJson(path, &why);
+    json j = ReadJson(path, &why, maxBytes);
     if (why.empty()) return j;
     const bool aside = !AtomicFile::SpecialKind(path).empty() && AtomicFile::MoveAside(path);
     if (aside || reported.insert(path + why).second)
@@ -218,56 +222,190 @@ void LocalOnlineService::Pump() {
     for (auto& p : due) p.fn();
 }
 
-bool LocalOnlineService::LoadAccount() {
-    const json j = ReadRewrittenJson(folder_ + "/account.json", damageReported_);
-    if (j.is_discarded()) return false;
-    auto id = j.find("id");
-    auto name = j.find("displayName");
-    if (id == j.end() || !id->is_string() || id->get<std::string>().empty()) return false;
-    player_.id = id->get<std::string>();
-    player_.displayName = name != j.end() && name->is_string() ? name->get<std::string>() : "";
-    return true;
+std::string LocalOnlineService::BoardPath(const std::string& leaderboardId) const {
+    return folder_ + "/leaderboards/" + leaderboardId + ".json";
+}
+
+std::string LocalOnlineService::AchievementsPath(const std::string& playerId) const {
+    return folder_ + "/achievements/" + playerId + ".json";
+}
+
+bool LocalOnlineService::LoadPlayer(const std::string& id, OnlinePlayer& out) {
+    if (!LeaderboardTable::IsPlayerId(id)) return false;
+    const std::string path = folder_ + "/players/" + id + ".json";
+    if (!AtomicFile::Exists(path)) return false;
+    std::string why;
+    const json j = ReadJson(path, &why);
+    if (!j.is_discarded()) {
+        auto name = j.find("displayName");
+        if (j.value("id", std::string()) == id && name != j.end() && name->is_string() &&
+            LeaderboardTable::IsDisplayName(name->get<std::string>())) {
+            out = {id, name->get<std::string>()};
+            return true;
+        }
+        why = path + " does not describe player " + id;
+    }
+    // The file name still says who it was: the profile is made again under the same id, with
+    // the name this device remembers for it, so the player's scores stay theirs.
+    std::string name = kDefaultPlayerName;
+    if (Preferences::GetString(kRememberedIdKey) == id) {
+        const std::string remembered = Preferences::GetString(kRememberedNameKey);
+        if (LeaderboardTable::IsDisplayName(remembered)) name = remembered;
+    }
+    const bool kept = AtomicFile::MoveAside(path);
+    Log::Warning("Online service: " + why + "; player " + id + " is kept in a new profile" +
+                 (kept ? ", the old file is kept as .corrupt" : ""));
+    out = {id, name};
+    return WriteJson(path, {{"id", id}, {"displayName", name}, {"created", NowMs()}});
+}
+
+bool LocalOnlineService::CreatePlayer(const std::string& name, OnlinePlayer& out) {
+    if (!LeaderboardTable::IsDisplayName(name)) return false;
+    std::random_device rd;
+    char id[17];
+    const unsigned high = rd(), low = rd();
+    std::snprintf(id, sizeof id, "%08x%08x", high, low);
+    out = {id, name};
+    std::error_code ec;
+    fs::create_directories(folder_ + "/players", ec);
+    bool existed = false;
+    return CreateJson(folder_ + "/players/" + out.id + ".json",
+                      {{"id", out.id}, {"displayName", name}, {"created", NowMs()}}, existed);
+}
+
+std::vector<OnlinePlayer> LocalOnlineService::ListPlayers() {
+    // A folder from before profiles has its one player in account.json: it becomes a profile.
+    const std::string legacy = folder_ + "/account.json";
+    if (AtomicFile::Exists(legacy)) {
+        const json j = ReadRewrittenJson(legacy, damageReported_);
+        std::string id = j.is_discarded() ? FormerPlayerId(legacy) : j.value("id", std::string());
+        std::string name = j.is_discarded() ? "" : j.value("displayName", std::string());
+        if (!LeaderboardTable::IsDisplayName(name)) name = kDefaultPlayerName;
+        if (LeaderboardTable::IsPlayerId(id) &&
+            !AtomicFile::Exists(folder_ + "/players/" + id + ".json")) {
+            std::error_code ec;
+            fs::create_directories(folder_ + "/players", ec);
+            bool existed = false;
+            CreateJson(folder_ + "/players/" + id + ".json",
+                       {{"id", id}, {"displayName", name}, {"created", 0}}, existed);
+        }
+    }
+    struct Found {
+        int64_t created;
+        OnlinePlayer player;
+    };
+    std::vector<Found> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_ + "/players", ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() != 21 || file.compare(16, 5, ".json") != 0) continue;
+        const std::string id = file.substr(0, 16);
+        OnlinePlayer p;
+        if (!LeaderboardTable::IsPlayerId(id) || !LoadPlayer(id, p)) continue;
+        const json j = ReadJson(entry.path().string());
+        found.push_back({j.is_discarded() ? 0 : IntField(j, "created", 0), p});
+        if (found.size() >= kMaxProfiles) break;
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.created, a.player.id) < std::tie(b.created, b.player.id);
+    });
+    std::vector<OnlinePlayer> players;
+    for (Found& f : found) players.push_back(std::move(f.player));
+    return players;
+}
+
+std::vector<OnlinePlayer> LocalOnlineService::Players() {
+    FolderLock lock(folder_, lockProblem_);
+    return lock.held() ? ListPlayers() : std::vector<OnlinePlayer>{};
+}
+
+void LocalOnlineService::SignInAs(const OnlinePlayer& player) {
+    player_ = player;
+    Preferences::SetString(kRememberedIdKey, player.id);
+    Preferences::SetString(kRememberedNameKey, player.displayName);
 }
 
 void LocalOnlineService::Authenticate(bool silent, StatusCallback done) {
     OnlineStatus status = OnlineStatus::Success;
+    std::vector<OnlinePlayer> players;
+    const bool ask =
+        !silent && prompt_ && asking_ && !faults_.signedOut && automaticPlayer_.empty();
     if (faults_.signedOut) {
         status = silent ? OnlineStatus::NotSignedIn : OnlineStatus::Canceled;
     } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
         status = OnlineStatus::InternalError;
+    } else if (!automaticPlayer_.empty()) {
+        players = ListPlayers();
+        auto it = std::find_if(players.begin(), players.end(), [&](const OnlinePlayer& p) {
+            return p.displayName == automaticPlayer_;
+        });
+        OnlinePlayer made;
+        if (it != players.end())
+            SignInAs(*it);
+        else if (CreatePlayer(automaticPlayer_, made))
+            SignInAs(made);
+        else
+            status = OnlineStatus::BadInput;
     } else {
-        if (!LoadAccount()) {
-            if (silent) {
-                status = OnlineStatus::NotSignedIn;  // nobody has signed in on this service yet
-            } else {
-                std::random_device rd;
-                char id[17];
-                const unsigned high = rd(), low = rd();
-                std::snprintf(id, sizeof id, "%08x%08x", high, low);
-                player_ = {id, "Player"};
-                const std::string path = folder_ + "/account.json";
-                if (AtomicFile::Exists(path)) {
-                    // The damaged file stays beside the new one, and the player it names is
-                    // kept when its id can still be read out of it.
-                    const std::string former = FormerPlayerId(path);
-                    if (!former.empty()) player_.id = former;
-                    const bool kept = AtomicFile::MoveAside(path);
-                    Log::Warning(
-                        "Online service: account.json is unreadable; " +
-                        (former.empty() ? std::string("a new player account replaces it")
-                                        : "its player " + former + " is kept in a new one") +
-                        (kept ? ", the old file is kept as account.json.corrupt" : ""));
-                }
-                if (!WriteJson(folder_ + "/account.json",
-                               {{"id", player_.id}, {"displayName", player_.displayName}}))
-                    status = OnlineStatus::InternalError;
-            }
+        players = ListPlayers();
+        OnlinePlayer remembered;
+        const bool known = LoadPlayer(Preferences::GetString(kRememberedIdKey), remembered);
+        if (known) {
+            if (!ask) SignInAs(remembered);
+        } else if (silent) {
+            status = OnlineStatus::NotSignedIn;  // this device never signed in here
+        } else if (!ask) {
+            // Nobody to ask: the device takes the oldest profile, or makes the first one.
+            OnlinePlayer made;
+            if (!players.empty())
+                SignInAs(players.front());
+            else if (CreatePlayer(kDefaultPlayerName, made))
+                SignInAs(made);
+            else
+                status = OnlineStatus::InternalError;
         }
+    }
+    if (ask && status == OnlineStatus::Success) {
+        Post([this, players = std::move(players), done = std::move(done)]() mutable {
+            if (!prompt_) {
+                if (done) done(OnlineStatus::Canceled);
+                return;
+            }
+            prompt_->Ask(std::move(players), [this, done = std::move(done)](SignInChoice c) {
+                AnswerChoice(c, done);
+            });
+        });
+        return;
     }
     Post([this, status, done = std::move(done)] {
         if (status == OnlineStatus::Success && !faults_.signedOut) signedIn_ = true;
         if (done)
             done(signedIn_ || status != OnlineStatus::Success ? status : OnlineStatus::NotSignedIn);
+    });
+}
+
+void LocalOnlineService::AnswerChoice(const SignInChoice& choice, StatusCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    if (choice.kind == SignInChoice::Kind::Cancel || faults_.signedOut) {
+        status = OnlineStatus::Canceled;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
+    } else if (choice.kind == SignInChoice::Kind::Existing) {
+        OnlinePlayer p;
+        if (LoadPlayer(choice.playerId, p))
+            SignInAs(p);
+        else
+            status = OnlineStatus::NotFound;
+    } else {
+        OnlinePlayer p;
+        if (ListPlayers().size() >= kMaxProfiles || !CreatePlayer(choice.name, p))
+            status = OnlineStatus::BadInput;
+        else
+            SignInAs(p);
+    }
+    Post([this, status, done = std::move(done)] {
+        if (status == OnlineStatus::Success) signedIn_ = true;
+        if (done) done(status);
     });
 }
 
@@ -617,26 +755,59 @@ void LocalOnlineService::ReportScore(const std::string& leaderboardId, int64_t s
     OnlineStatus status = OnlineStatus::Success;
     if (!signedIn_) {
         status = OnlineStatus::NotSignedIn;
-    } else if (leaderboardId.empty() || leaderboardId.size() > 200) {
+    } else if (!IsValidName(leaderboardId)) {
         status = OnlineStatus::BadInput;
     } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
         status = OnlineStatus::InternalError;
     } else {
-        json boards = ReadRewrittenJson(folder_ + "/leaderboards.json", damageReported_);
-        if (boards.is_discarded()) boards = json::object();
-        if (score > IntField(boards, leaderboardId.c_str(), INT64_MIN))
-            boards[leaderboardId] = score;
-        if (!WriteJson(folder_ + "/leaderboards.json", boards))
-            status = OnlineStatus::InternalError;
+        const std::string path = BoardPath(leaderboardId);
+        std::vector<LeaderboardTable::Post> posts;
+        int skipped = 0;
+        const json j = ReadRewrittenJson(path, damageReported_, kMaxLeaderboardBytes);
+        const bool readable = !j.is_discarded() && LeaderboardTable::FromJson(j, posts, skipped);
+        if (!j.is_discarded() && !readable && damageReported_.insert(path + "shape").second)
+            Log::Warning("Online service: " + path + " is not a leaderboard; it counts as empty");
+        // A damaged board is kept aside rather than written over: its posts may be mended.
+        if (!readable && AtomicFile::Exists(path)) AtomicFile::MoveAside(path);
+        const int64_t now = NowMs();
+        posts.push_back({player_.id, player_.displayName, score, now});
+        LeaderboardTable::Prune(posts, now);
+        std::error_code ec;
+        fs::create_directories(folder_ + "/leaderboards", ec);
+        if (!WriteJson(path, LeaderboardTable::ToJson(posts))) status = OnlineStatus::InternalError;
     }
     Post([status, done = std::move(done)] {
         if (done) done(status);
     });
 }
 
-int64_t LocalOnlineService::BestScore(const std::string& leaderboardId) const {
-    const json boards = ReadJson(folder_ + "/leaderboards.json");
-    return boards.is_discarded() ? -1 : IntField(boards, leaderboardId.c_str(), -1);
+void LocalOnlineService::LoadScores(const std::string& leaderboardId, LeaderboardSpan span,
+                                    bool lowerIsBetter, int maxRows, ScoresCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    LeaderboardPage page;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (!IsValidName(leaderboardId)) {
+        status = OnlineStatus::BadInput;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
+    } else {
+        const std::string path = BoardPath(leaderboardId);
+        std::vector<LeaderboardTable::Post> posts;
+        int skipped = 0;
+        const json j = ReadRewrittenJson(path, damageReported_, kMaxLeaderboardBytes);
+        if (!j.is_discarded() && !LeaderboardTable::FromJson(j, posts, skipped) &&
+            damageReported_.insert(path + "shape").second)
+            Log::Warning("Online service: " + path + " is not a leaderboard; it counts as empty");
+        if (skipped > 0 && damageReported_.insert(path + "rows" + std::to_string(skipped)).second)
+            Log::Warning("Online service: " + path + " has " + std::to_string(skipped) +
+                         " malformed rows; they are left out");
+        page = LeaderboardTable::Rank(posts, LeaderboardTable::SpanStart(span, NowMs()),
+                                      lowerIsBetter, maxRows, player_.id);
+    }
+    Post([status, page = std::move(page), done = std::move(done)]() mutable {
+        if (done) done(status, std::move(page));
+    });
 }
 
 void LocalOnlineService::ReportProgress(const std::string& achievementId, double progress,
@@ -644,32 +815,64 @@ void LocalOnlineService::ReportProgress(const std::string& achievementId, double
     OnlineStatus status = OnlineStatus::Success;
     if (!signedIn_) {
         status = OnlineStatus::NotSignedIn;
-    } else if (achievementId.empty() || achievementId.size() > 200 || !(progress >= 0)) {
+    } else if (!IsValidName(achievementId) || !(progress >= 0)) {
         status = OnlineStatus::BadInput;
+    } else if (progress < 100) {
+        // Only complete achievements are kept: the game reports nothing partial.
     } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
         status = OnlineStatus::InternalError;
     } else {
-        json achievements = ReadRewrittenJson(folder_ + "/achievements.json", damageReported_);
-        if (achievements.is_discarded()) achievements = json::object();
-        auto it = achievements.find(achievementId);
-        const double kept = it != achievements.end() && it->is_number() ? it->get<double>() : 0.0;
-        achievements[achievementId] = std::min(100.0, std::max(kept, progress));
-        if (!WriteJson(folder_ + "/achievements.json", achievements))
-            status = OnlineStatus::InternalError;
+        const std::string path = AchievementsPath(player_.id);
+        json file = ReadRewrittenJson(path, damageReported_);
+        json unlocked = file.is_object() && file.contains("unlocked") && file["unlocked"].is_object()
+                            ? file["unlocked"]
+                            : json::object();
+        if (AtomicFile::Exists(path) && !file.is_object()) AtomicFile::MoveAside(path);
+        auto it = unlocked.find(achievementId);
+        if (it == unlocked.end() || !it->is_number_integer()) {
+            unlocked[achievementId] = NowMs();
+            std::error_code ec;
+            fs::create_directories(folder_ + "/achievements", ec);
+            if (!WriteJson(path, {{"player", player_.id}, {"unlocked", unlocked}}))
+                status = OnlineStatus::InternalError;
+        }
     }
     Post([status, done = std::move(done)] {
         if (done) done(status);
     });
 }
 
+void LocalOnlineService::LoadAchievements(AchievementsCallback done) {
+    OnlineStatus status = OnlineStatus::Success;
+    std::vector<AchievementRecord> records;
+    if (!signedIn_) {
+        status = OnlineStatus::NotSignedIn;
+    } else if (FolderLock lock(folder_, lockProblem_); !lock.held()) {
+        status = OnlineStatus::InternalError;
+    } else {
+        const std::string path = AchievementsPath(player_.id);
+        const json file = ReadRewrittenJson(path, damageReported_);
+        const bool shaped =
+            file.is_object() && file.contains("unlocked") && file["unlocked"].is_object();
+        if (!file.is_discarded() && !shaped && damageReported_.insert(path + "shape").second)
+            Log::Warning("Online service: " + path + " holds no achievements; it counts as empty");
+        if (shaped)
+            for (const auto& [id, when] : file["unlocked"].items())
+                if (IsValidName(id) && when.is_number_integer() && when.get<int64_t>() >= 0)
+                    records.push_back({id, true, when.get<int64_t>()});
+    }
+    Post([status, records = std::move(records), done = std::move(done)]() mutable {
+        if (done) done(status, std::move(records));
+    });
+}
+
 void LocalOnlineService::ShowLeaderboardUI(const std::string& leaderboardId) {
-    Log::Info("Online service: leaderboard screen for '" + leaderboardId +
-              "' (local service: " + folder_ + "/leaderboards.json)");
+    // The game draws the local service's screens itself; this only says what was asked.
+    Log::Info("Online service: leaderboard screen asked for '" + leaderboardId + "'");
 }
 
 void LocalOnlineService::ShowAchievementsUI() {
-    Log::Info("Online service: achievement screen (local service: " + folder_ +
-              "/achievements.json)");
+    Log::Info("Online service: achievement screen asked for");
 }
 
 }  // namespace pellix

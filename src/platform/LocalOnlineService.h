@@ -1,7 +1,8 @@
 #pragma once
 // The online game service kept in a local folder, shared by every data folder (device) that
-// points at it, as devices share a cloud account: a local player account, saved games with
-// versions and conflict resolution, leaderboard bests and achievement progress. Answers come
+// points at it, as devices share a cloud account: player profiles (each data folder remembers
+// the one it signed in as), saved games with versions and conflict resolution, leaderboards
+// with every value posted and its time, and achievements with their unlock times. Answers come
 // from Pump() one call later than the request, as a network service's would; the work itself
 // is done at request time, so nothing waits on the answer being collected. Everything read
 // from the folder is checked before use.
@@ -29,6 +30,14 @@ public:
     static constexpr size_t kMaxSavedGameBytes = 3u << 20;
     static constexpr size_t kMaxMetadataBytes = 64u << 10;
     static constexpr int kKeptOldVersions = 4;
+    static constexpr size_t kMaxLeaderboardBytes = 2u << 20;
+    static constexpr size_t kMaxProfiles = 200;
+    // The device's own memory of who signed in, in the engine's preferences of its data folder
+    // (neither in the store nor cloud-saved: it belongs to this device only).
+    static constexpr const char* kRememberedIdKey = "OnlinePlayerId";
+    static constexpr const char* kRememberedNameKey = "OnlinePlayerName";
+    // The profile made by an interactive sign-in that has nobody to ask.
+    static constexpr const char* kDefaultPlayerName = "Player";
 
     // `folder` is created when missing.
     explicit LocalOnlineService(std::string folder);
@@ -48,6 +57,14 @@ public:
     OnlinePlayer Player() const override { return signedIn_ ? player_ : OnlinePlayer{}; }
     void Authenticate(bool silent, StatusCallback done) override;
     void SignOut() override { signedIn_ = false; }
+    void SetSignInPrompt(SignInPrompt* prompt) override { prompt_ = prompt; }
+    // Whether an interactive sign-in asks the player through the game's prompt, or, like an
+    // unattended device, takes the remembered player, else the folder's first, else a new one.
+    // Runs driven by scripts keep to the second, so existing scripts and bots run on.
+    void SetAsking(bool asking) { asking_ = asking; }
+    // Every sign-in, silent or not, takes the profile of this name (made when missing), as on
+    // a device set up for one player; for automation and tests. Empty: the normal sign-in.
+    void SetAutomaticPlayer(std::string name) { automaticPlayer_ = std::move(name); }
 
     void FetchAllSavedGames(DataSource source, ListCallback done) override;
     void OpenSavedGame(const std::string& name, DataSource source, ConflictResolution resolution,
@@ -61,12 +78,15 @@ public:
                         StatusCallback done) override;
     void ShowLeaderboardUI(const std::string& leaderboardId) override;
     void ShowAchievementsUI() override;
+    void LoadScores(const std::string& leaderboardId, LeaderboardSpan span, bool lowerIsBetter,
+                    int maxRows, ScoresCallback done) override;
+    void LoadAchievements(AchievementsCallback done) override;
 
     void Pump() override;
     size_t pendingAnswers() const { return queue_.size(); }
 
-    // The best score kept for a leaderboard, or -1 (for tests and the diagnostics).
-    int64_t BestScore(const std::string& leaderboardId) const;
+    // Every profile of the folder, oldest first (takes the folder lock).
+    std::vector<OnlinePlayer> Players();
 
 private:
     struct Version {
@@ -86,7 +106,14 @@ private:
     void RemoveCompeting(const std::string& name, const std::vector<std::string>& handles) const;
     static std::vector<Version> Heads(const std::vector<Version>& all);
     void RemoveVersion(const std::string& name, int64_t seq) const;
-    bool LoadAccount();
+    // Profiles, with the folder lock held: players/ID.json.
+    std::vector<OnlinePlayer> ListPlayers();
+    bool LoadPlayer(const std::string& id, OnlinePlayer& out);
+    bool CreatePlayer(const std::string& name, OnlinePlayer& out);
+    void SignInAs(const OnlinePlayer& player);
+    void AnswerChoice(const SignInChoice& choice, StatusCallback done);
+    std::string BoardPath(const std::string& leaderboardId) const;
+    std::string AchievementsPath(const std::string& playerId) const;
     // A handle names a version ("NAME:12") or a data file of the saved game ("NAME:file:F").
     static bool ParseHandle(const SavedGameMetadata& game, int64_t& seq);
     static bool ParseFileHandle(const std::string& gameName, const std::string& handle,
@@ -99,6 +126,9 @@ private:
     Faults faults_;
     bool signedIn_ = false;
     OnlinePlayer player_;
+    SignInPrompt* prompt_ = nullptr;
+    bool asking_ = true;
+    std::string automaticPlayer_;
     struct Pending {
         uint64_t due;
         std::function<void()> fn;
