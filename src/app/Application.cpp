@@ -189,6 +189,9 @@ int RunApplication(const CommandLineOptions& o) {
     // frames, delivered from an input stage like a network service's callbacks would be.
     EnsureFolder(serviceDir);
     LocalOnlineService online(serviceDir);
+    if (!o.player.empty()) online.SetAutomaticPlayer(o.player);
+    // Automation (a script, a headless run) is never stopped by a question it cannot see.
+    online.SetAsking(o.signInScreen || (!o.headless && o.script.empty()));
     Online::Install(&online);
     Engine::AddInputStage([] { Online::Service().Pump(); }, -100);
     // Wall-clock steps differ from run to run, so a script (which must repeat exactly) and a

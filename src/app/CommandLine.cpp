@@ -44,6 +44,10 @@ std::string HelpText() {
            "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/pellix)\n"
            "  --service-dir DIR     local online service folder (default "
            "$XDG_DATA_HOME/pellix-service)\n"
+           "  --player NAME         sign in to the service folder as NAME (made when missing)\n"
+           "                        without the sign-in screen, as a device set up for it\n"
+           "  --sign-in-screen      ask on the sign-in screen in scripted and headless runs too\n"
+           "                        (they otherwise sign in as the device's or folder's player)\n"
            "  --tutorial-done       mark the tutorial completed (a fresh folder opens on the "
            "title)\n"
            "Automation (also without --headless):\n"
@@ -192,6 +196,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--service-dir") {
             if (!(v = need(i, a))) break;
             o.serviceDir = *v;
+        } else if (a == "--sign-in-screen") {
+            o.signInScreen = true;
+        } else if (a == "--player") {
+            if (!(v = need(i, a))) break;
+            o.player = *v;
         } else if (a == "--frames") {
             if (!(v = need(i, a))) break;
             if (!ParseInt(*v, 1, 100000000, n))

@@ -26,6 +26,8 @@ struct CommandLineOptions {
     std::string lang;
     std::string palette;  // --palette day|night; empty: the stored choice
     std::string dataDir, serviceDir;
+    std::string player;  // --player NAME: signs in to the local service as NAME without asking
+    bool signInScreen = false;  // --sign-in-screen: scripted and headless runs ask too
     int frames = -1;        // --frames; -1: until quit (window) or the default (headless)
     float dt = 0;           // --dt; 0: 1/60 headless or with a script, else real time
     bool tutorialDone = false;  // --tutorial-done: a player who has finished the tutorial

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/RawInput.h"
+#include "game/GameSeams.h"
 #include "game/Pellix.h"
 
 namespace pellix {
@@ -169,6 +170,10 @@ bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
         if (withNext && (!ToInt(w[3 + kCells], l.id) || l.id < 0 || l.id > 1000000))
             return fail("board's next card '" + w[3 + kCells] + "' is not a card value");
         l.kind = ScriptLine::Kind::Board;
+    } else if (verb == "open" && w.size() == 3 &&
+               (w[2] == "leaderboards" || w[2] == "achievements")) {
+        l.kind = ScriptLine::Kind::Open;
+        l.text = w[2];
     } else if (verb == "state" && w.size() == 2) {
         l.kind = ScriptLine::Kind::State;
     } else if (verb == "screenshot" && w.size() == 3) {
@@ -264,6 +269,12 @@ void ScriptPlayer::ApplyInput(int frame) {
                     Log::Warning("Script line " + std::to_string(l.lineNumber) +
                                  ": no game to arrange a board in.");
                 }
+                break;
+            case ScriptLine::Kind::Open:
+                if (l.text == "leaderboards")
+                    GameSeams::Online().ShowLeaderboards();
+                else
+                    GameSeams::Online().ShowAchievements();
                 break;
             default:
                 break;

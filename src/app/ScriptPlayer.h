@@ -23,6 +23,7 @@ struct ScriptLine {
         PadAxis,
         Text,
         Board,
+        Open,  // opens the leaderboard or achievement screen as its buttons do
         State,
         Screenshot,
         Quit

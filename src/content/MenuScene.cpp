@@ -9,6 +9,7 @@
 #include "content/RoundPanel.h"
 #include "content/MoreScene.h"
 #include "content/StatsScene.h"
+#include "content/OnlineScene.h"
 #include "content/PostGameScene.h"
 #include "content/TutorialScene.h"
 #include "engine/GameObject.h"
@@ -365,6 +366,7 @@ GameObject* BuildSecondaryMenus() {
         {"Delete", "pellix_btn_bigred", {x, y, -5}, big, 0.8f, "Button_Delete"});
     BuildMoreMenus(root);
     BuildStatsMenus(root);
+    BuildOnlineMenus(root);
     return root;
 }
 
@@ -424,6 +426,7 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     layout->mainMenu = main;
     layout->midMenu = mid;
 
+    BuildOnlineHub(menus);
     auto* hub = menus->AddComponent<MenuHub>();
     hub->mainMenu = main;
     hub->midMenu = mid;

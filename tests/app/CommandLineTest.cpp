@@ -15,11 +15,14 @@ TEST(CommandLine, ReadsEveryOption) {
                           "--dt",       "0.02",         "--seed",        "99",       "--screenshot",
                           "a.png@5",    "--screenshot", "b.png",         "--script", "s.txt",
                           "--data-dir", "/tmp/x",       "--lang",        "pt-BR",    "--dpi",
-                          "160",        "--fullscreen", "--service-dir", "/tmp/s"});
+                          "160",        "--fullscreen", "--service-dir", "/tmp/s",
+                          "--player",   "Zoë",          "--sign-in-screen"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.player, "Zoë");
+    EXPECT_TRUE(o.signInScreen);
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.frames, 12);
@@ -69,7 +72,8 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = HelpText();
     for (const char* opt : {"--help", "--version", "--size", "--fullscreen", "--dpi", "--lang",
                             "--data-dir", "--service-dir", "--headless", "--frames", "--dt",
-                            "--seed", "--screenshot", "--script", "--gallery", "--realtime"})
+                            "--seed", "--screenshot", "--script", "--gallery", "--realtime",
+                            "--player", "--sign-in-screen"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

@@ -1,0 +1,316 @@
+#include "content/OnlineScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/FontTables.h"
+#include "content/MenuParts.h"
+#include "engine/GameObject.h"
+#include "engine/StateRegistry.h"
+#include "menus/AchievementMenu.h"
+#include "menus/LeaderboardMenu.h"
+#include "menus/OnlineHub.h"
+#include "menus/SignInMenu.h"
+#include "menus/SimpleButton.h"
+#include "persistence/OnlineNames.h"
+#include "presentation/GameCamera.h"
+#include "presentation/TwoDeeSprite.h"
+#include "text/LetterSpacer.h"
+
+namespace pellix {
+namespace {
+using namespace MenuParts;
+
+// ---- Layout, in world units (a 640-unit column; the bars reach past the widest view) ----
+constexpr float kBarWidth = 4000, kTopBarHeight = 112, kTopBarY = 552, kBarDepth = -20;
+constexpr float kHeaderSize = 5.0f, kTextSize = 3.4f, kSmallSize = 2.5f;
+constexpr float kBigButtonWidth = 208, kBigButtonHeight = 70;
+constexpr float kIconButtonWidth = 84, kIconButtonHeight = 90;
+constexpr float kBackY = -540;
+constexpr float kBackMargin = 80;     // the back button's centre above the view's bottom
+constexpr float kMiddleHeight = 940;  // what lies between the bar and the back button
+// Leaderboard.
+constexpr float kSpanY = 430, kSpanX = 212, kSpanScale = 0.72f;
+constexpr float kFirstRowY = 340, kRowStep = 58, kRowWidth = 600, kRowHeight = 50;
+constexpr float kRankX = -262, kNameX = -205, kValueX = 285;
+constexpr float kOwnGap = 40;  // the player's own row below the page, past the ellipsis
+constexpr float kPagerY = -400, kPagerX = 210, kPagerScale = 0.6f;
+constexpr float kBoardArrowX = 262;
+// Achievements.
+constexpr float kCellWidth = 158, kCellHeight = 188, kGridTop = 372, kGridBelowBar = 140;
+constexpr float kPictureScale = 1.0f, kTitleY = -76, kDateY = -100;
+constexpr float kPadlockAt = 40, kPadlockScale = 0.8f;  // a small lock on the medallion's rim
+// Sign-in.
+constexpr float kQuestionY = 448, kFirstProfileY = 340, kProfileStep = 92;
+constexpr float kProfileScale = 1.3f;
+constexpr float kNewY = -156, kFieldY = -232, kFieldWidth = 440, kFieldHeight = 76;
+constexpr float kCreateY = -336, kCancelY = -440;
+
+bool RightToLeft() {
+    return CurrentLanguage() == Language::Arabic;
+}
+
+// A text that is not translated (names, numbers): the face of the current language; `align`
+// 1 left, 0 centre, -1 right.
+LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
+                      int maxCharacters, float fitWidth, float align = 0) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* t = go->AddComponent<LetterSpacer>();
+    FontTables::ApplyGameStyle(*t, CurrentLanguage());
+    t->characterSize = size;
+    t->letterSpacing = 0.8f * size;
+    t->spaceSize = 3;
+    t->maxCharacters = maxCharacters;
+    t->maxWidth = fitWidth;
+    t->offset = align;
+    t->centeredVertically = true;
+    t->originalColor = c;
+    t->colors.assign(size_t(maxCharacters), c);
+    return t;
+}
+
+// The bar across the top with the screen's title on it.
+LetterSpacer* AddTopBar(GameObject* go, const std::string& titleKey) {
+    GameObject* bar = GameObject::Create("TopBar", go);
+    bar->transform.localPosition = {0, kTopBarY, kBarDepth};
+    AddPanel(bar, "Line", {0, -kTopBarHeight / 2, 3}, {kBarWidth, 6}, BarLineColor());
+    AddPanel(bar, "Panel", {0, 0, 2}, {kBarWidth, kTopBarHeight}, BarColor());
+    if (titleKey.empty())
+        return AddText(bar, "Title", {0, 0, -4}, kHeaderSize, PageText(), 48, 440);
+    return AddLocalized(bar, "Title", titleKey, {0, 0, -4}, kHeaderSize, 440, PageText());
+}
+
+SimpleButton* AddBack(GameObject* go) {
+    return AddButton(go, {"Back",
+                          "pellix_btn_bigblue",
+                          {0, kBackY, -5},
+                          {kBigButtonWidth, kBigButtonHeight},
+                          1,
+                          "Button_Back"});
+}
+
+// Keeps the screens' bars on the view's top edge and their back buttons on the bottom edge, and
+// spreads (or squeezes) what lies between over the height left; the achievement grid follows
+// the view's width.
+class OnlineLayout : public Component {
+public:
+    struct Placed {
+        Transform* t;
+        float designY;
+    };
+    std::vector<Transform*> topBars, backButtons;
+    std::vector<Placed> middle;
+    AchievementMenu* achievements = nullptr;
+
+    void LateUpdate() override {
+        if (GameCamera::GetWidth() == width_ && GameCamera::GetHeight() == height_) return;
+        width_ = GameCamera::GetWidth();
+        height_ = GameCamera::GetHeight();
+        if (width_ <= 0 || height_ <= 0) return;
+        for (Transform* t : topBars) t->localPosition.y = height_ / 2 - kTopBarHeight / 2;
+        for (Transform* t : backButtons) t->localPosition.y = -height_ / 2 + kBackMargin;
+        const float room = height_ - kTopBarHeight - 2 * kBackMargin;
+        const float squeeze = std::min(1.0f, room / kMiddleHeight);
+        for (const Placed& p : middle) p.t->localPosition.y = p.designY * squeeze;
+        if (achievements) {
+            achievements->cellHeight = kCellHeight * std::min(1.0f, squeeze + 0.1f);
+            achievements->gridTop = height_ / 2 - kTopBarHeight - kGridBelowBar;
+            achievements->gridBottom = -height_ / 2 + 2 * kBackMargin;
+            achievements->Place(width_);
+        }
+    }
+
+private:
+    float width_ = -1, height_ = -1;
+};
+
+OnlineLayout* g_layout = nullptr;  // while the screens are built
+
+// Registers the bar and back button of `go`, and every other child to be spread over the middle
+// (unless the screen places them itself).
+void Spread(GameObject* go, bool cellsOnly = false) {
+    if (!g_layout) return;
+    for (GameObject* child : go->children()) {
+        Transform* t = &child->transform;
+        if (child->name == "TopBar")
+            g_layout->topBars.push_back(t);
+        else if (child->name == "Back")
+            g_layout->backButtons.push_back(t);
+        else if (!cellsOnly)
+            g_layout->middle.push_back({t, t->localPosition.y});
+    }
+}
+void BuildLeaderboards(GameObject* root) {
+    GameObject* go = GameObject::Create("Leaderboards", root);
+    auto* menu = go->AddComponent<LeaderboardMenu>();
+    menu->title = AddTopBar(go, "");
+    const float m = RightToLeft() ? -1.f : 1.f;  // Arabic reads the row from the right
+    SimpleButton* prev = AddButton(menu->title->transform().parent()->gameObject(),
+                                   {"PrevBoard", "pellix_btn_back", {-kBoardArrowX * m, 0, -5},
+                                    {kIconButtonWidth, kIconButtonHeight}, 0.7f, ""});
+    SimpleButton* next = AddButton(menu->title->transform().parent()->gameObject(),
+                                   {"NextBoard", "pellix_btn_back", {kBoardArrowX * m, 0, -5},
+                                    {kIconButtonWidth, kIconButtonHeight}, 0.7f, ""});
+    // The same arrow, mirrored to point forward (Arabic's forward is to the left).
+    (RightToLeft() ? prev : next)->sprite->scaleX *= -1;
+    prev->sprite->Commit();
+    next->sprite->Commit();
+
+    const char* spans[] = {"Today", "Week", "AllTime"};
+    const char* spanKeys[] = {"Online_Today", "Online_Week", "Online_AllTime"};
+    for (int i = 0; i < 3; ++i)
+        menu->spanButtons[i] =
+            AddButton(go, {spans[i],
+                           i == 2 ? menu->spanOnPicture : menu->spanOffPicture,
+                           {(float(i) - 1) * kSpanX * m, kSpanY, -5},
+                           {kBigButtonWidth, kBigButtonHeight},
+                           kSpanScale,
+                           spanKeys[i]});
+
+    for (int i = 0; i <= LeaderboardMenu::kRowsPerPage; ++i) {
+        const bool own = i == LeaderboardMenu::kRowsPerPage;
+        GameObject* row = GameObject::Create(own ? "OwnRow" : "Row" + std::to_string(i), go);
+        const float y = kFirstRowY - float(i) * kRowStep - (own ? kOwnGap : 0);
+        row->transform.localPosition = {0, y, 0};
+        LeaderboardMenu::Row r;
+        r.root = row;
+        Color band = Role(PellixColor::COLOR_HIGHLIGHT);
+        band.a = 0.45f;
+        r.highlight = AddPanel(row, "Highlight", {0, 0, 4}, {kRowWidth, kRowHeight}, band);
+        if (i % 2 == 1 && !own) {
+            Color stripe = BarColor();
+            stripe.a = 0.5f;
+            AddPanel(row, "Stripe", {0, 0, 5}, {kRowWidth, kRowHeight}, stripe);
+        }
+        r.rank = AddText(row, "Rank", {kRankX * m, 0, 0}, kTextSize, PageText(), 6, 60);
+        r.name = AddText(row, "Name", {kNameX * m, 0, 0}, kTextSize, PageText(), 24, 330, m);
+        r.value = AddText(row, "Value", {kValueX * m, 0, 0}, kTextSize, PageText(), 20, 180, -m);
+        menu->rows.push_back(r);
+    }
+    menu->ellipsis = AddText(go, "Ellipsis",
+                             {0, kFirstRowY - float(LeaderboardMenu::kRowsPerPage) * kRowStep +
+                                     kRowStep / 2 - kOwnGap / 2 + 6, 0},
+                             kTextSize, PageText(), 4, 0)
+                         ->gameObject();
+    menu->ellipsis->GetComponent<LetterSpacer>()->SetText("...");
+    menu->emptyText = AddText(go, "Empty", {0, kFirstRowY - 2 * kRowStep, 0}, kTextSize,
+                              PageText(), 64, 560);
+    menu->pageUp = AddButton(go, {"PageUp", "pellix_btn_bigblue", {-kPagerX * m, kPagerY, -5},
+                                  {kBigButtonWidth, kBigButtonHeight}, kPagerScale,
+                                  "Online_PrevPage"});
+    menu->pageDown = AddButton(go, {"PageDown", "pellix_btn_bigblue", {kPagerX * m, kPagerY, -5},
+                                    {kBigButtonWidth, kBigButtonHeight}, kPagerScale,
+                                    "Online_NextPage"});
+    menu->pageText = AddText(go, "Page", {0, kPagerY, 0}, kSmallSize + 0.5f, PageText(), 12, 140);
+    SimpleButton* back = AddBack(go);
+    menu->buttons = {menu->spanButtons[0], menu->spanButtons[1], menu->spanButtons[2], prev,
+                     next, menu->pageUp, menu->pageDown, back};
+    Spread(go);
+    go->SetActive(true);  // wakes, registers with the loader and hides itself
+}
+
+void BuildAchievements(GameObject* root) {
+    GameObject* go = GameObject::Create("Achievements", root);
+    auto* menu = go->AddComponent<AchievementMenu>();
+    AddTopBar(go, "Online_Achievements_Title");
+    menu->countText = AddText(go, "Count", {0, kTopBarY - kTopBarHeight / 2 - 40, 0}, kTextSize,
+                              PageText(), 12, 200);
+    menu->cellWidth = kCellWidth;
+    menu->cellHeight = kCellHeight;
+    menu->gridTop = kGridTop;
+    for (const auto& a : OnlineNames::Achievements()) {
+        GameObject* cell = GameObject::Create(a.name, go);
+        AchievementMenu::Cell c;
+        c.root = cell;
+        GameObject* pic = GameObject::Create("Picture", cell);
+        c.picture = pic->AddComponent<TwoDeeSprite>();
+        c.picture->SetSingleImage(a.picture);
+        c.picture->scaleX = c.picture->scaleY = kPictureScale;
+        c.picture->Commit();
+        c.padlock = AddSprite(cell, "Padlock", "pellix_white", {kPadlockAt, -kPadlockAt, -1},
+                              {kPadlockScale, kPadlockScale});
+        c.padlock->SetSingleImage("pellix_ach_padlock");
+        c.padlock->Commit();
+        c.title = AddText(cell, "Title", {0, kTitleY, 0}, kSmallSize - 0.2f, PageText(), 40,
+                          kCellWidth - 24);
+        c.date = AddText(cell, "Date", {0, kDateY, 0}, kSmallSize - 0.5f, PageText(), 24,
+                         kCellWidth - 28);
+        menu->cells.push_back(c);
+    }
+    menu->Place(GameCamera::GetWidth());
+    menu->buttons = {AddBack(go)};
+    Spread(go, true);
+    if (g_layout) {
+        g_layout->achievements = menu;
+        g_layout->middle.push_back({&menu->countText->transform(),
+                                    menu->countText->transform().localPosition.y});
+    }
+    go->SetActive(true);
+}
+
+void BuildSignIn(GameObject* root) {
+    GameObject* go = GameObject::Create("SignIn", root);
+    auto* menu = go->AddComponent<SignInMenu>();
+    AddTopBar(go, "Online_SignIn_Title");
+    AddLocalized(go, "Question", "Online_SignIn_Pick", {0, kQuestionY, 0}, kTextSize, 560,
+                 PageText());
+    for (int i = 0; i < SignInMenu::kSlots; ++i) {
+        SimpleButton* b = AddButton(
+            go, {"Profile" + std::to_string(i), "pellix_btn_bigblue",
+                 {0, kFirstProfileY - float(i) * kProfileStep, -5},
+                 {kBigButtonWidth, kBigButtonHeight}, kProfileScale, ""});
+        LetterSpacer* label = AddText(b->gameObject(), "Label", {0, 0, -2}, 4.2f,
+                                      Color::White(), 24, (kBigButtonWidth - 64) * kProfileScale);
+        b->text = &label->transform();
+        b->textDisplace = -4;
+        menu->profileButtons.push_back(b);
+        menu->profileLabels.push_back(label);
+    }
+    menu->noPlayers = AddLocalized(go, "NoPlayers", "Online_SignIn_None",
+                                   {0, kFirstProfileY - kProfileStep, 0}, kTextSize, 540,
+                                   PageText(), true);
+    const float pagerY = kFirstProfileY - float(SignInMenu::kSlots - 1) * kProfileStep / 2;
+    menu->prevPage = AddButton(go, {"PrevPage", "pellix_btn_back", {-250, pagerY, -5},
+                                    {kIconButtonWidth, kIconButtonHeight}, 0.7f, ""});
+    menu->nextPage = AddButton(go, {"NextPage", "pellix_btn_back", {250, pagerY, -5},
+                                    {kIconButtonWidth, kIconButtonHeight}, 0.7f, ""});
+    menu->nextPage->sprite->scaleX *= -1;
+    menu->nextPage->sprite->Commit();
+    AddLocalized(go, "New", "Online_SignIn_New", {0, kNewY, 0}, kTextSize, 560, PageText());
+    AddPanel(go, "FieldEdge", {0, kFieldY - 5, 2}, {kFieldWidth, kFieldHeight}, BarLineColor());
+    AddPanel(go, "Field", {0, kFieldY, 1}, {kFieldWidth, kFieldHeight}, Color::White());
+    menu->field = AddText(go, "Name", {0, kFieldY, 0}, 4.4f, Role(PellixColor::TEXT_DARK), 40,
+                          kFieldWidth - 40);
+    menu->field->forceRightToLeft = RightToLeft();
+    menu->create = AddButton(go, {"Create", "pellix_btn_bigorange", {0, kCreateY, -5},
+                                  {kBigButtonWidth, kBigButtonHeight}, 1.1f,
+                                  "Online_SignIn_Create"});
+    SimpleButton* cancel = AddButton(go, {"Back", "pellix_btn_bigblue", {0, kCancelY, -5},
+                                          {kBigButtonWidth, kBigButtonHeight}, 1,
+                                          "Button_GoBack"});
+    menu->buttons = menu->profileButtons;
+    menu->buttons.insert(menu->buttons.end(),
+                         {menu->prevPage, menu->nextPage, menu->create, cancel});
+    Spread(go);
+    go->SetActive(true);
+}
+
+}  // namespace
+
+void BuildOnlineMenus(GameObject* root) {
+    g_layout = GameObject::Create("OnlineLayout", root)->AddComponent<OnlineLayout>();
+    BuildSignIn(root);
+    BuildLeaderboards(root);
+    BuildAchievements(root);
+    g_layout = nullptr;
+}
+
+void BuildOnlineHub(GameObject* menus) {
+    GameObject* go = GameObject::Create("OnlineHub", menus);
+    go->AddComponent<OnlineHub>();
+    StateRegistry::Register("online", [] { return OnlineHub::StateJson(); });
+}
+
+}  // namespace pellix
