@@ -29,6 +29,7 @@ bool OpensOver(const Menu* m) {
 
 void OnlineHub::Awake() {
     instance_ = this;
+    AchievementHelper::Reset();  // nothing waits from an earlier run
     GameSeams::Install(static_cast<OnlineSeam*>(this));
     Online::Service().SetSignInPrompt(this);
     loginListener_ = GooglePlayData::LoginSucceeded.Add([this] {
@@ -41,6 +42,7 @@ void OnlineHub::OnDestroy() {
     GameSeams::Uninstall(static_cast<OnlineSeam*>(this));
     Online::Service().SetSignInPrompt(nullptr);
     GooglePlayData::LoginSucceeded.Remove(loginListener_);
+    AchievementHelper::Reset();
     // A question nobody will see is answered, so the service does not wait for it.
     if (askAnswer_) askAnswer_({});
     askAnswer_ = nullptr;

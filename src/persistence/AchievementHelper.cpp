@@ -1,48 +1,41 @@
-// Unlocking achievements, and restoring the ones the record rank has earned.
+// Unlocking achievements, now or at the next sign-in.
 #include "persistence/AchievementHelper.h"
-
-#include <algorithm>
 
 #include "engine/Log.h"
 #include "persistence/GooglePlayData.h"
-#include "persistence/KaRemember.h"
 
 namespace pellix {
-namespace {
-constexpr int kHighestMadeRank = 12;  // 12288 has "Beyond" instead
+
+void AchievementHelper::Report(const std::string& name) {
+    Log::Info("Reporting achievement '" + name + "'");
+    GooglePlayData::ReportAchievement(name, 100);
 }
 
 void AchievementHelper::Earn(const std::string& name) {
-    Log::Info("Reporting achievement '" + name + "'");
-    GooglePlayData::ReportAchievement(name, 100);
+    if (GooglePlayData::IsLoggedIn() || !GooglePlayData::I()) {
+        Report(name);
+        return;
+    }
+    waiting_.insert(name);
+    // One listener at a time (a listener list cleared meanwhile leaves nothing to remove).
+    GooglePlayData::LoginSucceeded.Remove(listener_);
+    listener_ = GooglePlayData::LoginSucceeded.Add([] {
+        GooglePlayData::LoginSucceeded.Remove(listener_);
+        listener_ = 0;
+        const std::set<std::string> due = std::move(waiting_);
+        waiting_.clear();
+        for (const std::string& n : due) Report(n);
+    });
 }
 
 void AchievementHelper::ResetAll() {
     Log::Warning("Achievements NOT reset. Not implemented for this platform.");
 }
 
-void AchievementHelper::EarnRecordRanks() {
-    const int record = std::min(KaRemember::Int("RecordRank"), kHighestMadeRank);
-    for (int r = 1; r <= record; ++r) Earn("Make" + std::to_string(3 << (r - 1)));
-}
-
-void AchievementHelper::CheckAchievements() {
-    if (GooglePlayData::IsLoggedIn()) {
-        EarnRecordRanks();
-        return;
-    }
-    // One check waits at a time (a listener list cleared meanwhile leaves nothing to remove).
-    GooglePlayData::LoginSucceeded.Remove(waitingListener_);
-    waitingListener_ = GooglePlayData::LoginSucceeded.Add([] {
-        GooglePlayData::LoginSucceeded.Remove(waitingListener_);
-        waitingListener_ = 0;
-        EarnRecordRanks();
-    });
-}
-
 void AchievementHelper::Reset() {
-    if (waitingListener_ != 0) GooglePlayData::LoginSucceeded.Remove(waitingListener_);
-    waitingListener_ = 0;
+    GooglePlayData::LoginSucceeded.Remove(listener_);
+    listener_ = 0;
+    waiting_.clear();
 }
 
 }  // namespace pellix

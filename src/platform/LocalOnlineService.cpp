@@ -289,6 +289,23 @@ std::vector<OnlinePlayer> LocalOnlineService::ListPlayers() {
             CreateJson(folder_ + "/players/" + id + ".json",
                        {{"id", id}, {"displayName", name}, {"created", 0}}, existed);
         }
+        // Its saved games lay directly in saves/; they move to the player's own folder there.
+        if (LeaderboardTable::IsPlayerId(id)) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(folder_ + "/saves", ec)) {
+                const std::string game = entry.path().filename().string();
+                if (!IsValidName(game) || LeaderboardTable::IsPlayerId(game) ||
+                    !entry.is_directory(ec))
+                    continue;
+                const std::string to = folder_ + "/saves/" + id + "/" + game;
+                fs::create_directories(folder_ + "/saves/" + id, ec);
+                if (fs::exists(to, ec)) continue;
+                fs::rename(entry.path(), to, ec);
+                if (!ec)
+                    Log::Info("Online service: saved game " + game + " now belongs to player " +
+                              id);
+            }
+        }
     }
     struct Found {
         int64_t created;
@@ -410,7 +427,8 @@ void LocalOnlineService::AnswerChoice(const SignInChoice& choice, StatusCallback
 }
 
 std::string LocalOnlineService::GameFolder(const std::string& name) const {
-    return folder_ + "/saves/" + name;
+    // Saved games belong to the player, as a network service's do.
+    return folder_ + "/saves/" + player_.id + "/" + name;
 }
 
 std::vector<LocalOnlineService::Version> LocalOnlineService::ReadVersions(
@@ -565,7 +583,7 @@ void LocalOnlineService::FetchAllSavedGames(DataSource, ListCallback done) {
         status = OnlineStatus::InternalError;
     } else {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder_ + "/saves", ec)) {
+        for (const auto& entry : fs::directory_iterator(folder_ + "/saves/" + player_.id, ec)) {
             const std::string name = entry.path().filename().string();
             if (!IsValidName(name) || !entry.is_directory(ec)) continue;
             const auto heads = Heads(ReadVersions(name));

@@ -37,7 +37,15 @@ struct FileCase {
     std::set<std::string> quietAtStart = {};
     // Read only by the window (on SDL's dummy video driver here): controller mappings.
     bool window = false;
+    // The run that reads it, when starting is not enough (empty: start and look).
+    std::string look = {};
 };
+
+// Pauses the game in progress and opens the leaderboard and achievement screens, which read
+// the service's leaderboard and the player's achievements.
+const std::string kScreensLook =
+    "@120 key down Escape\n@121 key up Escape\n@170 open leaderboards\n"
+    "@240 open achievements\n@300 state\n@301 quit\n";
 
 std::ostream& operator<<(std::ostream& os, const FileCase& c) {
     return os << c.file;
@@ -50,10 +58,15 @@ const FileCase kFiles[] = {
     {Folder::Data, "localCloud.bytes", "localCloud.bytes", false, false},
     {Folder::Data, "gamecontrollerdb.txt", "gamecontrollerdb.txt", false, false, {"zero length"}, true},
     {Folder::Service, "account.json", "account.json", false, false},
+    {Folder::Service, "players/PLAYER.json", "players/PLAYER.json", false, false},
+    {Folder::Service, "leaderboards/board.score.json", "board.score.json", false, false, {},
+     false, kScreensLook},
+    {Folder::Service, "achievements/PLAYER.json", "achievements/PLAYER.json", false, false, {},
+     false, kScreensLook},
     {Folder::Service, "lock", "/lock", false, true, {"zero length", "huge"}},
-    {Folder::Service, "saves/pellixSave/NEWEST.json", "NEWEST.json", false, false},
-    {Folder::Service, "saves/pellixSave/NEWEST.bin", "NEWEST.bin", false, false},
-    {Folder::Service, "saves/pellixSave/next.json", "next.json", false, false},
+    {Folder::Service, "saves/PLAYER/pellixSave/NEWEST.json", "NEWEST.json", false, false},
+    {Folder::Service, "saves/PLAYER/pellixSave/NEWEST.bin", "NEWEST.bin", false, false},
+    {Folder::Service, "saves/PLAYER/pellixSave/next.json", "next.json", false, false},
     {Folder::Assets, "Localization/English.json", "English.json", false, false},
     {Folder::Assets, "Atlases/PellixAtlas.json", "PellixAtlas.json", false, false},
     {Folder::Assets, "Atlases/PellixAtlas.png", "PellixAtlas.png", false, false},
@@ -144,18 +157,29 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
     const std::string realAssets = test::AssetDir();
     TempDir base;
     std::ofstream(base.File("play.txt")) << PlayScript(base);
-    std::ofstream(base.File("look.txt")) << "@150 state\n@151 quit\n";
+    std::ofstream(base.File("look.txt")) << (c.look.empty() ? "@150 state\n@151 quit\n" : c.look);
     const auto played = RunProcess(Args(base.path(), base.File("play.txt")));
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const std::vector<int> board = Cells(played.out);
     ASSERT_EQ(board.size(), 16u);
     ASSERT_GE(LastState(played.out)["game"]["numMoves"].get<int>(), 1) << "a game is in progress";
 
-    // The newest committed version of the cloud save.
+    // The player the device signed in as, and the newest committed version of their cloud save.
     std::string file = c.file, mention = c.mention;
+    if (file.find("PLAYER") != std::string::npos) {
+        std::string player;
+        for (const auto& e : fs::directory_iterator(base.File("service/players")))
+            player = e.path().stem().string();
+        ASSERT_EQ(player.size(), 16u);
+        file.replace(file.find("PLAYER"), 6, player);
+        if (mention.find("PLAYER") != std::string::npos)
+            mention.replace(mention.find("PLAYER"), 6, player);
+    }
+
     if (file.find("NEWEST") != std::string::npos) {
         int newest = 0;
-        for (const auto& e : fs::directory_iterator(base.File("service/saves/pellixSave")))
+        const fs::path game = fs::path(base.File("service")) / file;
+        for (const auto& e : fs::directory_iterator(game.parent_path()))
             if (e.path().extension() == ".json" && e.path().stem() != "next")
                 newest = std::max(newest, std::stoi(e.path().stem().string()));
         ASSERT_GT(newest, 0);
@@ -179,6 +203,7 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
         const std::string path = folder + "/" + file;
         std::error_code ec;
         fs::remove(path, ec);
+        fs::create_directories(fs::path(path).parent_path(), ec);  // a file the game may not have made yet
         kind.make(path);
         const auto serviceBefore = Listing(run.File("service/saves"));
 

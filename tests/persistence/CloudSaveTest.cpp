@@ -253,7 +253,8 @@ TEST_F(PersistenceTest, DamagedServiceFilesAreRefusedNotTrusted) {
     cloud().SaveState(true);
     RunFrames(3);
     namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(serviceDir.path() + "/saves/pellixSave")) {
+    for (const auto& e : fs::directory_iterator(serviceDir.path() + "/saves/" +
+                                                service->Player().id + "/pellixSave")) {
         std::ofstream f(e.path(), std::ios::binary | std::ios::trunc);
         f << (e.path().extension() == ".json" ? "{\"seq\": \"many\"" : "garbage");
     }

@@ -204,34 +204,43 @@ TEST_F(ManyDevicesTest, PlayWithoutTheServiceIsNeverErased) {
 void SyncFolder(const std::string& from, const std::string& to,
                 bool (*only)(const std::string&) = nullptr) {
     static int clash = 0;
-    const fs::path src = fs::path(from) / "saves" / "pellixSave";
-    const fs::path dst = fs::path(to) / "saves" / "pellixSave";
-    fs::create_directories(dst);
-    for (const auto& e : fs::directory_iterator(src)) {
-        const std::string name = e.path().filename().string();
-        if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
-            LocalOnlineService::IsConflictCopy(name) || (only && !only(name)))
-            continue;
-        std::vector<uint8_t> mine, theirs;
-        ASSERT_TRUE(AtomicFile::Read(e.path().string(), theirs, 1 << 22));
-        const fs::path target = dst / name;
-        if (!fs::exists(target)) {
-            fs::copy_file(e.path(), target);
-        } else if (AtomicFile::Read(target.string(), mine, 1 << 22) && mine != theirs &&
-                   name != "next.json") {
-            const std::string stem = e.path().stem().string(), ext = e.path().extension().string();
-            fs::copy_file(e.path(), dst / (stem + ".sync-conflict-20261224-10101" +
-                                           std::to_string(clash++ % 10) + "-ABCDEFG" + ext));
+    // The players' profiles, then each player's saved game.
+    fs::create_directories(fs::path(to) / "players");
+    for (const auto& e : fs::directory_iterator(fs::path(from) / "players"))
+        if (!fs::exists(fs::path(to) / "players" / e.path().filename()))
+            fs::copy_file(e.path(), fs::path(to) / "players" / e.path().filename());
+    for (const auto& player : fs::directory_iterator(fs::path(from) / "saves")) {
+        const fs::path src = player.path() / "pellixSave";
+        const fs::path dst = fs::path(to) / "saves" / player.path().filename() / "pellixSave";
+        if (!fs::exists(src)) continue;
+        fs::create_directories(dst);
+        for (const auto& e : fs::directory_iterator(src)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".tmp") != std::string::npos || name.find(".new") != std::string::npos ||
+                LocalOnlineService::IsConflictCopy(name) || (only && !only(name)))
+                continue;
+            std::vector<uint8_t> mine, theirs;
+            ASSERT_TRUE(AtomicFile::Read(e.path().string(), theirs, 1 << 22));
+            const fs::path target = dst / name;
+            if (!fs::exists(target)) {
+                fs::copy_file(e.path(), target);
+            } else if (AtomicFile::Read(target.string(), mine, 1 << 22) && mine != theirs &&
+                       name != "next.json") {
+                const std::string stem = e.path().stem().string(),
+                                  ext = e.path().extension().string();
+                fs::copy_file(e.path(), dst / (stem + ".sync-conflict-20261224-10101" +
+                                               std::to_string(clash++ % 10) + "-ABCDEFG" + ext));
+            }
         }
     }
-    if (fs::exists(fs::path(from) / "account.json") && !fs::exists(fs::path(to) / "account.json"))
-        fs::copy_file(fs::path(from) / "account.json", fs::path(to) / "account.json");
 }
 
 int ConflictCopies(const std::string& folder) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(folder) / "saves" / "pellixSave"))
-        n += LocalOnlineService::IsConflictCopy(e.path().filename().string());
+    for (const auto& player : fs::directory_iterator(fs::path(folder) / "saves"))
+        if (fs::exists(player.path() / "pellixSave"))
+            for (const auto& e : fs::directory_iterator(player.path() / "pellixSave"))
+                n += LocalOnlineService::IsConflictCopy(e.path().filename().string());
     return n;
 }
 

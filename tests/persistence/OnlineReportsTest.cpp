@@ -191,20 +191,25 @@ TEST_F(OnlineTest, SpeedRunIsPostedOnlyFromThe12288) {
     EXPECT_EQ(Scores("board.rank").top.at(0).value, 3 << 12);
 }
 
-TEST_F(OnlineTest, AchievementsAreKeptPerPlayerWithTheirTime) {
-    KaRemember::Int("RecordRank", 3);
-    // Asked for before sign-in has answered: the check waits for it.
-    AchievementHelper::CheckAchievements();
+TEST_F(OnlineTest, AchievementsAreKeptPerPlayerWithTheirTimeAndWaitForSignIn) {
+    AchievementHelper::Reset();
+    // Start-up earns the record rank's before sign-in has answered: they wait for it, once.
+    for (const char* name : {"Make3", "Make6", "Make12", "Make6"}) AchievementHelper::Earn(name);
+    EXPECT_EQ(AchievementHelper::Waiting().size(), 3u);
+    EXPECT_FALSE(Log::Contains("Reporting achievement"));
     service->SetAutomaticPlayer("Ann");
     SignInAndLoad();
     EXPECT_EQ(Unlocked(), (std::vector<std::string>{"ach.make12", "ach.make3", "ach.make6"}));
-    EXPECT_TRUE(Log::Contains("Reporting achievement 'Make12'"));
+    EXPECT_EQ(Log::Count("Reporting achievement 'Make6'"), 1);
+    EXPECT_TRUE(AchievementHelper::Waiting().empty());
     AchievementHelper::Earn("Beyond");
     AchievementHelper::Earn("NoSuchThing");  // no id: nothing is reported
     RunFrames(2);
     EXPECT_EQ(Unlocked().size(), 4u);
     AchievementHelper::ResetAll();
-    EXPECT_EQ(Log::Count(LogLevel::Warning, "Achievements NOT reset. Not implemented for this platform."), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Warning,
+                         "Achievements NOT reset. Not implemented for this platform."),
+              1);
     EXPECT_EQ(Unlocked().size(), 4u);
 
     // Another player on the same folder starts with none.
@@ -212,12 +217,14 @@ TEST_F(OnlineTest, AchievementsAreKeptPerPlayerWithTheirTime) {
     service->Authenticate(false, nullptr);
     RunFrames(2);
     EXPECT_TRUE(Unlocked().empty());
-    // Signed out, an unlock is dropped without a word to the service.
-    service->SetFaults({.signedOut = true});
-    Log::ClearRecord();
-    AchievementHelper::Earn("Make24");
+    // A report the service cannot keep (its folder lock is a directory) is logged.
+    std::filesystem::remove(serviceDir.File("lock"));
+    std::filesystem::create_directory(serviceDir.File("lock"));
+    GooglePlayData::ReportAchievement("Make24", 100);
     RunFrames(2);
-    EXPECT_FALSE(Log::Contains("Failed to report achievement"));
+    EXPECT_EQ(Log::Count("Failed to report achievement Make24"), 1);
+    std::filesystem::remove(serviceDir.File("lock"));
+    AchievementHelper::Reset();
 }
 
 TEST_F(OnlineTest, ADamagedLeaderboardReadsAsEmptyOnceSaidAndIsKeptAside) {
