@@ -6,6 +6,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ImageIO.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Texture.h"
@@ -34,6 +35,32 @@ TEST_F(ResourcesTest, DamagedTextureIsReportedOnceAndYieldsNull) {
     EXPECT_EQ(Resources::LoadTexture("bad.png"), nullptr);
     EXPECT_EQ(Log::Count(LogLevel::Error, "Cannot load texture 'bad.png'"), 1);
     EXPECT_EQ(Resources::LoadAudioClip("missing.ogg"), nullptr);
+}
+
+// A picture decoded on a worker thread is taken over when first needed; one that cannot be
+// decoded is said once and never read again, so a draw each frame does not read it each frame.
+TEST_F(ResourcesTest, APictureDecodedOnAWorkerIsTakenOverAndADamagedOneSaidOnce) {
+    const uint8_t rgba[2 * 3 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                     1, 2, 3, 4,     5, 6, 7, 8,     9, 10, 11, 12};
+    ASSERT_TRUE(WritePng(dir.File("good.png"), rgba, 3, 2));
+    std::ofstream(dir.File("bad.png")) << "not a picture";
+    for (const char* name : {"good.png", "bad.png"}) {
+        Texture t;
+        t.width = 3;
+        t.height = 2;
+        t.sourceFile = name;
+        t.pendingDecode = Texture::DecodeAsync(name);
+        const bool good = std::string(name) == "good.png";
+        EXPECT_EQ(t.RestorePixels(), good) << name;
+        EXPECT_FALSE(t.pendingDecode.valid()) << "the decode is taken over once";
+        if (good) {
+            EXPECT_EQ(t.Pixel(1, 0), 0x00FF00FFu);
+            EXPECT_EQ(t.Pixel(2, 1), 0x090A0B0Cu);
+        } else {
+            EXPECT_FALSE(t.RestorePixels());
+            EXPECT_EQ(Log::Count(LogLevel::Warning, "Picture 'bad.png' cannot be decoded"), 1);
+        }
+    }
 }
 
 TEST_F(ResourcesTest, TexturesAreCachedForTheRun) {
