@@ -103,6 +103,7 @@ SdlDrawDevice::~SdlDrawDevice() {
     }
     for (auto& [tex, image] : images_) tex->deviceHandle = nullptr;
     if (windowTexture_) SDL_DestroyTexture(windowTexture_);
+    if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -154,7 +155,10 @@ void SdlDrawDevice::Frame::Reset(int w, int h) {
 
 // A window's rasterizer buffer follows the window's size.
 bool SdlDrawDevice::PrepareBuffer() {
-    if (path_ != Path::Rasterizer) return true;
+    if (path_ == Path::Geometry) {
+        if (window_ && !softwareRenderer_) PrepareLayer();
+        return true;
+    }
     if (surface_) return true;
     const int w = OutputWidth(), h = OutputHeight();
     if (w <= 0 || h <= 0) return false;
@@ -178,6 +182,32 @@ bool SdlDrawDevice::PrepareBuffer() {
     return true;
 }
 
+// An accelerated window draws into a texture of its own size that keeps the frame: a changed
+// frame redraws only its changed rectangle there (under a software GL driver a whole frame costs
+// about 24 ms of CPU), and a present copies the texture to the window.
+void SdlDrawDevice::PrepareLayer() {
+    const int w = OutputWidth(), h = OutputHeight();
+    if (layer_ && w == layerWidth_ && h == layerHeight_) return;
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerWidth_ = layerHeight_ = 0;
+    shownValid_ = false;
+    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) {
+        Log::Warning(std::string("Drawing every frame whole, no layer texture: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = w;
+    layerHeight_ = h;
+}
+
+void SdlDrawDevice::TargetLayer(bool on) {
+    if (layer_) SDL_SetRenderTarget(renderer_, on ? layer_ : nullptr);
+}
+
 void SdlDrawDevice::BeginFrame() {
     frameOpen_ = true;
     current_.Reset(OutputWidth(), OutputHeight());
@@ -196,7 +226,9 @@ void SdlDrawDevice::EndFrame() {
         area = Damage();
     if (!buffer) area = {};
     if (!area.empty()) {
+        TargetLayer(true);
         Execute(current_, area);
+        TargetLayer(false);
         presentDue_ = true;
         presentArea_ = presentArea_.Union(area);
         backBufferHolds_ = true;
@@ -232,49 +264,74 @@ PixelRect SdlDrawDevice::Bounds(const Frame& f, const Command& c, int firstIndex
     return r.empty() ? PixelRect{} : r;
 }
 
+namespace {
+// Two commands that draw the same kind of thing: a clear of one colour, or triangles of one
+// texture, blend and clip. Their vertices may differ.
+bool SameKind(const SdlDrawDevice::Command& a, const SdlDrawDevice::Command& b) {
+    return a.clear == b.clear && (!a.clear || a.color == b.color) && a.texture == b.texture &&
+           a.blend == b.blend && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+}
+}  // namespace
+
+// Where two commands of one kind differ: nothing, the triangles that changed, or (when the
+// texture's pixels or the number of triangles changed) all of both.
+PixelRect SdlDrawDevice::PairDamage(const Command& a, const Command& b) const {
+    if (a.clear) return {};
+    if (a.textureVersion != b.textureVersion || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount)
+        return Bounds(shown_, a, 0, a.indexCount).Union(Bounds(current_, b, 0, b.indexCount));
+    const DrawVertex* va = shown_.vertices.data() + a.firstVertex;
+    const DrawVertex* vb = current_.vertices.data() + b.firstVertex;
+    const int* ia = shown_.indices.data() + a.firstIndex;
+    const int* ib = current_.indices.data() + b.firstIndex;
+    if (std::memcmp(va, vb, sizeof(DrawVertex) * size_t(a.vertexCount)) == 0 &&
+        std::memcmp(ia, ib, sizeof(int) * size_t(a.indexCount)) == 0)
+        return {};
+    // Triangle by triangle: a blinking eye redraws the eye.
+    auto vertexAt = [](const DrawVertex* v, int count, int i) -> const DrawVertex* {
+        return (i >= 0 && i < count) ? v + i : nullptr;
+    };
+    PixelRect damage;
+    for (int k = 0; k + 2 < a.indexCount; k += 3) {
+        bool same = true;
+        for (int j = 0; j < 3 && same; ++j) {
+            const DrawVertex* pa = vertexAt(va, a.vertexCount, ia[k + j]);
+            const DrawVertex* pb = vertexAt(vb, b.vertexCount, ib[k + j]);
+            same = ia[k + j] == ib[k + j] &&
+                   (pa == nullptr || std::memcmp(pa, pb, sizeof(DrawVertex)) == 0);
+        }
+        if (!same) damage = damage.Union(Bounds(shown_, a, k, 3)).Union(Bounds(current_, b, k, 3));
+    }
+    return damage;
+}
+
+// A pixel outside every changed, added and removed command is covered by the same commands in
+// the same order in both frames, so it is already right.
 PixelRect SdlDrawDevice::Damage() const {
     const PixelRect full{0, 0, current_.width, current_.height};
-    if (shown_.commands.size() != current_.commands.size()) return full;
+    const std::vector<Command>& olds = shown_.commands;
+    const std::vector<Command>& news = current_.commands;
+    // Commands are paired from the front and from the back, so a batch that appears or goes
+    // away between two frames damages its own pixels, not the whole screen.
+    const size_t common = std::min(olds.size(), news.size());
+    size_t front = 0, back = 0;
+    while (front < common && SameKind(olds[front], news[front])) ++front;
+    while (back < common - front &&
+           SameKind(olds[olds.size() - 1 - back], news[news.size() - 1 - back]))
+        ++back;
     PixelRect damage;
-    for (size_t i = 0; i < current_.commands.size(); ++i) {
-        const Command& a = shown_.commands[i];
-        const Command& b = current_.commands[i];
-        const bool sameHeader = a.clear == b.clear && (!a.clear || a.color == b.color) &&
-                                a.texture == b.texture && a.textureVersion == b.textureVersion &&
-                                a.blend == b.blend && a.clipped == b.clipped &&
-                                (!a.clipped || a.clip == b.clip) &&
-                                a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
-        if (!sameHeader) {
-            if (a.clear || b.clear) return full;
-            damage = damage.Union(Bounds(shown_, a, 0, a.indexCount))
-                         .Union(Bounds(current_, b, 0, b.indexCount));
-            continue;
-        }
-        if (a.clear) continue;
-        const DrawVertex* va = shown_.vertices.data() + a.firstVertex;
-        const DrawVertex* vb = current_.vertices.data() + b.firstVertex;
-        const int* ia = shown_.indices.data() + a.firstIndex;
-        const int* ib = current_.indices.data() + b.firstIndex;
-        if (std::memcmp(va, vb, sizeof(DrawVertex) * size_t(a.vertexCount)) == 0 &&
-            std::memcmp(ia, ib, sizeof(int) * size_t(a.indexCount)) == 0)
-            continue;
-        // Triangle by triangle: a blinking eye redraws the eye.
-        auto vertexAt = [](const DrawVertex* v, int count, int i) -> const DrawVertex* {
-            return (i >= 0 && i < count) ? v + i : nullptr;
-        };
-        for (int k = 0; k + 2 < a.indexCount; k += 3) {
-            bool same = true;
-            for (int j = 0; j < 3 && same; ++j) {
-                const DrawVertex* pa = vertexAt(va, a.vertexCount, ia[k + j]);
-                const DrawVertex* pb = vertexAt(vb, b.vertexCount, ib[k + j]);
-                same = ia[k + j] == ib[k + j] &&
-                       (pa == nullptr || std::memcmp(pa, pb, sizeof(DrawVertex)) == 0);
-            }
-            if (!same)
-                damage = damage.Union(Bounds(shown_, a, k, 3)).Union(Bounds(current_, b, k, 3));
+    for (size_t i = 0; i < front; ++i) damage = damage.Union(PairDamage(olds[i], news[i]));
+    for (size_t i = 0; i < back; ++i)
+        damage = damage.Union(PairDamage(olds[olds.size() - 1 - i], news[news.size() - 1 - i]));
+    for (const auto* frame : {&shown_, &current_}) {
+        const std::vector<Command>& list = frame->commands;
+        for (size_t i = front; i + back < list.size(); ++i) {
+            if (list[i].clear) return full;
+            damage = damage.Union(Bounds(*frame, list[i], 0, list[i].indexCount));
         }
     }
-    return damage.Intersect(full).empty() ? PixelRect{} : damage.Intersect(full);
+    damage = damage.Intersect(full);
+    return damage.empty() ? PixelRect{} : damage;
 }
 
 void SdlDrawDevice::Execute(const Frame& f, const PixelRect& area) {
@@ -284,7 +341,7 @@ void SdlDrawDevice::Execute(const Frame& f, const PixelRect& area) {
         if (path_ == Path::Rasterizer)
             ExecuteRaster(c, v, idx, area);
         else
-            ExecuteGeometry(c, v, idx);
+            ExecuteGeometry(c, v, idx, layer_ ? &area : nullptr);
     }
 }
 
@@ -305,7 +362,9 @@ void SdlDrawDevice::Clear(Color c) {
         ExecuteRaster(cmd, nullptr, nullptr, full);
         presentArea_ = full;
     } else {
-        ExecuteGeometry(cmd, nullptr, nullptr);
+        TargetLayer(true);
+        ExecuteGeometry(cmd, nullptr, nullptr, nullptr);
+        TargetLayer(false);
     }
 }
 
@@ -342,7 +401,9 @@ void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const
         ExecuteRaster(cmd, v, indices, full);
         presentArea_ = full;
     } else {
-        ExecuteGeometry(cmd, v, indices);
+        TargetLayer(true);
+        ExecuteGeometry(cmd, v, indices, nullptr);
+        TargetLayer(false);
     }
 }
 
@@ -402,12 +463,24 @@ const DrawVertex* SdlDrawDevice::UnblittableTurns(const DrawVertex* v, int n, co
     return turned_.data();
 }
 
-void SdlDrawDevice::ExecuteGeometry(const Command& c, const DrawVertex* v, const int* indices) {
+void SdlDrawDevice::ExecuteGeometry(const Command& c, const DrawVertex* v, const int* indices,
+                                    const PixelRect* area) {
     if (c.clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-        SDL_RenderClear(renderer_);
+        if (area) {  // a clear ignores the clip rectangle: fill just the area
+            const SDL_Rect r{area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &r);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
         return;
+    }
+    PixelRect clip = c.clip;
+    if (area) {
+        clip = c.clipped ? c.clip.Intersect(*area) : *area;
+        if (clip.empty()) return;
     }
     SDL_Texture* sdl = c.texture ? Upload(c.texture) : nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -431,8 +504,8 @@ void SdlDrawDevice::ExecuteGeometry(const Command& c, const DrawVertex* v, const
         SDL_SetTextureBlendMode(sdl, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (c.clipped) {
-        const SDL_Rect r{c.clip.x0, c.clip.y0, c.clip.x1 - c.clip.x0, c.clip.y1 - c.clip.y0};
+    if (c.clipped || area) {
+        const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
         SDL_RenderSetClipRect(renderer_, &r);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -533,6 +606,10 @@ void SdlDrawDevice::Present() {
         }
     }
     presentArea_ = {};
+    if (path_ == Path::Geometry && layer_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
     backBufferHolds_ = false;
 }
@@ -562,14 +639,17 @@ bool SdlDrawDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heig
         return true;
     }
     // After a present the back buffer holds nothing certain: draw the frame shown again.
-    if (!surface_ && !backBufferHolds_ && shownValid_) {
+    if (!surface_ && !layer_ && !backBufferHolds_ && shownValid_) {
         Execute(shown_, {0, 0, shown_.width, shown_.height});
         backBufferHolds_ = true;
         presentDue_ = true;
     }
+    TargetLayer(true);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) !=
-        0) {
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                           width * 4) == 0;
+    TargetLayer(false);
+    if (!read) {
         Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
         return false;
     }

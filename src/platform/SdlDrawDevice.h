@@ -1,9 +1,10 @@
 #pragma once
 // The draw device on SDL_Renderer. An accelerated renderer draws triangles with
-// SDL_RenderGeometry; without one (headless, or a window on SDL's software renderer) our own
-// rasterizer draws into a pixel buffer, because SDL's software geometry costs about 13 ns a pixel.
-// A frame's commands are kept: an unchanged frame is neither drawn nor presented, and the
-// rasterizer redraws only the rectangle where the frame differs from the one shown.
+// SDL_RenderGeometry into a texture that keeps the frame; without one (headless, or a window on
+// SDL's software renderer) our own rasterizer draws into a pixel buffer, because SDL's software
+// geometry costs about 13 ns a pixel. A frame's commands are kept: an unchanged frame is neither
+// drawn nor presented, and a changed one is redrawn only in the rectangle where it differs from
+// the frame shown.
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,6 @@ public:
     // What the last EndFrame drew: the rectangle redrawn (empty: nothing).
     PixelRect lastRedrawn() const { return lastRedrawn_; }
 
-private:
     // One recorded command; its vertices and indices live in the frame's arrays.
     struct Command {
         bool clear = false;
@@ -77,6 +77,7 @@ private:
         void Reset(int w, int h);
     };
 
+private:
     SdlDrawDevice() = default;
     SDL_Texture* Upload(const Texture* texture);
     const SoftImage* UploadSoft(const Texture* texture);
@@ -87,9 +88,14 @@ private:
     bool PrepareBuffer();
     // Where `shown_` and `current_` differ: the union of the changed triangles' pixels.
     PixelRect Damage() const;
+    PixelRect PairDamage(const Command& a, const Command& b) const;
     PixelRect Bounds(const Frame& f, const Command& c, int firstIndex, int indexCount) const;
     void Execute(const Frame& f, const PixelRect& area);
-    void ExecuteGeometry(const Command& c, const DrawVertex* v, const int* indices);
+    // `area`: only these pixels change (drawing into the layer); null: no limit.
+    void ExecuteGeometry(const Command& c, const DrawVertex* v, const int* indices,
+                         const PixelRect* area);
+    void PrepareLayer();
+    void TargetLayer(bool on);
     // The vertices to hand to SDL's software geometry: `v` itself, or a copy in which
     // quarter-turned rectangles are nudged off its blit path.
     const DrawVertex* UnblittableTurns(const DrawVertex* v, int n, const int* indices,
@@ -115,6 +121,10 @@ private:
     std::vector<uint32_t> windowPixels_;
     SDL_Texture* windowTexture_ = nullptr;
     int bufferWidth_ = 0, bufferHeight_ = 0;
+
+    // An accelerated window's frame, kept between presents (see PrepareLayer).
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0, layerHeight_ = 0;
 
     Frame current_, shown_;
     bool frameOpen_ = false;

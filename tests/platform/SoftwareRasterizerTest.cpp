@@ -172,8 +172,9 @@ TEST(SoftwareRasterizerTest, FaultyTrianglesAreSkipped) {
     EXPECT_EQ(t.Count(kBlack), 64);
 }
 
-// The device's frames. Four quads, one of which may change colour or place.
-void DrawScene(SdlDrawDevice& d, Color32 third, float thirdX) {
+// The device's frames. Four quads, one of which may change colour or place; with `extra`, a
+// fifth of another blend (a command of its own) between the second and the third.
+void DrawScene(SdlDrawDevice& d, Color32 third, float thirdX, bool extra = false) {
     d.BeginFrame();
     d.Clear(Color(0.2f, 0.3f, 0.4f, 1));
     for (int i = 0; i < 4; ++i) {
@@ -183,6 +184,11 @@ void DrawScene(SdlDrawDevice& d, Color32 third, float thirdX) {
             {{x, 6}, c, {}}, {{x + 10, 6}, c, {}}, {{x + 10, 20.5f}, c, {}}, {{x, 20.5f}, c, {}}};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
         d.DrawTriangles(nullptr, BlendMode::Alpha, v, 4, indices, 6, nullptr);
+        if (i == 1 && extra) {
+            const Color32 w{250, 250, 250, 255};
+            const DrawVertex e[3] = {{{20, 22}, w, {}}, {{28, 22}, w, {}}, {{20, 30}, w, {}}};
+            d.DrawTriangles(nullptr, BlendMode::Opaque, e, 3, indices, 3, nullptr);
+        }
     }
     d.EndFrame();
     d.Present();
@@ -205,19 +211,25 @@ TEST(SoftwareDrawDeviceTest, AFrameRedrawsOnlyWhatChangedAndEndsAsAWholeRedrawWo
     DrawScene(*d, red, 32);
     EXPECT_TRUE(d->lastRedrawn().empty()) << "an unchanged frame was drawn";
 
+    // A colour, a move, a move across a neighbour, a layer appearing and going away.
     struct Step {
         Color32 color;
         float x;
-    } steps[] = {{{0, 0, 255, 128}, 32}, {{0, 0, 255, 128}, 36.5f}, {red, 50}};
+        bool extra;
+        PixelRect most;  // the redrawn rectangle lies inside
+    } steps[] = {{{0, 0, 255, 128}, 32, false, {31, 5, 43, 22}},
+                 {{0, 0, 255, 128}, 36.5f, false, {31, 5, 48, 22}},
+                 {red, 50, false, {35, 5, 61, 22}},
+                 {red, 50, true, {19, 21, 29, 31}},
+                 {red, 50, false, {19, 21, 29, 31}}};
     for (const Step& s : steps) {
-        DrawScene(*d, s.color, s.x);
+        DrawScene(*d, s.color, s.x, s.extra);
         const PixelRect r = d->lastRedrawn();
         EXPECT_FALSE(r.empty());
-        EXPECT_LE(r.y1 - r.y0, 17) << "more than the changed quad's rows";
-        EXPECT_LE(r.x1 - r.x0, 32) << "more than the changed quad's columns";
+        EXPECT_EQ(r.Union(s.most), s.most) << "redrew more than what changed, step at " << s.x;
         // The same frame drawn whole on a fresh device.
         std::unique_ptr<SdlDrawDevice> fresh(SdlDrawDevice::CreateOffscreen(64, 32));
-        DrawScene(*fresh, s.color, s.x);
+        DrawScene(*fresh, s.color, s.x, s.extra);
         EXPECT_EQ(Read(*d), Read(*fresh)) << "quad at " << s.x;
     }
 
