@@ -76,6 +76,16 @@ PadAxis PadAxisFromName(const std::string& name) {
     return PadAxis::Count;
 }
 
+const char* PadButtonName(PadButton button) {
+    const auto i = static_cast<size_t>(button);
+    return i < std::size(kPadButtonNames) ? kPadButtonNames[i] : "";
+}
+
+const char* PadAxisName(PadAxis axis) {
+    const auto i = static_cast<size_t>(axis);
+    return i < std::size(kPadAxisNames) ? kPadAxisNames[i] : "";
+}
+
 RawInput& RawInput::Get() {
     static RawInput input;
     return input;

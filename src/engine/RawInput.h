@@ -34,6 +34,8 @@ enum class PadButton : uint8_t {
 enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 PadButton PadButtonFromName(const std::string& name);  // Count when unknown
 PadAxis PadAxisFromName(const std::string& name);      // Count when unknown
+const char* PadButtonName(PadButton button);           // "" for Count
+const char* PadAxisName(PadAxis axis);                 // "" for Count
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/ControlBindings.h"
+
 namespace pellix {
 
 enum class InputActionType : int32_t {
@@ -32,12 +34,17 @@ struct ActionGlyphData {
     const std::string& Find(InputActionType action) const;
 
     // The game's sets, pictures of the "PellixGlyphs" atlas named "glyph_<set>_<control>"
-    // (docs/GLYPHS.md).
-    static ActionGlyphData Keyboard();
-    static ActionGlyphData Xbox();
-    static ActionGlyphData DualSense();
-    static ActionGlyphData SteamDeck();
-    static ActionGlyphData Generic();
+    // (docs/GLYPHS.md), for the first key or button of each control.
+    static ActionGlyphData Keyboard(const ControlBindings& b = ControlBindings::Defaults());
+    static ActionGlyphData Xbox(const ControlBindings& b = ControlBindings::Defaults());
+    static ActionGlyphData DualSense(const ControlBindings& b = ControlBindings::Defaults());
+    static ActionGlyphData SteamDeck(const ControlBindings& b = ControlBindings::Defaults());
+    static ActionGlyphData Generic(const ControlBindings& b = ControlBindings::Defaults());
+
+    // The picture of one key, or of one pad input in a set ("xbox", "ps", "deck", "pad"); empty
+    // for one that has none.
+    static std::string KeyPicture(Key key);
+    static std::string PadPicture(const std::string& set, PadInput pad);
 };
 
 }  // namespace pellix

@@ -1,6 +1,6 @@
 #pragma once
-// The game's action set: the maps "Menu" and "Game", their actions and the keys, pad buttons
-// and sticks that drive them (the table in docs/CONTROLS.md).
+// The game's action set: the maps "Menu" and "Game" and their actions, bound to the keys, pad
+// buttons and sticks of the controls in force (the table in docs/CONTROLS.md).
 #include "input/InputAction.h"
 
 namespace pellix {

@@ -15,6 +15,7 @@ float Axis(const PadState& p, PadAxis a) {
 }
 // Held, or pressed and released again within this frame.
 bool Button(const PadState& p, PadButton b) {
+    if (b == PadButton::Count) return false;
     return p.buttons[static_cast<size_t>(b)] || p.pressed[static_cast<size_t>(b)];
 }
 
@@ -63,6 +64,16 @@ InputBinding InputBinding::OfPadButton(PadButton button) {
 InputBinding InputBinding::OfDpad() {
     InputBinding b;
     b.source = Source::PadDpad2D;
+    return b;
+}
+InputBinding InputBinding::OfPadButtons(PadButton up, PadButton down, PadButton left,
+                                        PadButton right) {
+    InputBinding b;
+    b.source = Source::PadButtons2D;
+    b.padUp = up;
+    b.padDown = down;
+    b.padLeft = left;
+    b.padRight = right;
     return b;
 }
 InputBinding InputBinding::OfPadAxisButton(PadAxis a) {
@@ -117,6 +128,10 @@ Vec2 InputBinding::Read(const RawInput& in, const std::vector<int>& pads, bool w
                 v = {float(Button(*p, PadButton::DpadRight)) -
                          float(Button(*p, PadButton::DpadLeft)),
                      float(Button(*p, PadButton::DpadUp)) - float(Button(*p, PadButton::DpadDown))};
+                break;
+            case Source::PadButtons2D:
+                v = {float(Button(*p, padRight)) - float(Button(*p, padLeft)),
+                     float(Button(*p, padUp)) - float(Button(*p, padDown))};
                 break;
             case Source::PadAxisButton:
                 v = {std::max(Axis(*p, axis), 0.0f), 0};

@@ -24,6 +24,7 @@ struct InputBinding {
         Keys2D,         // four keys as a 2D vector (up, down, left, right)
         PadButton,      // one pad button, as a button
         PadDpad2D,      // the d-pad as a 2D vector
+        PadButtons2D,   // four pad buttons as a 2D vector (up, down, left, right)
         PadAxisButton,  // an axis pushed past the press point, as a button (triggers)
         PadStick,       // a stick as a 2D vector, y upwards
         PadStickY,      // a stick's y axis alone, upwards positive
@@ -39,6 +40,8 @@ struct InputBinding {
     Key key = Key::Unknown;
     Key up = Key::Unknown, down = Key::Unknown, left = Key::Unknown, right = Key::Unknown;
     PadButton button = PadButton::Count;
+    PadButton padUp = PadButton::Count, padDown = PadButton::Count, padLeft = PadButton::Count,
+              padRight = PadButton::Count;
     PadAxis axis = PadAxis::Count;
     int stick = 0;  // 0 left, 1 right
 
@@ -46,6 +49,8 @@ struct InputBinding {
     static InputBinding OfKeys(Key up, Key down, Key left, Key right);
     static InputBinding OfPadButton(PadButton b);
     static InputBinding OfDpad();
+    // Count for a direction no button drives.
+    static InputBinding OfPadButtons(PadButton up, PadButton down, PadButton left, PadButton right);
     static InputBinding OfPadAxisButton(PadAxis a);
     static InputBinding OfStick(int stick, Processing processing);
     static InputBinding OfStickY(int stick);

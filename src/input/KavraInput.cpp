@@ -97,11 +97,19 @@ void KavraInput::ActionWatcher::Update(double now) {
 // ---------------------------------------------------------------- KavraInput
 
 KavraInput::KavraInput()
-    : defaultGlyphs(ActionGlyphData::Generic()),
-      sonyGlyphs(ActionGlyphData::DualSense()),
-      xboxGlyphs(ActionGlyphData::Xbox()),
-      keyboardGlyphs(ActionGlyphData::Keyboard()),
-      steamDeckGlyphs(ActionGlyphData::SteamDeck()) {}
+    : defaultGlyphs(ActionGlyphData::Generic(CurrentControls::Get())),
+      sonyGlyphs(ActionGlyphData::DualSense(CurrentControls::Get())),
+      xboxGlyphs(ActionGlyphData::Xbox(CurrentControls::Get())),
+      keyboardGlyphs(ActionGlyphData::Keyboard(CurrentControls::Get())),
+      steamDeckGlyphs(ActionGlyphData::SteamDeck(CurrentControls::Get())) {}
+
+void KavraInput::RefreshGlyphs(const ControlBindings& bindings) {
+    defaultGlyphs = ActionGlyphData::Generic(bindings);
+    sonyGlyphs = ActionGlyphData::DualSense(bindings);
+    xboxGlyphs = ActionGlyphData::Xbox(bindings);
+    keyboardGlyphs = ActionGlyphData::Keyboard(bindings);
+    steamDeckGlyphs = ActionGlyphData::SteamDeck(bindings);
+}
 
 void KavraInput::Awake() {
     KaSingleton<KavraInput>::Awake();

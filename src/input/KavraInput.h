@@ -67,6 +67,8 @@ public:
     KavraInput();
 
     ActionGlyphData defaultGlyphs, sonyGlyphs, xboxGlyphs, keyboardGlyphs, steamDeckGlyphs;
+    // The hint sets again, for the controls in force.
+    void RefreshGlyphs(const ControlBindings& bindings);
     bool logDebug = true;
     bool warnAboutDisabledMaps = true;
     PlayerInput* playerInput = nullptr;

@@ -18,6 +18,7 @@
 #include "menus/TutorialEntry.h"
 #include "persistence/GooglePlayData.h"
 #include "persistence/KaDevices.h"
+#include "input/ControlBindings.h"
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
 #include "persistence/Stats.h"
@@ -184,6 +185,9 @@ Routine Initialize::CoInitGame() {
     if (KaRemember::newVersion) UpdateVersion();
 
     Stats::Load();
+    // The player's own keys and buttons, once the store is there.
+    CurrentControls::Get() = ControlBindings::Load();
+    CurrentControls::Apply();
     Pellix::InitLeaderboard();
     const int recordRank = KaRemember::Int("RecordRank");
     {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/GameObject.h"
+#include "input/ControlBindings.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Resources.h"
@@ -66,6 +67,34 @@ TEST_F(AtlasAssetsTest, EveryButtonHintOfTheGameIsInTheGlyphAtlas) {
         for (const ActionGlyphData::Pair& p : set.pairs)
             EXPECT_NE(std::find(names.begin(), names.end(), p.sprite), names.end())
                 << set.name << ": " << p.sprite;
+}
+
+// A rebound control shows its own key or button: every key a player may bind has its cap, and
+// every pad button of each family with a picture is drawn.
+TEST_F(AtlasAssetsTest, EveryBindableKeyAndButtonHasItsHint) {
+    nlohmann::json j;
+    ASSERT_TRUE(ReadJson(test::AssetDir() + "/Atlases/PellixGlyphs.json", j));
+    const std::vector<std::string> names = j["names"].get<std::vector<std::string>>();
+    auto drawn = [&names](const std::string& n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        const auto key = static_cast<Key>(k);
+        if (ControlBindings::Reserved(key)) continue;
+        const std::string picture = ActionGlyphData::KeyPicture(key);
+        EXPECT_TRUE(drawn(picture)) << KeyName(key) << ": '" << picture << "'";
+    }
+    for (const char* set : {"xbox", "ps", "deck", "pad"}) {
+        std::vector<PadInput> inputs = {PadInput::Trigger(PadAxis::TriggerLeft),
+                                        PadInput::Trigger(PadAxis::TriggerRight)};
+        for (int b = 0; b <= static_cast<int>(PadButton::DpadRight); ++b)
+            if (static_cast<PadButton>(b) != PadButton::Guide)
+                inputs.push_back(PadInput::Of(static_cast<PadButton>(b)));
+        for (PadInput p : inputs) {
+            const std::string picture = ActionGlyphData::PadPicture(set, p);
+            EXPECT_TRUE(drawn(picture)) << set << " " << p.Name() << ": '" << picture << "'";
+        }
+    }
 }
 
 TEST_F(AtlasAssetsTest, EveryPictureLoadsAtBothDensities) {

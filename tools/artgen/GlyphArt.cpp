@@ -1,6 +1,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Icons.h"
 #include "InterfaceArt.h"
@@ -324,10 +326,32 @@ void AddGlyphPictures(AtlasBuilder& b) {
             cairo_stroke(c);
         });
     });
-    for (const char* k : {"M", "P", "R", "S"}) {
-        const std::string letter = k;
+    // Every key a player may bind shows on its own cap: letters and digits large, the rest
+    // as a short word fitted to the cap.
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const std::string letter(1, c);
         b.Add("glyph_kb_" + letter, kSize, kSize, [letter, keyInk](cairo_t* cr, int, int) {
             KeyCap(cr, 64, LetterIn(letter, keyInk));
+        });
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        const std::string digit(1, c);
+        b.Add("glyph_kb_" + digit, kSize, kSize, [digit, keyInk](cairo_t* cr, int, int) {
+            KeyCap(cr, 64, LetterIn(digit, keyInk));
+        });
+    }
+    std::vector<std::pair<std::string, std::string>> words = {
+        {"ctrl", "CTRL"},  {"alt", "ALT"},     {"delete", "DEL"},   {"home", "HOME"},
+        {"end", "END"},    {"pageup", "PGUP"}, {"pagedown", "PGDN"}, {"minus", "-"},
+        {"equals", "="},   {"comma", ","},     {"period", "."},     {"slash", "/"},
+    };
+    for (int f = 1; f <= 10; ++f) words.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
+    for (const auto& [token, label] : words) {
+        const std::string text = label;
+        b.Add("glyph_kb_" + token, kSize, kSize, [text, keyInk](cairo_t* cr, int, int) {
+            KeyCap(cr, 64, [text, keyInk](cairo_t* c) {
+                DrawText(c, text, 50, 50, text.size() == 1 ? 70 : 40, 84, 0.22, keyInk);
+            });
         });
     }
 

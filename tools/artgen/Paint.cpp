@@ -121,6 +121,12 @@ double GlyphWidth(char c) {
             return 5.2;
         case 'T':
             return 6.2;
+        case 'W':
+            return 7.2;
+        case 'I':
+        case '.':
+        case ',':
+            return 4.4;
         default:
             return 6.0;
     }
@@ -275,6 +281,149 @@ void GlyphPath(cairo_t* cr, char c) {
             ln(3.0, 1.0);
             Arc(cr, 3.0, 3.1, 2.1, -0.5, 0.5);
             ln(1.0, 5.2);
+            break;
+        case 'C':
+            cairo_new_sub_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 3.2, 5.0);
+            cairo_scale(cr, 2.4, 4.0);
+            Arc(cr, 0, 0, 1, 0.25, 1.75);
+            cairo_restore(cr);
+            break;
+        case 'D':
+            mv(1.0, 1.0);
+            ln(1.0, 9.0);
+            ln(2.4, 9.0);
+            cairo_curve_to(cr, 6.4, 9.0, 6.4, 1.0, 2.4, 1.0);
+            cairo_close_path(cr);
+            break;
+        case 'E':
+            mv(5.0, 1.0);
+            ln(1.0, 1.0);
+            ln(1.0, 9.0);
+            ln(5.0, 9.0);
+            mv(1.0, 5.0);
+            ln(4.2, 5.0);
+            break;
+        case 'F':
+            mv(5.0, 1.0);
+            ln(1.0, 1.0);
+            ln(1.0, 9.0);
+            mv(1.0, 5.0);
+            ln(4.2, 5.0);
+            break;
+        case 'G':
+            cairo_new_sub_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 3.2, 5.0);
+            cairo_scale(cr, 2.4, 4.0);
+            Arc(cr, 0, 0, 1, 0.0, 1.75);
+            cairo_restore(cr);
+            mv(5.6, 5.2);
+            ln(5.6, 8.2);
+            mv(5.6, 5.2);
+            ln(3.6, 5.2);
+            break;
+        case 'H':
+            mv(1.0, 1.0);
+            ln(1.0, 9.0);
+            mv(5.2, 1.0);
+            ln(5.2, 9.0);
+            mv(1.0, 5.0);
+            ln(5.2, 5.0);
+            break;
+        case 'I':
+            mv(3.0, 1.0);
+            ln(3.0, 9.0);
+            mv(1.6, 1.0);
+            ln(4.4, 1.0);
+            mv(1.6, 9.0);
+            ln(4.4, 9.0);
+            break;
+        case 'J':
+            mv(4.6, 1.0);
+            ln(4.6, 6.8);
+            cairo_curve_to(cr, 4.6, 9.6, 1.2, 9.6, 1.0, 7.0);
+            break;
+        case 'K':
+            mv(1.0, 1.0);
+            ln(1.0, 9.0);
+            mv(5.2, 1.0);
+            ln(1.0, 5.6);
+            mv(2.4, 4.2);
+            ln(5.4, 9.0);
+            break;
+        case 'N':
+            mv(1.0, 9.0);
+            ln(1.0, 1.0);
+            ln(5.2, 9.0);
+            ln(5.2, 1.0);
+            break;
+        case 'O':
+            cairo_new_sub_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 3.1, 5.0);
+            cairo_scale(cr, 2.3, 4.0);
+            Arc(cr, 0, 0, 1, 0, 2);
+            cairo_restore(cr);
+            cairo_close_path(cr);
+            break;
+        case 'Q':
+            cairo_new_sub_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 3.1, 5.0);
+            cairo_scale(cr, 2.3, 4.0);
+            Arc(cr, 0, 0, 1, 0, 2);
+            cairo_restore(cr);
+            cairo_close_path(cr);
+            mv(3.6, 6.8);
+            ln(5.6, 9.4);
+            break;
+        case 'U':
+            mv(1.0, 1.0);
+            ln(1.0, 6.4);
+            cairo_curve_to(cr, 1.0, 9.6, 5.2, 9.6, 5.2, 6.4);
+            ln(5.2, 1.0);
+            break;
+        case 'V':
+            mv(0.8, 1.0);
+            ln(3.1, 9.0);
+            ln(5.4, 1.0);
+            break;
+        case 'W':
+            mv(0.6, 1.0);
+            ln(1.9, 9.0);
+            ln(3.6, 3.6);
+            ln(5.3, 9.0);
+            ln(6.6, 1.0);
+            break;
+        case 'Z':
+            mv(1.0, 1.0);
+            ln(5.2, 1.0);
+            ln(1.0, 9.0);
+            ln(5.2, 9.0);
+            break;
+        case '-':
+            mv(1.2, 5.4);
+            ln(4.8, 5.4);
+            break;
+        case '=':
+            mv(1.0, 4.0);
+            ln(5.0, 4.0);
+            mv(1.0, 6.8);
+            ln(5.0, 6.8);
+            break;
+        case '.':
+            mv(3.0, 8.6);
+            ln(3.0, 8.8);
+            break;
+        case ',':
+            mv(3.2, 8.2);
+            ln(2.2, 10.0);
+            break;
+        case '/':
+            mv(5.0, 1.0);
+            ln(1.0, 9.0);
             break;
         default:
             break;
