@@ -91,6 +91,9 @@ const Kind kKinds[] = {
 };
 
 constexpr double kStartSeconds = 3.0;  // measured: about 0.2 s per run in the plain build
+// A window draws every frame: about 0.5 s per run alone, but up to 10 s while the whole suite
+// runs on a loaded machine; a reader that waited on a FIFO would wait for ever.
+constexpr double kWindowStartSeconds = 15.0;
 
 class HostileFiles : public ::testing::TestWithParam<FileCase> {
 protected:
@@ -218,7 +221,7 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
             ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
         const auto start = std::chrono::steady_clock::now();
-        const auto r = RunProcess(args, 20);
+        const auto r = RunProcess(args, c.window ? 40 : 20);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ::setenv("PELLIX_ASSET_DIR", realAssets.c_str(), 1);
@@ -228,7 +231,7 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
             ::unsetenv("SDL_VIDEODRIVER");
 
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_LT(seconds, kStartSeconds * SlowBuildFactor());
+        EXPECT_LT(seconds, (c.window ? kWindowStartSeconds : kStartSeconds) * SlowBuildFactor());
         const bool harmless = c.quietAtStart.count(kind.name) > 0;
         bool said = false;
         std::istringstream lines(r.err);
