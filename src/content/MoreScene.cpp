@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "input/KaInput.h"
 #include "menus/ClearMenu.h"
+#include "menus/ControlsMenu.h"
 #include "menus/MoreMasterMenu.h"
 #include "menus/LinkPages.h"
 #include "menus/MoreCreditsMenu.h"
@@ -320,6 +321,55 @@ Page* BuildLinkPage(GameObject* parent, const std::string& name, const std::stri
     return page;
 }
 
+// The controls page: a row per control (its name, then its keys and its pad buttons, each a
+// button that waits for a new one), the message line and "Reset".
+constexpr float kControlRowTop = 400, kControlRowStep = 56;
+constexpr float kControlLabelX = -215, kControlKeyX = 15, kControlPadX = 195;
+constexpr float kControlButtonScale = 0.8f, kControlTextSize = 2.6f;
+constexpr Vec2 kControlButtonSize{208, 62};
+
+ControlsMenu* BuildControlsPage(GameObject* parent) {
+    GameObject* go = GameObject::Create("ControlsPage", parent);
+    go->transform.localPosition = {0, 0, -10};
+    auto* page = go->AddComponent<ControlsMenu>();
+    GameObject* content = GameObject::Create("Content", go);
+    page->content = &content->transform;
+    for (int i = 0; i < kControlCount; ++i) {
+        const auto c = static_cast<Control>(i);
+        GameObject* row =
+            GameObject::Create(std::string(ControlBindings::Name(c)) + "Row", content);
+        row->transform.localPosition = {0, kControlRowTop - kControlRowStep * float(i), 0};
+        Inked(AddLocalized(row, "Label", ControlsMenu::NameKey(c), {kControlLabelX, 0, -2},
+                           kControlTextSize, 200, PageText()));
+        ControlsMenu::Row& r = page->rows[size_t(i)];
+        auto addBinding = [&](const std::string& name, float x, LetterSpacer*& text) {
+            SimpleButton* b = AddButton(row, {name, "pellix_btn_bigblue", {x, 0, -5},
+                                              kControlButtonSize, kControlButtonScale, ""});
+            text = AddText(b->gameObject(), "Binding", {0, 3, -2}, kControlTextSize,
+                           Color::White(), 40, (kControlButtonSize.x - 30) * kControlButtonScale);
+            return b;
+        };
+        r.keyButton = addBinding(ControlsMenu::KeyButtonName(c), kControlKeyX, r.keyText);
+        r.padButton = addBinding(ControlsMenu::PadButtonName(c), kControlPadX, r.padText);
+        page->buttons.push_back(r.keyButton);
+        page->buttons.push_back(r.padButton);
+    }
+    const float below = kControlRowTop - kControlRowStep * float(kControlCount);
+    page->message =
+        Inked(AddText(content, "Message", {0, below - 5, -2}, 2.8f, PageText(), 96, 640));
+    const float resetY = below - 75, resetScale = 0.75f;
+    page->resetButton = AddButton(content, {"ResetControls", "pellix_btn_bigorange",
+                                            {0, resetY, -5}, {kBigButtonWidth, kBigButtonHeight},
+                                            resetScale, "Controls_Reset"});
+    page->buttons.push_back(page->resetButton);
+    page->contentTop = kControlRowTop + kControlRowStep / 2;
+    page->contentBottom = resetY - kBigButtonHeight * resetScale / 2;
+    // Under the top bar; over the bottom bar and the swipe hint above it.
+    page->reservedTop = kTopBarHeight + 10;
+    page->reservedBottom = kBottomBarHeight + 80;
+    return page;
+}
+
 std::string MoreStateJson() {
     MoreMasterMenu* m = MoreMasterMenu::Load();
     if (!m || !m->activated || !m->gameObject()->activeInHierarchy()) return "null";
@@ -414,6 +464,8 @@ void BuildMoreMenus(GameObject* root) {
     menu->subHeaders.push_back(AddHeader(top, "OptionsHeader", "More_Header_Options"));
     menu->subMenus.push_back(BuildOptionsPage2(go));
     menu->subHeaders.push_back(AddHeader(top, "Options2Header", "More_Header_Options2"));
+    menu->subMenus.push_back(BuildControlsPage(go));
+    menu->subHeaders.push_back(AddHeader(top, "ControlsHeader", "More_Header_Controls"));
     menu->subMenus.push_back(BuildCreditsPage(go));
     menu->subHeaders.push_back(AddHeader(top, "CreditsHeader", "More_Header_Credits"));
     const OutsideLinks& links = OutsideLinks::Get();
@@ -436,6 +488,12 @@ void BuildMoreMenus(GameObject* root) {
     PageInk().clear();
 
     StateRegistry::Register("more", [] { return MoreStateJson(); });
+    StateRegistry::Register("controls", [] {
+        // While the page is in view (or beside it), not while the carousel is elsewhere.
+        const ControlsMenu* page = ControlsMenu::Current();
+        return page && page->gameObject()->activeInHierarchy() ? page->StateJson()
+                                                               : std::string("null");
+    });
     go->SetActive(true);  // wakes, registers with the loader and hides itself
 }
 

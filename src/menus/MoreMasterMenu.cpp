@@ -16,6 +16,7 @@
 #include "game/Pellix.h"
 #include "input/KaInput.h"
 #include "input/KavraInput.h"
+#include "menus/ControlsMenu.h"
 #include "menus/ClearMenu.h"
 #include "menus/ConfirmDeleteMenu.h"
 #include "menus/ConfirmMenu.h"
@@ -265,7 +266,10 @@ void MoreMasterMenu::Update() {
     const int oldOn = onIndex_, oldScreen = screenIndex_;
     const CarouselLayout l = Layout();
     screenIndex_ = l.OffsetToIndex(motion_.curOffset);
-    if (!CameraMoving() && !disableButtons) {
+    // The controls page owns the keys while it waits for a new one (and until it is let go).
+    const ControlsMenu* controls = ControlsMenu::Current();
+    const bool keysTaken = controls && controls->capturing();
+    if (!CameraMoving() && !disableButtons && !keysTaken) {
         // Keys and pads page the strip; the arrows only while no button has the focus.
         int step = 0;
         if (KavraInput::IsActionTriggered("Menu/CategoryLeft")) step = -1;
@@ -290,7 +294,7 @@ void MoreMasterMenu::Update() {
         KaAudio::Play(whiff ? GameSound::sound.whiff : GameSound::sound.spawn, 1, false);
         RefreshActiveMenus();
     }
-    if (activated && !CameraMoving() && BackKeyDown())
+    if (activated && !CameraMoving() && !keysTaken && BackKeyDown())
         if (ConfirmQuitAppMenu* quit = ConfirmQuitAppMenu::Load()) quit->Activate(this);
 }
 
