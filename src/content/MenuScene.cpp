@@ -48,6 +48,8 @@ constexpr float kTopBarHeight = 112;
 constexpr float kBottomBarHeight = 150;
 constexpr float kBarDepth = -200;  // bars in front of the board and its cards
 constexpr float kBarEdgeLine = 6;  // the darker line along a bar's inner edge
+constexpr float kBarShadeHeight = 14;          // the shadow a bar casts on the page
+constexpr Vec2 kBarShadePiece{8, 16};          // the shadow picture at scale 1
 constexpr float kTitleLetterSize = 9.5f, kTitleLetterStep = 64;
 constexpr float kLabelSize = 4.2f;
 constexpr float kLabelDisplace = -4;  // a held button's label sinks with it
@@ -184,6 +186,7 @@ public:
     SolidRect *titlePanel = nullptr, *titleLine = nullptr;
     SolidRect *buttonPanel = nullptr, *buttonLine = nullptr;
     SolidRect *midPanel = nullptr, *midLine = nullptr;
+    TwoDeeSprite *titleShade = nullptr, *buttonShade = nullptr, *midShade = nullptr;
     SimpleButton *play = nullptr, *more = nullptr, *tutorial = nullptr;
     SimpleButton *pause = nullptr, *stats = nullptr;
 
@@ -204,6 +207,11 @@ private:
         Stretch(titleLine, wide, kBarEdgeLine);
         Stretch(buttonLine, wide, kBarEdgeLine);
         Stretch(midLine, wide, kBarEdgeLine);
+        for (TwoDeeSprite* shade : {titleShade, buttonShade, midShade}) {
+            if (!shade) continue;
+            shade->scaleX = wide / kBarShadePiece.x;
+            shade->Commit();
+        }
         if (mainMenu) {
             mainMenu->topBarRest = {0, height_ / 2 - kTopBarHeight / 2, kBarDepth};
             mainMenu->bottomBarRest = {0, -height_ / 2 + kBottomBarHeight / 2, kBarDepth};
@@ -219,6 +227,7 @@ private:
         // in the corners, so it never covers the preview.
         if (midPanel) midPanel->gameObject()->SetActive(!landscape);
         if (midLine) midLine->gameObject()->SetActive(!landscape);
+        if (midShade) midShade->gameObject()->SetActive(!landscape);
         SetX(more, kMoreX * spread);
         SetX(tutorial, kTutorialX * spread);
         SetX(play, kPlayX);
@@ -257,14 +266,28 @@ SolidRect* AddFill(GameObject* parent, const std::string& name, Vec3 at, Vec2 si
     return r;
 }
 
-// A bar: a panel with a thin line along its edge facing the board (`lineUp` for a bottom bar).
+// A bar's shadow: the page's ink, faint by day, deeper at night.
+Color ShadeColor() {
+    Color c = PaletteSwapper::isNightMode() ? Color::Black() : Role(PellixColor::TEXT_DARK);
+    c.a = PaletteSwapper::isNightMode() ? 0.3f : 0.12f;
+    return c;
+}
+
+// A bar: a panel with a thin line along its edge facing the board (`lineUp` for a bottom bar)
+// and its shadow on the page.
 GameObject* AddBar(GameObject* parent, const std::string& name, float height, bool lineUp,
-                   SolidRect** panel, SolidRect** line) {
+                   SolidRect** panel, SolidRect** line, TwoDeeSprite** shade) {
     GameObject* bar = GameObject::Create(name, parent);
     bar->transform.localPosition = {0, 0, kBarDepth};
     *panel = AddFill(bar, "Panel", {0, 0, 2}, {700, height}, BarColor());
     const float edge = (lineUp ? 1.f : -1.f) * (height / 2 - kBarEdgeLine / 2);
     *line = AddFill(bar, "Edge", {0, edge, 1}, {700, kBarEdgeLine}, BarLineColor());
+    // The bar's soft shadow on the page, below a top bar and above a bottom one.
+    const float side = lineUp ? 1.f : -1.f;
+    *shade = AddSprite(bar, "Shade", "pellix_bg_barShade",
+                       {0, side * (height / 2 + kBarShadeHeight / 2), 3},
+                       {700 / kBarShadePiece.x, -side * kBarShadeHeight / kBarShadePiece.y},
+                       ShadeColor());
     return bar;
 }
 
@@ -387,7 +410,8 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     midObj->SetActive(false);
     auto* mid = midObj->AddComponent<MidgameMenu>();
     GameObject* midBar =
-        AddBar(midObj, "TopBar", kTopBarHeight, false, &layout->midPanel, &layout->midLine);
+        AddBar(midObj, "TopBar", kTopBarHeight, false, &layout->midPanel, &layout->midLine,
+               &layout->midShade);
     mid->topBar = &midBar->transform;
     mid->midTrans = &layout->midPanel->transform();
     GameObject* left = GameObject::Create("Left", midBar);
@@ -405,9 +429,10 @@ void BuildMenus(GameObject* root, Pellix* controller) {
     main->controller = controller;
     main->midMenu = mid;
     GameObject* topBar =
-        AddBar(mainObj, "TopBar", kTopBarHeight, false, &layout->titlePanel, &layout->titleLine);
+        AddBar(mainObj, "TopBar", kTopBarHeight, false, &layout->titlePanel, &layout->titleLine,
+               &layout->titleShade);
     GameObject* bottomBar = AddBar(mainObj, "BottomBar", kBottomBarHeight, true,
-                                   &layout->buttonPanel, &layout->buttonLine);
+                                   &layout->buttonPanel, &layout->buttonLine, &layout->buttonShade);
     main->topBar = &topBar->transform;
     main->bottomBar = &bottomBar->transform;
     mid->mainMenuTopBar = main->topBar;

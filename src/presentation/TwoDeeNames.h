@@ -7,6 +7,7 @@
 #define PELLIX_ATLAS_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
+    X(pellix_bg_barShade) \
     X(pellix_bg_circle) \
     X(pellix_bg_dialogBL) \
     X(pellix_bg_dialogMT) \
@@ -685,6 +686,7 @@
 #define PELLIX_ATLAS_NIGHT_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
+    X(pellix_bg_barShade) \
     X(pellix_bg_dialogBL) \
     X(pellix_bg_dialogMT) \
     X(pellix_bg_dialogTL) \

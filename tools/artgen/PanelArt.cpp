@@ -431,8 +431,8 @@ void StatsGraph(AtlasBuilder& b, const Look& l, bool night) {
 
 void FramePieces(AtlasBuilder& b) {
     // White pieces the game tints: a rounded panel corner (a quarter disc), the quarter ring of
-    // a panel's inner border line, and the sparkle of the new-card screen (a four-point star in
-    // a soft halo). A panel is filled rectangles with these at its corners, so any size stays
+    // a panel's inner border line, a bar's shadow and the sparkle of the new-card screen (a
+    // four-point star in a soft halo). A panel is filled rectangles with these at its corners, so any size stays
     // crisp; the pieces are the top-left ones, mirrored for the others.
     constexpr int kCorner = 64;
     b.Add("pellix_bg_roundCorner", kCorner, kCorner, [](cairo_t* cr, int w, int h) {
@@ -447,6 +447,17 @@ void FramePieces(AtlasBuilder& b) {
         cairo_set_line_width(cr, 6);
         SetColor(cr, {1, 1, 1, 1});
         cairo_stroke(cr);
+    });
+    // The soft shadow a bar casts on the page, dark along its top edge and fading downwards;
+    // flat across, so it stretches to any width.
+    b.Add("pellix_bg_barShade", 16, 32, [](cairo_t* cr, int, int h) {
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(fade, 0.35, 1, 1, 1, 0.45);
+        cairo_pattern_add_color_stop_rgba(fade, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, fade);
+        cairo_paint(cr);
+        cairo_pattern_destroy(fade);
     });
     b.Add("pellix_fx_sparkle", 48, 48, [](cairo_t* cr, int w, int h) {
         cairo_pattern_t* halo = cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, w / 2.0);
