@@ -28,7 +28,8 @@ namespace {
 // stand in the column beside the board.
 constexpr float kBoardHalfWidth = 168, kBoardHalfHeight = 240, kBoardMargin = 12;
 constexpr float kTabTop = 414;  // the next card's tab: its centre 350, 128 units tall
-constexpr float kGap = 30;  // between a text and the tab, the board or the window's edge
+constexpr float kGap = 30;   // between a text and the tab or the board (room for descenders)
+constexpr float kEdge = 12;  // between a text and the window's edge
 constexpr float kPortraitWidth = 500;  // at most; narrower windows wrap narrower
 constexpr float kLandscapeAspect = 1.05f;  // the game scene's switch to the side column
 // Landscape: the column starts a margin from the board, which keeps the walls and the longest
@@ -129,8 +130,8 @@ public:
         float viewLeft = 0, viewRight = 0;
         ViewSides(viewLeft, viewRight);
         const float width =
-            landscape ? std::clamp(viewRight - kGap - kSideLeft, kSideMinWidth, kSideMaxWidth)
-                      : std::min(kPortraitWidth, viewRight - viewLeft - 2 * kGap);
+            landscape ? std::clamp(viewRight - kEdge - kSideLeft, kSideMinWidth, kSideMaxWidth)
+                      : std::min(kPortraitWidth, viewRight - viewLeft - 2 * kEdge);
         for (GameObject* page : pages->children()) {
             GameObject *top = nullptr, *bottom = nullptr;
             for (GameObject* c : page->children()) {
@@ -187,13 +188,13 @@ private:
         const bool barDown =
             tutorial && tutorial->barShown() && tutorial->pageName() == page->name;
         float below = -kBoardHalfHeight - kBoardMargin - kGap;  // the next text's top edge
-        const float room = below - (viewBottom + kGap);
+        const float room = below - (viewBottom + kEdge);
         const float wanted = (barDown ? Height(top) + kGap : 0) + Height(bottom);
         const float shrinkBelow = wanted > room && wanted > 0 ? std::max(room, 0.f) / wanted : 1;
         if (top && !barDown) {
             // Grows upwards from just above the tab; shrinks where the window ends first.
             const float height = Height(top);
-            const float roomAbove = viewTop - kGap - (kTabTop + kGap);
+            const float roomAbove = viewTop - kEdge - (kTabTop + kGap);
             float k = height > roomAbove && height > 0 ? std::max(roomAbove, 0.f) / height : 1;
             k = std::min(k, WidthFit(top, width));
             Put(top, {0, kTabTop + kGap + Below(top) * k, kTextDepth}, k);
