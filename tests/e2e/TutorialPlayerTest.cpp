@@ -318,9 +318,18 @@ TEST_F(TutorialPlayer, AFirstRunTeachesEveryPageInOrderAndItsBoardBecomesTheFirs
 TEST_F(TutorialPlayer, TheTitleScreensTutorialSkipsTheLineUpPageWhenTheFirstSwipeLinesThemUp) {
     Cells board{};
     {
+        // A device past the tutorial plays a little, leaves its game for the title screen and
+        // opens the tutorial there.
         PipedProcess game(Args("title", true), dir.File("title.txt"));
         ASSERT_TRUE(game.started());
         json s = Step(game, "", 120);
+        ASSERT_EQ(s["menu"], "MainMenu");
+        s = Step(game, Tap(s, "Play"), 60);
+        s = Step(game, Key("Left"), 30);
+        ASSERT_EQ(s["game"]["numMoves"], 1);
+        s = Step(game, Key("M"), 70);
+        s = Step(game, Tap(s, "MainMenu"), 80);
+        s = Step(game, Tap(s, "Quit"), 120);
         ASSERT_EQ(s["menu"], "MainMenu");
         s = Step(game, Tap(s, "Tutorial"), 60);
         ASSERT_EQ(s["tutorial"], "010Welcome");
