@@ -13,6 +13,7 @@
 #include "content/MainScene.h"
 #include "engine/AudioMixer.h"
 #include "engine/Engine.h"
+#include "engine/FrameCapture.h"
 #include "engine/ImageIO.h"
 #include "engine/Log.h"
 #include "engine/OnlineService.h"
@@ -179,6 +180,9 @@ int RunApplication(const CommandLineOptions& o) {
         return 1;
     }
     DesktopServices services(dataDir, device, o.dpi, o.headless);
+    // Shared pictures go to the player's pictures folder, or under a data folder given on the
+    // command line (tests and portable installs never write into a home folder).
+    services.SetPicturesUnderData(!o.dataDir.empty());
     if (window) services.SetWindowDpi(window->WindowDpi());
     services.SetWindow(window.get());
     if (!o.lang.empty()) services.SetLocaleOverride(o.lang);
@@ -315,6 +319,7 @@ int RunApplication(const CommandLineOptions& o) {
             if (s.frame == frame || (s.frame < 0 && frame == lastFrame)) wantPicture = true;
         for (const ScriptLine* q : queries)
             if (q->kind == ScriptLine::Kind::Screenshot) wantPicture = true;
+        if (FrameCapture::Pending()) wantPicture = true;
         if (wantPicture && !(window && paused)) {
             renderer.Render(*device);
             for (size_t k = 0; k < o.screenshots.size(); ++k) {
@@ -326,6 +331,15 @@ int RunApplication(const CommandLineOptions& o) {
             for (const ScriptLine* q : queries)
                 if (q->kind == ScriptLine::Kind::Screenshot && !SaveScreenshot(*device, q->text))
                     exitCode = 1;
+            if (FrameCapture::Pending()) {
+                // A picture the game asked for (a plaque to share), read before presenting.
+                std::vector<uint8_t> rgba;
+                int w = 0, h = 0;
+                if (device->ReadPixels(rgba, w, h))
+                    FrameCapture::Deliver(rgba.data(), w, h);
+                else
+                    FrameCapture::Deliver(nullptr, 0, 0);
+            }
             if (screenshotKey) {
                 const std::string file = TimestampedName(dataDir);
                 if (SaveScreenshot(*device, file)) Log::Info("Screenshot saved to " + file);

@@ -41,7 +41,9 @@ constexpr float kBigButtonWidth = 208, kBigButtonHeight = 70;
 constexpr float kWhiteSize = 34;
 constexpr float kPlaqueScale = 1.5f;  // the plaque pictures are drawn for a smaller plaque
 constexpr float kPlaqueDepth = -20;
+constexpr float kPlaqueArtWidth = 260, kPlaqueArtHeight = 340;  // the plaque picture, in units
 constexpr float kSwipeSize = 3.2f;
+constexpr float kShareNoteSize = 2.8f, kSharePathSize = 2.2f;
 // The band the pages are laid out for (a 720 x 1280 window) and its middle, in page units.
 constexpr float kSwipeRoom = 60, kPageBandHeight = 808, kPageBandMiddle = 49, kMinPageScale = 0.5f;
 constexpr float kStatsButtonX = 268;
@@ -82,6 +84,7 @@ public:
     TwoDeeSprite *topPanel = nullptr, *bottomPanel = nullptr;
     Transform* bottomBar = nullptr;
     Transform* swipe = nullptr;
+    Transform *shareNote = nullptr, *sharePath = nullptr;
 
     void Awake() override {
         palette_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) { Recolor(); });
@@ -113,6 +116,9 @@ private:
         if (menu->topBar && !menu->activated) menu->topBar->localPosition.y = menu->topBarRestY;
         if (bottomBar) bottomBar->localPosition.y = -height_ / 2 + kBottomBarHeight / 2;
         if (swipe) swipe->localPosition.y = -height_ / 2 + kBottomBarHeight + 40;
+        // The share note stands just under the header bar, over the page.
+        if (shareNote) shareNote->localPosition.y = height_ / 2 - kTopBarHeight - 30;
+        if (sharePath) sharePath->localPosition.y = height_ / 2 - kTopBarHeight - 62;
         // The pages and plaques are laid out for the band between the bars of a tall window; a
         // lower window shrinks them about the band's middle, which stays put.
         const float band = height_ - kTopBarHeight - kBottomBarHeight - kSwipeRoom;
@@ -145,6 +151,7 @@ Plaque* BuildPlaque(GameObject* parent, int n) {
     auto* p = go->AddComponent<Plaque>();
     const float s = kPlaqueScale;
     p->background = AddSprite(go, "Background", "pellix_bg_score_gray", {0, 0, 4}, {s, s});
+    p->size = {kPlaqueArtWidth * s, kPlaqueArtHeight * s};
     // The picture's well holds the cells 40 units apart across and 52 down (at its own size).
     for (int i = 0; i < 16; ++i) {
         const int col = i % 4, row = i / 4;
@@ -402,6 +409,12 @@ std::string MoreStateJson() {
     }
     options["frameRate"] = Time::targetFrameRate;
     j["options"] = options;
+    if (!m->sharedMessage().empty())
+        j["share"] = {{"picture", m->sharedPicture()},
+                      {"message", m->sharedMessage()},
+                      {"note", m->shareNote && m->shareNote->gameObject()->activeSelf()
+                                   ? m->shareNote->text
+                                   : std::string()}};
     // Where the plaque under the strip writes its texts, in window pixels (for contrast checks).
     const Plaque* shown = m->plaques ? m->plaques->CurrentPlaque() : nullptr;
     const Camera* cam = Camera::main();
@@ -449,7 +462,20 @@ void BuildMoreMenus(GameObject* root) {
         bottom, {"Stats", "pellix_btn_stats", {kStatsButtonX, 0, -5}, {84, 90}, 0.8f, ""});
     menu->buttonBack = back->gameObject();
     menu->buttonRetry = retry->gameObject();
-    menu->buttons = {back, retry, mainMenu, stats};
+    SimpleButton* close = AddButton(
+        bottom, {"CloseGame", "pellix_btn_quit", {-kStatsButtonX, 0, -5}, {84, 90}, 0.8f, ""});
+    SimpleButton* leaderboards = AddButton(
+        top, {"GC", "pellix_btn_gamecircle", {-kStatsButtonX, 0, -5}, {84, 90}, 0.8f, ""});
+    SimpleButton* share = AddButton(
+        top, {"Tweet", "pellix_btn_share", {kStatsButtonX, 0, -5}, {84, 90}, 0.8f, ""});
+    menu->shareButton = share->gameObject();
+    menu->buttons = {back, retry, mainMenu, stats, close, leaderboards, share};
+    menu->shareNote = Inked(AddText(go, "ShareNote", {0, 0, -40}, kShareNoteSize, PageText(), 64, 640));
+    menu->sharePath = Inked(AddText(go, "SharePath", {0, 0, -40}, kSharePathSize, PageText(), 160, 660));
+    layout->shareNote = &menu->shareNote->transform();
+    layout->sharePath = &menu->sharePath->transform();
+    menu->shareNote->gameObject()->SetActive(false);
+    menu->sharePath->gameObject()->SetActive(false);
 
     menu->swipe = Inked(AddText(go, "Swipe", {0, -300, -30}, kSwipeSize, PageText(), 48, 600));
     layout->swipe = &menu->swipe->transform();

@@ -18,6 +18,19 @@ bool WritePng(const std::string& path, const uint8_t* rgba, int width, int heigh
     return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
+std::vector<uint8_t> EncodePng(const uint8_t* rgba, int width, int height) {
+    std::vector<uint8_t> out;
+    if (!rgba || width <= 0 || height <= 0) return out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            const auto* p = static_cast<const uint8_t*>(data);
+            bytes->insert(bytes->end(), p, p + size);
+        },
+        &out, width, height, 4, rgba, width * 4);
+    return out;
+}
+
 bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,
                  int& height) {
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;

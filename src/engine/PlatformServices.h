@@ -32,6 +32,10 @@ public:
     virtual bool SharePicture(const std::string& /*path*/, const std::string& /*text*/) {
         return false;
     }
+    // Where shared pictures are saved; empty when the device keeps none.
+    virtual std::string PicturesFolder() const { return ""; }
+    // Puts a text on the clipboard; false when the device has none.
+    virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
     // Full screen, where the device has a window it can fill (the desktop).
     virtual bool CanFullscreen() const { return false; }
     virtual bool IsFullscreen() const { return false; }

@@ -7,12 +7,16 @@
 
 #include "audio/GameSound.h"
 #include "audio/KaAudio.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/FrameCapture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/RawInput.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "game/GameSeams.h"
 #include "game/Pellix.h"
 #include "input/KaInput.h"
 #include "input/KavraInput.h"
@@ -25,6 +29,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuPaths.h"
 #include "menus/MidgameMenu.h"
+#include "menus/Plaque.h"
+#include "menus/PlaqueShare.h"
 #include "menus/StatsMenu.h"
 #include "presentation/GameCamera.h"
 #include "text/LetterSpacer.h"
@@ -36,6 +42,8 @@ using Kavra::KavraInput;
 constexpr float kEaseRate = 10;
 constexpr float kHorizontalRatio = 1.25f;  // a drag this much wider than tall moves the strip
 constexpr float kClearPageGap = 200;
+constexpr double kShareNoteTime = 5;
+constexpr float kShareMargin = 10;  // the picture keeps a little of the page around the plaque  // seconds the note on a shared picture stays
 
 float EaseFactor() {
     return Clamp01(kEaseRate * Time::deltaTime);
@@ -283,6 +291,13 @@ void MoreMasterMenu::Update() {
     PlaceParts();
     ChangeHeaders(oldOn);
     if (swipe) swipe->SetAlpha(1);
+    // Only over the plaques: near the first page the supply still names the first plaque.
+    if (shareButton) shareButton->SetActive(currentPlaque_ && onIndex_ < 0 && onIndex_ > ClearIndex());
+    if (shareNoteTime_ >= 0 && Time::unscaledTime - shareNoteTime_ > kShareNoteTime) {
+        if (shareNote) shareNote->gameObject()->SetActive(false);
+        if (sharePath) sharePath->gameObject()->SetActive(false);
+        shareNoteTime_ = -1;
+    }
     if (topBar) topBar->localPosition.y += (topBarRestY - topBar->localPosition.y) * EaseFactor();
     if (screenIndex_ != oldScreen && oldScreen >= minIndex_ && oldScreen <= numMenus_ - 1 &&
         screenIndex_ >= minIndex_ && screenIndex_ <= numMenus_ - 1) {
@@ -325,6 +340,49 @@ void MoreMasterMenu::Back() {
     }
 }
 
+int MoreMasterMenu::ClearIndex() const {
+    return showClearMenu_ ? minIndex_ : minIndex_ - 1;
+}
+
+void MoreMasterMenu::Share() {
+    Plaque* plaque = plaques ? plaques->CurrentPlaque() : nullptr;
+    const Camera* cam = Camera::main();
+    if (!currentPlaque_ || onIndex_ >= 0 || onIndex_ <= ClearIndex() || !plaque || !cam ||
+        FrameCapture::Pending())
+        return;
+    // The plaque's corners on the window; the picture is taken from the next drawn frame.
+    const Vec3 c = plaque->transform().position();
+    const Vec3 s = plaque->transform().lossyScale();
+    const Vec2 half{(plaque->size.x / 2 + kShareMargin) * s.x,
+                    (plaque->size.y / 2 + kShareMargin) * s.y};
+    const Vec2 screen = KaInput::ScreenSize();
+    const Vec2 tl = cam->WorldToScreen({c.x - half.x, c.y + half.y, 0}, int(screen.x), int(screen.y));
+    const Vec2 br = cam->WorldToScreen({c.x + half.x, c.y - half.y, 0}, int(screen.x), int(screen.y));
+    const int score = currentPlaque_->score;
+    FrameCapture::Request(
+        {int(tl.x), int(tl.y), int(br.x - tl.x), int(br.y - tl.y)},
+        [this, score](bool ok, const std::vector<uint8_t>& rgba, int w, int h) {
+            const PlaqueShare::Result r =
+                ok ? PlaqueShare::Share(score, rgba, w, h) : PlaqueShare::Share(score, {}, 0, 0);
+            sharedPicture_ = r.picture;
+            sharedMessage_ = r.message;
+            ShowShareNote(r.saved);
+        });
+}
+
+void MoreMasterMenu::ShowShareNote(bool saved) {
+    Localizer* loc = Localizer::I();
+    if (shareNote) {
+        shareNote->gameObject()->SetActive(true);
+        if (loc) shareNote->SetText(loc->GetTranslation(saved ? "Share_Saved" : "Share_Failed"));
+    }
+    if (sharePath) {
+        sharePath->gameObject()->SetActive(saved);
+        if (saved) sharePath->SetText(sharedPicture_);
+    }
+    shareNoteTime_ = Time::unscaledTime;
+}
+
 void MoreMasterMenu::OnPress(const std::string& button) {
     Pellix* p = Pellix::I();
     if (button == "Back") {
@@ -336,6 +394,13 @@ void MoreMasterMenu::OnPress(const std::string& button) {
         if (p->ui.midMenu) p->ui.midMenu->StartRoutine(p->ui.midMenu->ShowBarCo());
     } else if (button == "Stats") {
         if (StatsMenu* stats = StatsMenu::Load()) stats->Activate(this);
+    } else if (button == "Tweet") {
+        Share();
+    } else if (button == "GC") {
+        GameSeams::Online().ShowLeaderboards();
+    } else if (button == "CloseGame") {
+        Log::Info("quit!");
+        Engine::RequestQuit();
     } else if (button == "MainMenu") {
         if (!Pellix::InProgress()) {
             if (p && p->ui.mainMenu) p->ui.mainMenu->Activate(this);

@@ -32,6 +32,9 @@ public:
     GameObject* buttonBack = nullptr;
     GameObject* buttonRetry = nullptr;
     LetterSpacer* swipe = nullptr;  // the "< swipe >" hint
+    GameObject* shareButton = nullptr;    // "Tweet", shown while a plaque is under the strip
+    LetterSpacer* shareNote = nullptr;    // where the shared picture went, for a few seconds
+    LetterSpacer* sharePath = nullptr;
     PlaqueSupply* plaques = nullptr;
 
     // Distance between the shown offset and the page the target rests on.
@@ -62,6 +65,9 @@ public:
     float curOffset() const { return motion_.curOffset; }
     bool slidingHoriz() const { return slidingHoriz_; }
     const PlaqueSupply::PlaqueInfo* currentPlaque() const { return currentPlaque_; }
+    // The last share: the picture written (empty when none) and the message.
+    const std::string& sharedPicture() const { return sharedPicture_; }
+    const std::string& sharedMessage() const { return sharedMessage_; }
 
 private:
     void RefreshActiveMenus();
@@ -73,6 +79,9 @@ private:
     void ChangeHeaders(int oldIndex);
     void StepPage(int direction);  // keys and pad: one page left (-1) or right (+1)
     void Back();
+    void Share();
+    int ClearIndex() const;  // the clearing page's index, below the strip when it is not shown
+    void ShowShareNote(bool saved);
 
     CarouselMotion motion_;
     int numMenus_ = 0, numPlaques_ = 0, minIndex_ = -1;
@@ -86,6 +95,8 @@ private:
     LetterSpacer* arrivingHeader_ = nullptr;
     bool leftToTitleMoves_ = false;  // moves were switched off for the title board
     bool removedMenus_ = false;
+    std::string sharedPicture_, sharedMessage_;
+    double shareNoteTime_ = -1;
 };
 
 }  // namespace pellix

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "menus/PlaqueSupply.h"
 #include "presentation/PellixColor.h"
 
@@ -22,6 +23,7 @@ public:
     LetterSpacer* scoreText = nullptr;
     LetterSpacer* timeText = nullptr;
     TwoDeeSprite* background = nullptr;
+    Vec2 size;  // the plaque's picture in its own units, for sharing it
 
     Plaque() { frameCalls = false; }
     void Awake() override;

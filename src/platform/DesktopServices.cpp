@@ -9,6 +9,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/DrawDevice.h"
 #include "engine/Log.h"
+#include "platform/PicturesFolder.h"
 #include "platform/SdlPlatform.h"
 
 namespace pellix {
@@ -131,6 +132,17 @@ void DesktopServices::SetFullscreen(bool on) {
         return;
     }
     if (window_->isFullscreen() != on) window_->ToggleFullscreen();  // what F11 does
+}
+
+std::string DesktopServices::PicturesFolder() const {
+    if (picturesUnderData_) return storage_ + "/Pictures";
+    return XdgPicturesFolder();
+}
+
+bool DesktopServices::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    if (headless_) return true;
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 void DesktopServices::StartTextInput() {

@@ -30,6 +30,11 @@ public:
     bool IsFullscreen() const override;
     void SetFullscreen(bool on) override;
     void SetWindow(SdlPlatform* window) { window_ = window; }
+    std::string PicturesFolder() const override;
+    void SetPicturesUnderData(bool under) { picturesUnderData_ = under; }
+    // The window's clipboard; headless runs keep the text for scripts to read.
+    bool SetClipboardText(const std::string& text) override;
+    const std::string& clipboard() const { return clipboard_; }
     void StartTextInput() override;
     void StopTextInput() override;
     int MaxTextureSize() const override;
@@ -46,6 +51,8 @@ private:
     DrawDevice* device_;
     SdlPlatform* window_ = nullptr;
     bool headlessFullscreen_ = false;
+    bool picturesUnderData_ = false;
+    std::string clipboard_;
     float dpiOverride_;
     float windowDpi_ = 0;
     bool headless_;

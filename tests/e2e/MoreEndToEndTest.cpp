@@ -218,6 +218,47 @@ TEST(MoreEndToEnd, TheOptionSwitchesWorkAndSurviveARestart) {
     EXPECT_EQ(game->Wait(), 0);
 }
 
+TEST(MoreEndToEnd, TweetSavesThePlaquesPictureAndCopiesTheMessage) {
+    TempDir dir;
+    PipedProcess game(
+        {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
+         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},
+        dir.File("err.txt"));
+    ASSERT_TRUE(game.started());
+    Player p(game);
+    json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
+    int score = 0;
+    s = PlayAndSign(p, s, "Ann", score);
+    ASSERT_EQ(s["more"]["index"], -1);
+    s = p.Tap(s, "Tweet", 3);
+    ASSERT_TRUE(s["more"].contains("share")) << s["more"].dump();
+    const json& share = s["more"]["share"];
+    EXPECT_NE(share["message"].get<std::string>().find(std::to_string(score % 1000)),
+              std::string::npos)
+        << share;
+    EXPECT_FALSE(share["note"].get<std::string>().empty());
+    // The picture lies under the data folder given, and is a PNG of the plaque's shape.
+    const std::string picture = share["picture"];
+    EXPECT_EQ(picture.rfind(dir.File("data") + "/Pictures/pellix-", 0), 0u) << picture;
+    std::ifstream in(picture, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), rgba, w, h));
+    EXPECT_GT(w, 300);
+    EXPECT_NEAR(double(w) / h, 280.0 / 360, 0.05) << w << "x" << h;
+    // A second share the same second is a second file, not the first one overwritten.
+    s = p.Tap(s, "Tweet", 3);
+    EXPECT_NE(s["more"]["share"]["picture"], picture);
+    // On the pages there is no plaque to share.
+    s = p.Key("E", 40);
+    ASSERT_EQ(s["more"]["index"], 0);
+    for (const json& b : s["buttons"]) EXPECT_NE(b["name"], "Tweet");
+    game.Write("@+1 quit\n");
+    EXPECT_EQ(game.Wait(), 0);
+}
+
 // WCAG contrast of two sRGB colours (0..255 channels).
 double Contrast(const uint8_t* a, const uint8_t* b) {
     auto lum = [](const uint8_t* c) {
