@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/FontTables.h"
@@ -15,6 +16,8 @@
 #include "menus/SimpleButton.h"
 #include "persistence/OnlineNames.h"
 #include "presentation/GameCamera.h"
+#include "presentation/PaletteSwapper.h"
+#include "presentation/SolidRect.h"
 #include "presentation/TwoDeeSprite.h"
 #include "text/LetterSpacer.h"
 
@@ -28,6 +31,17 @@ constexpr float kHeaderSize = 5.0f, kTextSize = 3.4f, kSmallSize = 2.5f;
 constexpr float kBigButtonWidth = 208, kBigButtonHeight = 70;
 constexpr float kIconButtonWidth = 84, kIconButtonHeight = 90;
 constexpr float kBackY = -540;
+// The backdrop stands in front of the board and its cards, the screen in front of it.
+constexpr float kBackdropDepth = -260, kFrontDepth = -300, kBackdropSize = 8000;
+constexpr float kHighlightAlpha = 0.45f, kStripeAlpha = 0.5f;
+// Per language, how far a text rises in its line (as the menus' labels do).
+constexpr std::pair<Language, float> kTextRise[] = {
+    {Language::Arabic, 5.0f},
+    {Language::Japanese, 1.2f},
+    {Language::Korean, 1.2f},
+    {Language::ChineseSimplified, 1.2f},
+    {Language::ChineseTraditional, 1.2f},
+};
 constexpr float kBackMargin = 80;     // the back button's centre above the view's bottom
 constexpr float kMiddleHeight = 940;  // what lies between the bar and the back button
 // Leaderboard.
@@ -39,16 +53,101 @@ constexpr float kPagerY = -400, kPagerX = 210, kPagerScale = 0.6f;
 constexpr float kBoardArrowX = 262;
 // Achievements.
 constexpr float kCellWidth = 158, kCellHeight = 188, kGridTop = 372, kGridBelowBar = 140;
-constexpr float kPictureScale = 1.0f, kTitleY = -76, kDateY = -100;
-constexpr float kPadlockAt = 40, kPadlockScale = 0.8f;  // a small lock on the medallion's rim
+constexpr float kPictureScale = 0.86f, kTitleY = -64, kDateY = -86;
+constexpr float kPadlockAt = 34, kPadlockScale = 0.7f;  // a small lock on the medallion's rim
 // Sign-in.
-constexpr float kQuestionY = 448, kFirstProfileY = 340, kProfileStep = 92;
-constexpr float kProfileScale = 1.3f;
+constexpr float kQuestionY = 448, kFirstProfileY = 350, kProfileStep = 104;
+constexpr float kProfileScale = 1.15f;
 constexpr float kNewY = -156, kFieldY = -232, kFieldWidth = 440, kFieldHeight = 76;
 constexpr float kCreateY = -336, kCancelY = -440;
 
 bool RightToLeft() {
     return CurrentLanguage() == Language::Arabic;
+}
+
+// What a colour of the screens is made from, so a palette change can paint it again.
+enum class Ink { Page, Bar, BarLine, Backdrop, Highlight, Stripe };
+
+Color InkColor(Ink ink) {
+    switch (ink) {
+        case Ink::Page:
+            return PageText();
+        case Ink::Bar:
+            return BarColor();
+        case Ink::BarLine:
+            return BarLineColor();
+        case Ink::Backdrop:
+            return Role(PellixColor::COLOR_BG);
+        case Ink::Highlight: {
+            Color c = Role(PellixColor::COLOR_HIGHLIGHT);
+            c.a = kHighlightAlpha;
+            return c;
+        }
+        case Ink::Stripe: {
+            Color c = BarColor();
+            c.a = kStripeAlpha;
+            return c;
+        }
+    }
+    return Color::White();
+}
+
+// Paints a screen's texts, panels and backdrop again when the palette changes.
+class OnlineColors : public Component {
+public:
+    std::vector<std::pair<LetterSpacer*, Ink>> texts;
+    std::vector<std::pair<TwoDeeSprite*, Ink>> sprites;
+    std::vector<std::pair<SolidRect*, Ink>> solids;
+
+    OnlineColors() { frameCalls = false; }
+    void Awake() override {
+        listener_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) { Paint(); });
+    }
+    void OnDestroy() override { PaletteSwapper::PaletteSwapped.Remove(listener_); }
+    void Paint() {
+        for (auto& [t, ink] : texts) t->SetColor(InkColor(ink));
+        for (auto& [sp, ink] : sprites) {
+            sp->color = InkColor(ink);
+            sp->Commit();
+        }
+        for (auto& [r, ink] : solids) {
+            r->color = InkColor(ink);
+            r->Commit();
+        }
+    }
+
+private:
+    int listener_ = 0;
+};
+
+OnlineColors* g_colors = nullptr;  // the screen being built
+
+TwoDeeSprite* Paint(TwoDeeSprite* s, Ink ink) {
+    if (g_colors) g_colors->sprites.push_back({s, ink});
+    return s;
+}
+
+LetterSpacer* AddPageText(GameObject* parent, const std::string& name, const std::string& key,
+                          Vec3 at, float size, float fitWidth, Color color, bool wrap = false) {
+    LetterSpacer* t = AddLocalized(parent, name, key, at, size, fitWidth, color, wrap);
+    if (g_colors) g_colors->texts.push_back({t, Ink::Page});
+    return t;
+}
+
+// The screen's opaque backdrop in front of the board (a screen may come to rest over it), and
+// the object everything else of the screen is built under, in front of the backdrop.
+GameObject* AddFront(GameObject* screen) {
+    g_colors = screen->AddComponent<OnlineColors>();
+    GameObject* back = GameObject::Create("Backdrop", screen);
+    back->transform.localPosition = {0, 0, kBackdropDepth};
+    auto* rect = back->AddComponent<SolidRect>();
+    rect->size = {kBackdropSize, kBackdropSize};
+    rect->color = InkColor(Ink::Backdrop);
+    rect->Commit();
+    g_colors->solids.push_back({rect, Ink::Backdrop});
+    GameObject* front = GameObject::Create("Front", screen);
+    front->transform.localPosition = {0, 0, kFrontDepth};
+    return front;
 }
 
 // A text that is not translated (names, numbers): the face of the current language; `align`
@@ -68,6 +167,10 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
     t->centeredVertically = true;
     t->originalColor = c;
     t->colors.assign(size_t(maxCharacters), c);
+    if (g_colors && c == PageText()) g_colors->texts.push_back({t, Ink::Page});
+    // Arabic and the CJK faces sit lower in their line than the rounded Latin face.
+    for (const auto& [language, rise] : kTextRise)
+        if (language == CurrentLanguage()) t->yOffset += rise;
     return t;
 }
 
@@ -75,11 +178,12 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
 LetterSpacer* AddTopBar(GameObject* go, const std::string& titleKey) {
     GameObject* bar = GameObject::Create("TopBar", go);
     bar->transform.localPosition = {0, kTopBarY, kBarDepth};
-    AddPanel(bar, "Line", {0, -kTopBarHeight / 2, 3}, {kBarWidth, 6}, BarLineColor());
-    AddPanel(bar, "Panel", {0, 0, 2}, {kBarWidth, kTopBarHeight}, BarColor());
+    Paint(AddPanel(bar, "Line", {0, -kTopBarHeight / 2, 3}, {kBarWidth, 6}, BarLineColor()),
+          Ink::BarLine);
+    Paint(AddPanel(bar, "Panel", {0, 0, 2}, {kBarWidth, kTopBarHeight}, BarColor()), Ink::Bar);
     if (titleKey.empty())
         return AddText(bar, "Title", {0, 0, -4}, kHeaderSize, PageText(), 48, 440);
-    return AddLocalized(bar, "Title", titleKey, {0, 0, -4}, kHeaderSize, 440, PageText());
+    return AddPageText(bar, "Title", titleKey, {0, 0, -4}, kHeaderSize, 440, PageText());
 }
 
 SimpleButton* AddBack(GameObject* go) {
@@ -143,8 +247,10 @@ void Spread(GameObject* go, bool cellsOnly = false) {
     }
 }
 void BuildLeaderboards(GameObject* root) {
-    GameObject* go = GameObject::Create("Leaderboards", root);
-    auto* menu = go->AddComponent<LeaderboardMenu>();
+    GameObject* screen = GameObject::Create("Leaderboards", root);
+    screen->SetActive(false);  // woken once built
+    auto* menu = screen->AddComponent<LeaderboardMenu>();
+    GameObject* go = AddFront(screen);
     menu->title = AddTopBar(go, "");
     const float m = RightToLeft() ? -1.f : 1.f;  // Arabic reads the row from the right
     SimpleButton* prev = AddButton(menu->title->transform().parent()->gameObject(),
@@ -176,14 +282,13 @@ void BuildLeaderboards(GameObject* root) {
         row->transform.localPosition = {0, y, 0};
         LeaderboardMenu::Row r;
         r.root = row;
-        Color band = Role(PellixColor::COLOR_HIGHLIGHT);
-        band.a = 0.45f;
-        r.highlight = AddPanel(row, "Highlight", {0, 0, 4}, {kRowWidth, kRowHeight}, band);
-        if (i % 2 == 1 && !own) {
-            Color stripe = BarColor();
-            stripe.a = 0.5f;
-            AddPanel(row, "Stripe", {0, 0, 5}, {kRowWidth, kRowHeight}, stripe);
-        }
+        r.highlight = Paint(AddPanel(row, "Highlight", {0, 0, 4}, {kRowWidth, kRowHeight},
+                                     InkColor(Ink::Highlight)),
+                            Ink::Highlight);
+        if (i % 2 == 1 && !own)
+            Paint(AddPanel(row, "Stripe", {0, 0, 5}, {kRowWidth, kRowHeight},
+                           InkColor(Ink::Stripe)),
+                  Ink::Stripe);
         r.rank = AddText(row, "Rank", {kRankX * m, 0, 0}, kTextSize, PageText(), 6, 60);
         r.name = AddText(row, "Name", {kNameX * m, 0, 0}, kTextSize, PageText(), 24, 330, m);
         r.value = AddText(row, "Value", {kValueX * m, 0, 0}, kTextSize, PageText(), 20, 180, -m);
@@ -208,18 +313,21 @@ void BuildLeaderboards(GameObject* root) {
     menu->buttons = {menu->spanButtons[0], menu->spanButtons[1], menu->spanButtons[2], prev,
                      next, menu->pageUp, menu->pageDown, back};
     Spread(go);
-    go->SetActive(true);  // wakes, registers with the loader and hides itself
+    screen->SetActive(true);  // wakes, registers with the loader and hides itself
 }
 
 void BuildAchievements(GameObject* root) {
-    GameObject* go = GameObject::Create("Achievements", root);
-    auto* menu = go->AddComponent<AchievementMenu>();
+    GameObject* screen = GameObject::Create("Achievements", root);
+    screen->SetActive(false);  // woken once built
+    auto* menu = screen->AddComponent<AchievementMenu>();
+    GameObject* go = AddFront(screen);
     AddTopBar(go, "Online_Achievements_Title");
     menu->countText = AddText(go, "Count", {0, kTopBarY - kTopBarHeight / 2 - 40, 0}, kTextSize,
                               PageText(), 12, 200);
     menu->cellWidth = kCellWidth;
     menu->cellHeight = kCellHeight;
     menu->gridTop = kGridTop;
+    menu->rightToLeft = RightToLeft();
     for (const auto& a : OnlineNames::Achievements()) {
         GameObject* cell = GameObject::Create(a.name, go);
         AchievementMenu::Cell c;
@@ -247,14 +355,16 @@ void BuildAchievements(GameObject* root) {
         g_layout->middle.push_back({&menu->countText->transform(),
                                     menu->countText->transform().localPosition.y});
     }
-    go->SetActive(true);
+    screen->SetActive(true);
 }
 
 void BuildSignIn(GameObject* root) {
-    GameObject* go = GameObject::Create("SignIn", root);
-    auto* menu = go->AddComponent<SignInMenu>();
+    GameObject* screen = GameObject::Create("SignIn", root);
+    screen->SetActive(false);  // woken once built
+    auto* menu = screen->AddComponent<SignInMenu>();
+    GameObject* go = AddFront(screen);
     AddTopBar(go, "Online_SignIn_Title");
-    AddLocalized(go, "Question", "Online_SignIn_Pick", {0, kQuestionY, 0}, kTextSize, 560,
+    AddPageText(go, "Question", "Online_SignIn_Pick", {0, kQuestionY, 0}, kTextSize, 560,
                  PageText());
     for (int i = 0; i < SignInMenu::kSlots; ++i) {
         SimpleButton* b = AddButton(
@@ -268,7 +378,7 @@ void BuildSignIn(GameObject* root) {
         menu->profileButtons.push_back(b);
         menu->profileLabels.push_back(label);
     }
-    menu->noPlayers = AddLocalized(go, "NoPlayers", "Online_SignIn_None",
+    menu->noPlayers = AddPageText(go, "NoPlayers", "Online_SignIn_None",
                                    {0, kFirstProfileY - kProfileStep, 0}, kTextSize, 540,
                                    PageText(), true);
     const float pagerY = kFirstProfileY - float(SignInMenu::kSlots - 1) * kProfileStep / 2;
@@ -278,8 +388,10 @@ void BuildSignIn(GameObject* root) {
                                     {kIconButtonWidth, kIconButtonHeight}, 0.7f, ""});
     menu->nextPage->sprite->scaleX *= -1;
     menu->nextPage->sprite->Commit();
-    AddLocalized(go, "New", "Online_SignIn_New", {0, kNewY, 0}, kTextSize, 560, PageText());
-    AddPanel(go, "FieldEdge", {0, kFieldY - 5, 2}, {kFieldWidth, kFieldHeight}, BarLineColor());
+    AddPageText(go, "New", "Online_SignIn_New", {0, kNewY, 0}, kTextSize, 560, PageText());
+    Paint(AddPanel(go, "FieldEdge", {0, kFieldY - 5, 2}, {kFieldWidth, kFieldHeight},
+                   BarLineColor()),
+          Ink::BarLine);
     AddPanel(go, "Field", {0, kFieldY, 1}, {kFieldWidth, kFieldHeight}, Color::White());
     menu->field = AddText(go, "Name", {0, kFieldY, 0}, 4.4f, Role(PellixColor::TEXT_DARK), 40,
                           kFieldWidth - 40);
@@ -294,7 +406,7 @@ void BuildSignIn(GameObject* root) {
     menu->buttons.insert(menu->buttons.end(),
                          {menu->prevPage, menu->nextPage, menu->create, cancel});
     Spread(go);
-    go->SetActive(true);
+    screen->SetActive(true);
 }
 
 }  // namespace
@@ -305,6 +417,7 @@ void BuildOnlineMenus(GameObject* root) {
     BuildLeaderboards(root);
     BuildAchievements(root);
     g_layout = nullptr;
+    g_colors = nullptr;
 }
 
 void BuildOnlineHub(GameObject* menus) {

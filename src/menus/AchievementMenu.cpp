@@ -10,6 +10,7 @@
 #include "input/KavraInput.h"
 #include "menus/MenuPaths.h"
 #include "persistence/OnlineNames.h"
+#include "presentation/PaletteSwapper.h"
 #include "presentation/TwoDeeSprite.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
@@ -63,7 +64,8 @@ void AchievementMenu::Place(float viewWidth) {
         const int row = i / columns, col = i % columns;
         // The last row is centred when it is short.
         const int inRow = std::min(columns, count - row * columns);
-        const float x = (float(col) - float(inRow - 1) / 2) * cellWidth;
+        const float x =
+            (float(col) - float(inRow - 1) / 2) * cellWidth * (rightToLeft ? -1.0f : 1.0f);
         if (cells[size_t(i)].root)
             cells[size_t(i)].root->transform.localPosition = {x, gridTop - float(row) * step, 0};
     }
@@ -98,7 +100,8 @@ void AchievementMenu::Show() {
         const bool open = it != records_.end() && it->unlocked;
         unlocked += open;
         if (c.picture) {
-            c.picture->color.a = open ? 1.0f : kLockedAlpha;
+            c.picture->color.a =
+                open ? 1.0f : PaletteSwapper::isNightMode() ? kLockedAlphaNight : kLockedAlpha;
             c.picture->Commit();
         }
         if (c.padlock) c.padlock->gameObject()->SetActive(!open);

@@ -16,7 +16,8 @@ class TwoDeeSprite;
 
 class AchievementMenu : public Menu {
 public:
-    static constexpr float kLockedAlpha = 0.35f;
+    // Locked medallions fade towards the page; the night page is dark, so they keep more.
+    static constexpr float kLockedAlpha = 0.35f, kLockedAlphaNight = 0.5f;
 
     struct Cell {
         GameObject* root = nullptr;
@@ -29,8 +30,9 @@ public:
     LetterSpacer* countText = nullptr;
     // Cell placement: set by the layout for the view's shape.
     float cellWidth = 150, cellHeight = 200, gridTop = 380, gridBottom = -440;
+    bool rightToLeft = false;  // Arabic reads the grid from the right
     // From a cell's centre down to the bottom of its date line.
-    static constexpr float kCellBelow = 110;
+    static constexpr float kCellBelow = 96;
 
     AchievementMenu() {
         focusNavigation = true;
