@@ -32,6 +32,7 @@
 #include "menus/Plaque.h"
 #include "menus/PlaqueShare.h"
 #include "menus/StatsMenu.h"
+#include "persistence/GooglePlayData.h"
 #include "presentation/GameCamera.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
@@ -42,6 +43,7 @@ using Kavra::KavraInput;
 constexpr float kEaseRate = 10;
 constexpr float kHorizontalRatio = 1.25f;  // a drag this much wider than tall moves the strip
 constexpr float kClearPageGap = 200;
+constexpr float kCloudRepopulateDelay = 0.25f;
 constexpr double kShareNoteTime = 5;
 constexpr float kShareMargin = 10;  // the picture keeps a little of the page around the plaque  // seconds the note on a shared picture stays
 
@@ -116,10 +118,27 @@ void MoreMasterMenu::Activate(Menu* deactivate) {
         Pellix::canMove = false;
         leftToTitleMoves_ = true;
     }
+    if (!cloudListener_)
+        cloudListener_ =
+            GooglePlayData::CloudDataLoaded.Add([this](const std::vector<std::string>&) {
+                // Another device's games arrived: the plaques are gathered anew a moment later.
+                Log::Info("Detected cloud update event");
+                Invoke(
+                    [this] {
+                        if (activated) Populate(true);
+                    },
+                    kCloudRepopulateDelay);
+            });
     if (swipe)
         if (Localizer* loc = Localizer::I())
             swipe->SetText("<  " + loc->GetTranslation("MainMenu_Swipe") + "  >");
     Log::Info("Screen: More");
+}
+
+void MoreMasterMenu::OnDestroy() {
+    if (cloudListener_) GooglePlayData::CloudDataLoaded.Remove(cloudListener_);
+    cloudListener_ = 0;
+    Menu::OnDestroy();
 }
 
 void MoreMasterMenu::Deactivate() {
@@ -128,6 +147,8 @@ void MoreMasterMenu::Deactivate() {
     if (clearMenu) clearMenu->Deactivate();
     if (plaques) plaques->HidePlaques();
     offsetDistance = 0;
+    if (cloudListener_) GooglePlayData::CloudDataLoaded.Remove(cloudListener_);
+    cloudListener_ = 0;
     if (leftToTitleMoves_ && Pellix::shortBoard) Pellix::canMove = true;
     leftToTitleMoves_ = false;
 }

@@ -46,6 +46,7 @@ public:
     void Update() override;
     void Activate(Menu* deactivate) override;
     void Deactivate() override;
+    void OnDestroy() override;
     void OnPress(const std::string& button) override;
     void Resize() override;
     const char* MenuName() const override { return "MoreMasterMenu"; }
@@ -97,6 +98,7 @@ private:
     bool removedMenus_ = false;
     std::string sharedPicture_, sharedMessage_;
     double shareNoteTime_ = -1;
+    int cloudListener_ = 0;
 };
 
 }  // namespace pellix

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/PlatformServices.h"
 #include "engine/Preferences.h"
 #include "engine/RawInput.h"
@@ -27,7 +28,10 @@
 #include "menus/MoreMasterMenu.h"
 #include "menus/OutsideLinks.h"
 #include "menus/SimpleButton.h"
+#include "persistence/GooglePlayData.h"
 #include "persistence/KaRemember.h"
+#include "persistence/Score.h"
+#include "persistence/Scoreboard.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
@@ -200,6 +204,35 @@ TEST_F(MorePagesTest, AProfilePressedTwiceInQuickSuccessionOpensOnce) {
     Tap(credits->profileButtons[2]);
     Frames(40);
     EXPECT_EQ(device.opened.size(), 2u);
+}
+
+TEST_F(MorePagesTest, ACloudUpdateGathersThePlaquesAnewAQuarterOfASecondLater) {
+    Open();
+    ASSERT_EQ(more->numPlaques(), 0);
+    // The merged copy brought two games of another device into the board.
+    Scoreboard* board = Pellix::GetLeaderboard();
+    ASSERT_NE(board, nullptr);
+    for (int value : {300, 900}) {
+        Score s;
+        s.name = "Cloud";
+        s.score = value;
+        s.values[0] = 12;
+        s.local = true;
+        board->AddScore(s, DateTime::Now());
+    }
+    Log::ClearRecord();
+    GooglePlayData::CloudDataLoaded.Invoke({"Leaderboard"});
+    EXPECT_EQ(Log::Count("Detected cloud update event"), 1);
+    Frames(13);
+    EXPECT_EQ(more->numPlaques(), 0) << "not before a quarter of a second";
+    Frames(3);
+    EXPECT_EQ(more->numPlaques(), 2);
+    EXPECT_EQ(more->minIndex(), -3) << "two games bring the clearing page";
+    // Left, the carousel no longer listens.
+    more->Deactivate();
+    Log::ClearRecord();
+    GooglePlayData::CloudDataLoaded.Invoke({"Leaderboard"});
+    EXPECT_EQ(Log::Count("Detected cloud update event"), 0);
 }
 
 TEST(OutsideLinks, HandlesAndMessagesCannotChangeAnAddressesShape) {
