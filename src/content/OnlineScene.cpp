@@ -33,7 +33,7 @@ constexpr float kIconButtonWidth = 84, kIconButtonHeight = 90;
 constexpr float kBackY = -540;
 // The backdrop stands in front of the board and its cards, the screen in front of it.
 constexpr float kBackdropDepth = -260, kFrontDepth = -300, kBackdropSize = 8000;
-constexpr float kHighlightAlpha = 0.45f, kStripeAlpha = 0.5f;
+constexpr float kHighlightAlpha = 0.45f, kHighlightAlphaNight = 0.3f, kStripeAlpha = 0.5f;
 // Per language, how far a text rises in its line (as the menus' labels do).
 constexpr std::pair<Language, float> kTextRise[] = {
     {Language::Arabic, 5.0f},
@@ -80,7 +80,7 @@ Color InkColor(Ink ink) {
             return Role(PellixColor::COLOR_BG);
         case Ink::Highlight: {
             Color c = Role(PellixColor::COLOR_HIGHLIGHT);
-            c.a = kHighlightAlpha;
+            c.a = PaletteSwapper::isNightMode() ? kHighlightAlphaNight : kHighlightAlpha;
             return c;
         }
         case Ink::Stripe: {

@@ -15,6 +15,7 @@ namespace pellix {
 namespace {
 using json = nlohmann::json;
 using test::GameBinary;
+using test::PipedProcess;
 using test::RunProcess;
 using test::TempDir;
 
@@ -123,6 +124,58 @@ TEST_F(OnlineEndToEnd, TwoPlayersOnOneServiceFolderSeeEachOther) {
          at = damaged.log.find("board.mostrank1.json", at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << damaged.log;
+}
+
+// The screens through their buttons, as a player reaches them: the "more" menu's "GC" opens the
+// leaderboards, the shoulder buttons and a tapped period change what they show, Escape goes
+// back; the statistics screen's "Achievements" opens the achievements, the pad's B goes back.
+TEST(OnlineButtons, TheCarouselAndTheStatisticsOpenTheScreens) {
+    TempDir dir;
+    PipedProcess game({GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280",
+                       "--lang", "en", "--data-dir", dir.File("data"), "--service-dir",
+                       dir.File("service"), "--player", "Ann", "--script", "-"},
+                      dir.File("err.txt"));
+    ASSERT_TRUE(game.started());
+    auto send = [&](const std::string& lines) {
+        if (!game.Write(lines)) return json();
+        const auto line = game.ReadLine();
+        return line ? json::parse(*line, nullptr, false) : json();
+    };
+    auto tap = [&](const json& state, const std::string& button) {
+        for (const json& b : state["buttons"])
+            if (b["name"] == button) {
+                const std::string at =
+                    " " + std::to_string(int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2)) +
+                    " " + std::to_string(int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2)) +
+                    "\n";
+                return send("@+1 mouse down" + at + "@+1 mouse up" + at + "@+70 state\n");
+            }
+        ADD_FAILURE() << "no button " << button << " on " << state["menu"];
+        return state;
+    };
+    json s = send("@130 key down Escape\n@131 key up Escape\n@200 state\n");
+    ASSERT_EQ(s["menu"], "MoreMasterMenu");
+    s = tap(s, "GC");
+    ASSERT_EQ(s["online"]["screen"], "leaderboards") << s["menu"];
+    EXPECT_EQ(s["online"]["leaderboards"]["board"], "Score");
+    s = send("@+1 pad button down rightshoulder\n@+1 pad button up rightshoulder\n@+10 state\n");
+    EXPECT_EQ(s["online"]["leaderboards"]["board"], "Rank");
+    s = send("@+1 key down Q\n@+1 key up Q\n@+1 key down Q\n@+1 key up Q\n@+10 state\n");
+    EXPECT_EQ(s["online"]["leaderboards"]["board"], "MostRank12") << "round from the first";
+    s = tap(s, "Today");
+    EXPECT_EQ(s["online"]["leaderboards"]["span"], "today");
+    s = send("@+1 key down Escape\n@+1 key up Escape\n@+70 state\n");
+    ASSERT_EQ(s["menu"], "MoreMasterMenu");
+
+    s = tap(s, "Stats");
+    ASSERT_EQ(s["menu"], "StatsMenu");
+    s = tap(s, "Achievements");
+    ASSERT_EQ(s["online"]["screen"], "achievements") << s["menu"];
+    EXPECT_EQ(s["online"]["achievements"]["list"].size(), 19u);
+    s = send("@+1 pad button down b\n@+1 pad button up b\n@+70 state\n");
+    EXPECT_EQ(s["menu"], "StatsMenu");
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(), 0);
 }
 
 }  // namespace
