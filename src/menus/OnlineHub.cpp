@@ -56,9 +56,11 @@ bool OnlineHub::Quiet() {
 }
 
 void OnlineHub::Update() {
-    if (Loader* l = Loader::I(); (askPending_ || openNext_) && l &&
-                                 !l->IsLoaded(Loader::kMenuScene))
-        l->WaitForAsyncLoad(Loader::kMenuScene, [] {});  // starts the load; the check repeats
+    if (Loader* l = Loader::I(); (askPending_ || openNext_) && l && !loadAsked_ &&
+                                 !l->IsLoaded(Loader::kMenuScene)) {
+        loadAsked_ = true;  // the screens live in the menu scene: its load starts once
+        l->WaitForAsyncLoad(Loader::kMenuScene, [] {});
+    }
     if (!Quiet()) return;
     if (askPending_) {
         auto* menu = dynamic_cast<SignInMenu*>(Menu::Registered(MenuPaths::kSignIn));

@@ -38,6 +38,7 @@ private:
     const char* pendingScreen_ = nullptr;  // asked for while signed out: opens on sign-in
     const char* openNext_ = nullptr;       // to open at the next quiet moment
     bool askPending_ = false;
+    bool loadAsked_ = false;
     std::vector<OnlinePlayer> askPlayers_;
     std::function<void(SignInChoice)> askAnswer_;
     int loginListener_ = 0;

@@ -103,11 +103,6 @@ void SignInMenu::OnPress(const std::string& button) {
     }
 }
 
-void SignInMenu::OnApplicationPause(bool paused) {
-    // Leaving the game is no answer; the screen stays for the player's return.
-    (void)paused;
-}
-
 void SignInMenu::Answer(SignInChoice choice) {
     if (typing_) Platform::Services().StopTextInput();
     typing_ = false;

@@ -35,7 +35,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnPress(const std::string& button) override;
-    void OnApplicationPause(bool paused) override;
     const char* MenuName() const override { return "SignInMenu"; }
 
     void Begin(std::vector<OnlinePlayer> players, std::function<void(SignInChoice)> answer,
