@@ -236,7 +236,7 @@ void BuildStatsMenus(GameObject* root) {
                                                         "pellix_btn_bigblue",
                                                         {0, 0, -5},
                                                         {kBigButtonWidth, kBigButtonHeight},
-                                                        1.2f,
+                                                        1.4f,
                                                         "Button_Achievements"});
 
     GameObject* bottom = GameObject::Create("BottomBar", go);
