@@ -186,6 +186,12 @@ inline int FirstCentreAtOrAfter(float t) {
     const int i = int(t);
     return i + (float(i) < t ? 1 : 0);
 }
+// A step per pixel in 16.16 fixed point. A sliver of a triangle can ask for a step of millions
+// of texels; held to a quarter of the range of int, the span's ends still fall outside the
+// texture and the clamping loop draws it.
+inline int32_t FixedStep(float perPixel) {
+    return RoundToInt(std::clamp(perPixel * 65536.0f, -1073741824.0f, 1073741824.0f));
+}
 // Farther than this from the screen a vertex is no drawing but a fault: its triangle is skipped,
 // which also keeps the arithmetic above finite.
 constexpr float kMaxCoordinate = 1e7f;
@@ -296,11 +302,11 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
         src.texels = image->pixels.data();
         src.width = image->width;
         src.height = image->height;
-        src.du = int32_t(RoundToInt(pu.dx * 65536.0f));
-        src.dv = int32_t(RoundToInt(pv.dx * 65536.0f));
+        src.du = FixedStep(pu.dx);
+        src.dv = FixedStep(pv.dx);
     }
     if (tint == Tint::Varying)
-        for (int k = 0; k < 4; ++k) src.dch[k] = int32_t(RoundToInt(pc[k].dx * 65536.0f));
+        for (int k = 0; k < 4; ++k) src.dch[k] = FixedStep(pc[k].dx);
     const SpanFn fast = PickSpan(textured, tint, blend, false);
     const SpanFn clamped = PickSpan(textured, tint, blend, true);
     const int64_t uMax = int64_t(src.width) << 16, vMax = int64_t(src.height) << 16;

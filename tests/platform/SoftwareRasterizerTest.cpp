@@ -170,6 +170,15 @@ TEST(SoftwareRasterizerTest, FaultyTrianglesAreSkipped) {
     const int indices[9] = {0, 1, 2, 3, 4, 5, 0, 1, 7};  // NaN, far away, an index past the end
     t.raster.DrawTriangles(nullptr, BlendMode::Alpha, v, 6, indices, 9, t.all());
     EXPECT_EQ(t.Count(kBlack), 64);
+
+    // A sliver with a whole picture across its width of a millionth of a pixel: drawn from
+    // texels inside the picture, whatever its steps.
+    const uint8_t rgba[8] = {200, 0, 0, 255, 200, 0, 0, 255};
+    SoftImage image;
+    t.raster.Load(image, rgba, 2, 1);
+    const DrawVertex s[3] = {{{0, 0}, w, {0, 0}}, {{8, 8}, w, {1, 1}}, {{8.000001f, 8}, w, {0, 1}}};
+    t.raster.DrawTriangles(&image, BlendMode::Alpha, s, 3, indices, 3, t.all());
+    EXPECT_EQ(t.Count(kBlack) + t.Count(Rgb(200, 0, 0)), 64);
 }
 
 // The device's frames. Four quads, one of which may change colour or place; with `extra`, a
