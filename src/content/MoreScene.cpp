@@ -51,11 +51,12 @@ constexpr float kOptionRowStep = 130, kOptionIconX = -150, kOptionLabelX = 40, k
 
 // A text that is not translated (numbers, names): the face of the current language.
 LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
-                      int maxCharacters, float fitWidth = 0) {
+                      int maxCharacters, float fitWidth = 0,
+                      Language face = CurrentLanguage()) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     auto* t = go->AddComponent<LetterSpacer>();
-    FontTables::ApplyGameStyle(*t, CurrentLanguage());
+    FontTables::ApplyGameStyle(*t, face);
     t->characterSize = size;
     t->letterSpacing = 0.8f * size;
     t->spaceSize = 3;
@@ -330,10 +331,12 @@ Page* BuildLinkPage(GameObject* parent, const std::string& name, const std::stri
 
 // The controls page: a row per control (its name, then its keys and its pad buttons, each a
 // button that waits for a new one), the message line and "Reset".
+// The page keeps within the 220 units either side of its middle that no neighbour reaches.
 constexpr float kControlRowTop = 400, kControlRowStep = 56;
-constexpr float kControlLabelX = -215, kControlKeyX = 15, kControlPadX = 195;
-constexpr float kControlButtonScale = 0.8f, kControlTextSize = 2.6f;
-constexpr Vec2 kControlButtonSize{208, 62};
+constexpr float kControlLabelX = -145, kControlLabelWidth = 140;
+constexpr float kControlKeyX = 0, kControlPadX = 148;
+constexpr float kControlButtonScale = 0.66f, kControlTextSize = 2.6f;
+constexpr Vec2 kControlButtonSize{208, 76};
 
 ControlsMenu* BuildControlsPage(GameObject* parent) {
     GameObject* go = GameObject::Create("ControlsPage", parent);
@@ -347,13 +350,15 @@ ControlsMenu* BuildControlsPage(GameObject* parent) {
             GameObject::Create(std::string(ControlBindings::Name(c)) + "Row", content);
         row->transform.localPosition = {0, kControlRowTop - kControlRowStep * float(i), 0};
         Inked(AddLocalized(row, "Label", ControlsMenu::NameKey(c), {kControlLabelX, 0, -2},
-                           kControlTextSize, 200, PageText()));
+                           kControlTextSize, kControlLabelWidth, PageText()));
         ControlsMenu::Row& r = page->rows[size_t(i)];
         auto addBinding = [&](const std::string& name, float x, LetterSpacer*& text) {
             SimpleButton* b = AddButton(row, {name, "pellix_btn_bigblue", {x, 0, -5},
                                               kControlButtonSize, kControlButtonScale, ""});
+            // Key and button names are Latin in every language: the Latin face, centred.
             text = AddText(b->gameObject(), "Binding", {0, 3, -2}, kControlTextSize,
-                           Color::White(), 40, (kControlButtonSize.x - 30) * kControlButtonScale);
+                           Color::White(), 40, (kControlButtonSize.x - 30) * kControlButtonScale,
+                           Language::English);
             return b;
         };
         r.keyButton = addBinding(ControlsMenu::KeyButtonName(c), kControlKeyX, r.keyText);

@@ -9,6 +9,7 @@
 #include "engine/RawInput.h"
 #include "engine/Transform.h"
 #include "presentation/GameCamera.h"
+#include "menus/MoreMasterMenu.h"
 #include "menus/SimpleButton.h"
 #include "persistence/KaRemember.h"
 #include "text/LetterSpacer.h"
@@ -268,8 +269,14 @@ void ControlsMenu::Update() {
             }
         }
     }
-    // Presses of the rows come in while nothing waits.
+    // Presses of the rows come in while nothing waits; keys and pads move the focus between
+    // them while the strip rests on this page.
     Dispatch();
+    const MoreMasterMenu* strip = MoreMasterMenu::Load();
+    const bool shown = strip && strip->ShownPage() == this;
+    if (!capturing() && shown) Navigate();
+    // Beside the page in view the focus arrow would point at nothing there.
+    if (!shown && focusedButton()) ClearFocus();
 }
 
 std::string ControlsMenu::StateJson() const {

@@ -50,7 +50,10 @@ public:
     // Translation keys of a control's name ("Controls_Up" …).
     static std::string NameKey(Control c);
 
-    ControlsMenu() { namedInState = false; }
+    ControlsMenu() {
+        namedInState = false;
+        focusNavigation = true;  // choosing a row by keys or a pad, not only by touch
+    }
     void Activate(Menu* deactivate) override;
     void Deactivate() override;
     void Update() override;

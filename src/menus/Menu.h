@@ -69,6 +69,7 @@ protected:
     void Dispatch();
     void Navigate();
     void PressButton(SimpleButton* b);  // as a completed touch would
+    void ClearFocus() { SetFocus(nullptr); }
 
 private:
     void SetFocus(SimpleButton* b);

@@ -303,7 +303,11 @@ void MoreMasterMenu::Update() {
         int step = 0;
         if (KavraInput::IsActionTriggered("Menu/CategoryLeft")) step = -1;
         if (KavraInput::IsActionTriggered("Menu/CategoryRight")) step = 1;
-        if (!focusedButton() && step == 0) step = KavraInput::GetNavigationVector().x;
+        // A page that moves a focus of its own (the controls page) keeps the arrows for it.
+        const Menu* shown = ShownPage();
+        const bool pageFocus = shown && shown->focusedButton();
+        if (!focusedButton() && !pageFocus && step == 0)
+            step = KavraInput::GetNavigationVector().x;
         if (step) StepPage(step);
     }
     FollowTouches();

@@ -60,6 +60,11 @@ public:
     CarouselLayout Layout() const;
 
     int onIndex() const { return onIndex_; }
+    // The page the strip rests on, or none (a plaque, the clearing page).
+    Menu* ShownPage() const {
+        return onIndex_ >= 0 && onIndex_ < int(subMenus.size()) ? subMenus[size_t(onIndex_)]
+                                                                : nullptr;
+    }
     int minIndex() const { return minIndex_; }
     int numMenus() const { return numMenus_; }
     int numPlaques() const { return numPlaques_; }

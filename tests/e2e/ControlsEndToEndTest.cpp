@@ -64,6 +64,11 @@ public:
         return false;
     }
     static constexpr float kWidth = 720;
+    static std::string Focused(const json& s) {
+        for (const json& b : s["buttons"])
+            if (b["focused"].get<bool>()) return b["name"];
+        return "";
+    }
     int Quit() {
         game_.Write("@+1 quit\n");
         game_.CloseInput();
@@ -128,6 +133,23 @@ TEST(ControlsEndToEnd, AReboundKeyPlaysAfterARestartAndResetBringsBackTheDefault
         EXPECT_EQ(Keys(s, "Select"), json({"Return", "Keypad Enter", "Space"}));
         EXPECT_EQ(s["controls"]["bindings"]["Back"]["pads"], json({"b"}));
         EXPECT_EQ(s["input"]["glyphs"]["select"], "glyph_kb_enter");
+        // By keys alone: a first push puts the focus on the first row, Down and Right move it,
+        // Enter asks for a button, Escape keeps the old one; the strip stays on the page.
+        const int page = s["more"]["index"];
+        s = d.Key("Down", 3);
+        EXPECT_EQ(Driver::Focused(s), "ControlKey_Up");
+        s = d.Key("Down", 3);
+        EXPECT_EQ(Driver::Focused(s), "ControlKey_Down");
+        s = d.Key("Right", 3);
+        EXPECT_EQ(Driver::Focused(s), "ControlPad_Down");
+        s = d.Key("Return", 3);
+        EXPECT_EQ(s["controls"]["waiting"], "Down");
+        EXPECT_EQ(s["controls"]["waitingFor"], "pad");
+        s = d.Key("Escape", 3);
+        EXPECT_TRUE(s["controls"]["waiting"].is_null());
+        EXPECT_EQ(s["controls"]["bindings"]["Down"]["pads"], json({"dpdown"}));
+        EXPECT_EQ(s["more"]["index"], page);
+        EXPECT_EQ(s["menu"], "MoreMasterMenu") << "Escape while waiting does not ask to quit";
         EXPECT_EQ(d.Quit(), 0);
     }
 }
