@@ -47,6 +47,7 @@ constexpr float kFitWidth = 640, kFitHeight = 960;
 constexpr float kPlaqueWidth = 560, kPlaqueHeight = 280;
 constexpr float kPlaqueY = 120;
 constexpr float kFieldWidth = 440;
+constexpr float kArabicFieldRise = 5;  // in units of the field's character size
 
 Color Role(PellixColor c) {
     return PaletteColors::GetColor(c);
@@ -257,6 +258,10 @@ GameObject* BuildNameMenu() {
     menu->field =
         AddText(body, "Field", {0, -30, 0}, 5.5f, kFieldWidth, InkColor(), false, 64);
     menu->cursor = AddText(body, "Cursor", {0, -30, 0}, 5.5f, 0, Role(PellixColor::COLOR_TWO), false, 1);
+    // Arabic letters sit low in the game's line: the typed name and its cursor rise to the
+    // field's middle.
+    if (CurrentLanguage() == Language::Arabic)
+        menu->field->yOffset = menu->cursor->yOffset = kArabicFieldRise;
     menu->cursor->SetText("|");
     menu->cursor->SetAlpha(0);
     go->SetActive(true);  // registers and hides itself
