@@ -3,6 +3,7 @@
 #include "menus/OnlineHub.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "game/Pellix.h"
@@ -21,7 +22,7 @@ namespace {
 // screens of the statistics, and our own.
 bool OpensOver(const Menu* m) {
     if (!m) return false;
-    const std::string name = m->MenuName();
+    const std::string_view name = m->MenuName();  // a view: asked every frame, never copied
     return name == "MainMenu" || name == "MoreMasterMenu" || name == "StatsMenu" ||
            name == "SignInMenu" || name == "LeaderboardMenu" || name == "AchievementMenu";
 }
