@@ -23,6 +23,7 @@
 #include "menus/ConfirmQuitAppMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MidgameMenu.h"
+#include "menus/MoreMasterMenu.h"
 #include "menus/NewCardMenu.h"
 #include "menus/RankBar.h"
 #include "menus/RankGraph.h"
@@ -209,6 +210,52 @@ void BM_StatsFrame(benchmark::State& state) {
     bench::ReportSteadyFrames(state, allocations);
 }
 BENCHMARK(BM_StatsFrame)->Arg(0)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// Frames of a finger dragging the "more" carousel back and forth over twelve plaques and the
+// first page: the strip following one to one, the plaques re-placed and loaded with the record
+// under them as it changes, the headers changing. Measured from its second showing.
+void BM_CarouselDragFrame(benchmark::State& state) {
+    TitleFixture f;
+    for (int i = 0; i < 12; ++i) {
+        Score s;
+        s.name = "Player " + std::to_string(i);
+        s.score = 1000 + 977 * i;
+        for (int c = 0; c < 16; ++c) s.values[c] = (c * 7 + i) % 13 < 3 ? 1 + c % 2 : 3 << (c % 10);
+        s.local = true;
+        Pellix::GetLeaderboard()->AddScore(s, DateTime::Now());
+    }
+    MoreMasterMenu* more = nullptr;
+    for (int showing = 0; showing < 2; ++showing) {
+        f.title->OnPress("More");
+        TitleFixture::Frames(120);
+        more = MoreMasterMenu::Load();
+        if (!more || !more->activated) {
+            state.SkipWithError("the carousel did not show");
+            return;
+        }
+        if (showing == 0) {
+            more->OnPress("Back");
+            TitleFixture::Frames(120);
+        }
+    }
+    // The finger sweeps 5 pixels a frame between the first page and the last plaques.
+    RawInput::Get().BeginFrame();
+    Vec2 at{360, 640};
+    RawInput::Get().TouchDown(1, at);
+    Engine::RunFrame(1.0 / 60);
+    float step = 5;
+    auto frame = [&] {
+        at.x += step;
+        if (at.x > 700 || at.x < 20) step = -step;
+        RawInput::Get().BeginFrame();
+        RawInput::Get().TouchMove(1, at);
+        Engine::RunFrame(1.0 / 60);
+    };
+    for (int i = 0; i < 600; ++i) frame();  // one full sweep and back: every buffer has its size
+    if (!more->slidingHoriz()) state.SkipWithError("the drag was not followed");
+    bench::MeasureSteadyFrames(state, frame);
+}
+BENCHMARK(BM_CarouselDragFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pellix

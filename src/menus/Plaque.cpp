@@ -20,10 +20,11 @@ Color Role(PellixColor c) {
 }
 }  // namespace
 
-const char* Plaque::CellFrame(int value) {
-    if (value == 1) return "pellix_score_rankA";
-    if (value == 2) return "pellix_score_rankB";
-    return "pellix_score_rankC";
+const std::string& Plaque::CellFrame(int value) {
+    // Kept as strings: a plaque loads as the strip moves, and a frame allocates nothing.
+    static const std::string kOne = "pellix_score_rankA", kTwo = "pellix_score_rankB",
+                             kOther = "pellix_score_rankC";
+    return value == 1 ? kOne : value == 2 ? kTwo : kOther;
 }
 
 std::string Plaque::ShownName(const std::string& name) {
@@ -64,7 +65,8 @@ void Plaque::Load(const PlaqueSupply::PlaqueInfo& info) {
     if (nameText) nameText->SetText(ShownName(info.name));
     if (timeText) timeText->SetText(info.totalTime);
     if (background) {
-        background->SetTexture(isRecap_ ? "pellix_bg_score" : "pellix_bg_score_gray");
+        static const std::string kRecap = "pellix_bg_score", kOther = "pellix_bg_score_gray";
+        background->SetTexture(isRecap_ ? kRecap : kOther);
         background->Commit();
     }
     ApplyColors();

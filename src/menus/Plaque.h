@@ -32,7 +32,7 @@ public:
     void Load(const PlaqueSupply::PlaqueInfo& info);
     void ApplyColors();
     // The picture of a plaque cell for a card value.
-    static const char* CellFrame(int value);
+    static const std::string& CellFrame(int value);
     // The colour of the plaque's plain writing (a gray plaque's name, the time) in this palette.
     static PellixColor InkRole();
     // The name as the plaque shows it.

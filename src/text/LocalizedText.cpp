@@ -31,7 +31,14 @@ void LocalizedText::Awake() {
 }
 
 void LocalizedText::OnEnable() {
-    if (Localizer* localizer = Localizer::I()) localizer->RegisterLocalized(this);
+    Localizer* localizer = Localizer::I();
+    if (localizer) localizer->RegisterLocalized(this);
+    // Shown again with the same key, language and text: nothing to look up (pages of the
+    // carousel come and go as the strip moves, and such a frame allocates nothing).
+    const Language language = localizer ? localizer->GetCurrentLanguage() : currentLanguage;
+    if (refreshed_ && letterSpacer && language == currentLanguage &&
+        localizationKey == refreshedKey_ && letterSpacer->text == refreshedText_)
+        return;
     Refresh();
 }
 
@@ -63,6 +70,9 @@ void LocalizedText::Refresh(const std::string& translation, Language language) {
     }
     letterSpacer->language = language;
     if (!translation.empty()) letterSpacer->text = translation;
+    refreshed_ = true;
+    refreshedKey_ = localizationKey;
+    refreshedText_ = letterSpacer->text;
     ApplySettings(LocalizedTextSettings::ForLanguage(language, overrideLanguages, overrides,
                                                      defaultSettings));
     letterSpacer->forceUpdate = true;

@@ -50,6 +50,9 @@ public:
 private:
     void FindLetterSpacer();
     bool saved_ = false;
+    // What the last refresh showed, so showing the text again with nothing changed is free.
+    bool refreshed_ = false;
+    std::string refreshedKey_, refreshedText_;
 };
 
 }  // namespace pellix

@@ -133,10 +133,10 @@ TEST(PlaqueSupply, RecordsGoBestFirstWithTheGameJustPlayedInFront) {
 }
 
 TEST(Plaque, CellsAndNamesAsShown) {
-    EXPECT_STREQ(Plaque::CellFrame(1), "pellix_score_rankA");
-    EXPECT_STREQ(Plaque::CellFrame(2), "pellix_score_rankB");
-    EXPECT_STREQ(Plaque::CellFrame(3), "pellix_score_rankC");
-    EXPECT_STREQ(Plaque::CellFrame(12288), "pellix_score_rankC");
+    EXPECT_EQ(Plaque::CellFrame(1), "pellix_score_rankA");
+    EXPECT_EQ(Plaque::CellFrame(2), "pellix_score_rankB");
+    EXPECT_EQ(Plaque::CellFrame(3), "pellix_score_rankC");
+    EXPECT_EQ(Plaque::CellFrame(12288), "pellix_score_rankC");
     EXPECT_EQ(Plaque::ShownName("Ana \xF0\x9F\x98\x80"), "Ana ~~") << "faces the font lacks";
 }
 
