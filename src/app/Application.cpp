@@ -135,6 +135,12 @@ int RunApplication(const CommandLineOptions& o) {
     Resources::SetAssetRoot(FindAssetFolder());
     Log::Info("Assets from " + Resources::AssetRoot());
     Preferences::Open(dataDir + "/" + Preferences::kFileName);
+    // Every way out of the run closes the store, the early failures below included.
+    struct StoreCloser {
+        ~StoreCloser() {
+            if (Preferences::IsOpen()) Preferences::Close();
+        }
+    } closeStore;
     // The first frame's atlases decode on worker threads while the window opens: the density
     // is the one asked for (a window's own is known only once it is open; a wrong guess costs
     // a thread's work, and the scene then asks for the right ones), the palette the stored one.

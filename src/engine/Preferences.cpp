@@ -68,6 +68,9 @@ public:
         wake_.notify_one();
     }
     bool Running() const { return thread_.joinable(); }
+    // A process leaving with the store still open (an early exit) must not wait forever on a
+    // thread that is still waiting for work.
+    ~Checkpointer() { Stop(); }
 
 private:
     static std::string DbErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
