@@ -59,14 +59,24 @@ private:
 
 // Plays the game under way to its end with a simple key loop, counts it and signs it with
 // `name`; returns the state once the carousel shows, and the game's score through `score`.
-json PlayAndSign(Player& p, json s, const std::string& name, int& score) {
+// With `replace` the name the entry offers (the last one signed) is taken back first.
+// `moveWait` is the frames let pass after each move.
+json PlayAndSign(Player& p, json s, const std::string& name, int& score, bool replace = false,
+                 int moveWait = 7) {
     const char* keys[] = {"Left", "Down", "Right", "Down"};
-    for (int i = 0; i < 2000 && s["game"]["state"] == "PLAYING"; ++i) s = p.Key(keys[i % 4], 7);
+    for (int i = 0; i < 2000 && s["game"]["state"] == "PLAYING"; ++i)
+        s = p.Key(keys[i % 4], moveWait);
     EXPECT_EQ(s["game"]["state"], "LOST");
     score = s["game"]["boardScore"].get<int>();
     // A move counts the cards; one after the count leaves for the name entry.
     for (int i = 0; i < 40 && s["menu"] != "NameMenu"; ++i) s = p.Key("Down", 10);
     EXPECT_EQ(s["menu"], "NameMenu") << s["frame"] << s["game"].dump();
+    if (replace) {
+        s = p.Send("@+60 state\n");
+        const size_t offered = s["name"]["text"].get<std::string>().size();
+        for (size_t i = 0; i < offered; ++i) s = p.Key("Backspace", 1);
+        EXPECT_EQ(s["name"]["text"], "");
+    }
     s = p.Send("@+60 text " + name + "\n@+2 key down Return\n@+1 key up Return\n@+30 state\n");
     for (int i = 0; i < 10 && s["menu"] != "MoreMasterMenu"; ++i) s = p.Send("@+30 state\n");
     return p.Send("@+60 state\n");  // the camera's travel down to it
@@ -142,6 +152,87 @@ json OpenPage(Player& p, int page) {
     for (int i = 0; i < 6 && s["more"]["index"].get<int>() < page; ++i) s = p.Key("E", 40);
     EXPECT_EQ(s["more"]["index"], page);
     return s;
+}
+
+// The plaques' scores and names, in the carousel's order.
+std::vector<std::pair<int, std::string>> Plaques(const json& more) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const json& q : more["plaques"]) out.emplace_back(q["score"], q["name"]);
+    return out;
+}
+
+// Thirty games played to their end and signed each with its own name. The device keeps the
+// best sixteen and the carousel shows the best twelve: after each game that game leads, in front
+// of the best of the rest; on a restart the carousel holds the best twelve of all thirty, best
+// first, each with its own score and name.
+TEST(MoreEndToEnd, ThirtySignedGamesAreKeptBestFirstWithTheirNames) {
+    TempDir dir;
+    test::PrepareReturningDevice(dir.File("data"), {{"Autosign", 0}});
+    auto start = [&] {
+        return std::make_unique<PipedProcess>(
+            std::vector<std::string>{GameBinary(), "--headless", "--tutorial-done", "--size",
+                                     "720x1280", "--seed", "5", "--data-dir", dir.File("data"),
+                                     "--service-dir", dir.File("service"), "--script", "-"},
+            dir.File("err.txt"));
+    };
+    constexpr int kGames = 30;
+    constexpr size_t kShown = 12;
+    auto bestFirst = [](std::vector<std::pair<int, std::string>> v) {
+        std::stable_sort(v.begin(), v.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        return v;
+    };
+    std::vector<std::pair<int, std::string>> played;
+    {
+        auto game = start();
+        ASSERT_TRUE(game->started());
+        Player p(*game);
+        json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
+        for (int g = 0; g < kGames; ++g) {
+            ASSERT_EQ(s["game"]["state"], "PLAYING") << "game " << g << " " << s["menu"];
+            // Names of different lengths, so one cut short or mixed up shows.
+            const std::string name = "Pl" + std::string(size_t(g % 5), char('a' + g % 26)) +
+                                     std::to_string(g + 1);
+            int score = 0;
+            s = PlayAndSign(p, s, name, score, true, 5);
+            ASSERT_EQ(s["menu"], "MoreMasterMenu");
+            const auto shown = Plaques(s["more"]);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_TRUE(s["more"]["plaques"][0]["recap"].get<bool>());
+            EXPECT_EQ(shown[0], std::make_pair(score, name)) << "game " << g;
+            // Behind it the best of the others: eleven when this game is among the best
+            // twelve, else twelve.
+            const auto before = bestFirst(played);
+            const size_t better = size_t(std::count_if(
+                played.begin(), played.end(), [&](const auto& q) { return q.first >= score; }));
+            const size_t rest = std::min(before.size(), better < kShown ? kShown - 1 : kShown);
+            std::vector<int> want, got;
+            for (size_t i = 0; i < rest; ++i) want.push_back(before[i].first);
+            for (size_t i = 1; i < shown.size(); ++i) got.push_back(shown[i].first);
+            EXPECT_EQ(got, want) << "game " << g;
+            played.emplace_back(score, name);
+            if (g + 1 < kGames) s = p.Tap(s, "Retry", 60);
+        }
+        game->Write("@+1 quit\n");
+        EXPECT_EQ(game->Wait(), 0);
+    }
+    const auto best = bestFirst(played);
+    ASSERT_GT(best[kShown - 1].first, best.back().first) << "the games differ in score";
+    auto game = start();
+    ASSERT_TRUE(game->started());
+    Player p(*game);
+    json s = OpenPage(p, 0);
+    ASSERT_EQ(s["more"]["numPlaques"], int(kShown));
+    auto shown = Plaques(s["more"]);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first, best[i].first) << "plaque " << i;
+        // Each plaque carries the name its game was signed with.
+        EXPECT_NE(std::find(played.begin(), played.end(), shown[i]), played.end())
+            << shown[i].first << " " << shown[i].second;
+    }
+    EXPECT_EQ(s["more"]["minIndex"], -int(kShown) - 1);
+    game->Write("@+1 quit\n");
+    EXPECT_EQ(game->Wait(), 0);
 }
 
 TEST(MoreEndToEnd, TheOptionSwitchesWorkAndSurviveARestart) {
