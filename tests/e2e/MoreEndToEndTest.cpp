@@ -1,7 +1,8 @@
 // The "more" carousel through the headless binary, played by a program: game after game is lost,
 // counted and signed with a name; each time the carousel opens on that game's plaque, in front of
 // the earlier games best first, with its score and name, and "Retry" deals the next game. At the
-// end the pages, the plaques and the clearing page are paged by keys.
+// end the pages, the plaques and the clearing page are paged by keys. Thirty games keep their best
+// twelve best first; clearing and its undo hold over a restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,6 +232,92 @@ TEST(MoreEndToEnd, ThirtySignedGamesAreKeptBestFirstWithTheirNames) {
             << shown[i].first << " " << shown[i].second;
     }
     EXPECT_EQ(s["more"]["minIndex"], -int(kShown) - 1);
+    game->Write("@+1 quit\n");
+    EXPECT_EQ(game->Wait(), 0);
+}
+
+// Two recorded games, cleared on the clearing page at the strip's far left (with its question),
+// brought back by its undo, and cleared again: each outcome is what the next run finds.
+TEST(MoreEndToEnd, ClearingAndItsUndoEmptyAndRefillThePlaquesAndSurviveARestart) {
+    TempDir dir;
+    auto start = [&] {
+        return std::make_unique<PipedProcess>(
+            std::vector<std::string>{GameBinary(), "--headless", "--tutorial-done", "--size",
+                                     "720x1280", "--seed", "3", "--data-dir", dir.File("data"),
+                                     "--service-dir", dir.File("service"), "--script", "-"},
+            dir.File("err.txt"));
+    };
+    // Walks the strip to its far left, the clearing page.
+    auto toClearing = [](Player& p, json s) {
+        for (int i = 0; i < 8 && s["more"]["index"] != s["more"]["minIndex"]; ++i)
+            s = p.Key("Q", 40);
+        EXPECT_EQ(s["more"]["index"], s["more"]["minIndex"]);
+        return s;
+    };
+    // Clear, then "Delete" on the question; back on the clearing page.
+    auto clear = [](Player& p, json s) {
+        s = p.Tap(s, "Clear", 40);
+        EXPECT_EQ(s["menu"], "ConfirmDeleteMenu");
+        s = p.Tap(s, "Delete", 60);
+        EXPECT_EQ(s["menu"], "MoreMasterMenu");
+        return s;
+    };
+    std::vector<std::pair<int, std::string>> kept;
+    {
+        auto game = start();
+        ASSERT_TRUE(game->started());
+        Player p(*game);
+        json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
+        int score = 0;
+        s = PlayAndSign(p, s, "Ann", score);
+        s = p.Tap(s, "Retry", 60);
+        s = PlayAndSign(p, s, "Bo", score);
+        ASSERT_EQ(s["more"]["numPlaques"], 2);
+        ASSERT_EQ(s["more"]["minIndex"], -3) << "the clearing page beyond the two plaques";
+        ASSERT_EQ(s["records"]["games"], 2);
+        kept = Plaques(s["more"]);
+        s = toClearing(p, s);
+        s = clear(p, s);
+        EXPECT_EQ(s["records"]["highScore"], 0) << s["records"];
+        EXPECT_EQ(s["records"]["games"], 0) << "the statistics go with them";
+        const int left = s["more"]["numPlaques"];
+        EXPECT_LE(left, 1) << "at most the game just played, as its recap";
+        for (const json& q : s["more"]["plaques"]) EXPECT_TRUE(q["recap"].get<bool>());
+        EXPECT_EQ(s["more"]["index"], s["more"]["minIndex"]) << "still on the clearing page";
+        // The same button now undoes: both plaques and the record come back.
+        s = p.Tap(s, "Clear", 60);
+        EXPECT_EQ(s["more"]["numPlaques"], 2);
+        EXPECT_EQ(Plaques(s["more"]), kept);
+        EXPECT_EQ(s["records"]["highScore"], std::max(kept[0].first, kept[1].first));
+        EXPECT_EQ(s["records"]["games"], 2);
+        game->Write("@+1 quit\n");
+        EXPECT_EQ(game->Wait(), 0);
+    }
+    {
+        auto game = start();
+        ASSERT_TRUE(game->started());
+        Player p(*game);
+        json s = OpenPage(p, 0);
+        ASSERT_EQ(s["more"]["numPlaques"], 2) << "the undo is kept";
+        EXPECT_EQ(s["records"]["games"], 2);
+        auto shown = Plaques(s["more"]), want = kept;
+        std::sort(shown.begin(), shown.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(shown, want);
+        s = clear(p, toClearing(p, s));
+        EXPECT_EQ(s["more"]["numPlaques"], 0);
+        EXPECT_EQ(s["records"]["highScore"], 0);
+        game->Write("@+1 quit\n");
+        EXPECT_EQ(game->Wait(), 0);
+    }
+    auto game = start();
+    ASSERT_TRUE(game->started());
+    Player p(*game);
+    json s = OpenPage(p, 0);
+    EXPECT_EQ(s["more"]["numPlaques"], 0) << "the clearing is kept";
+    EXPECT_EQ(s["records"]["games"], 0);
+    EXPECT_EQ(s["more"]["minIndex"], 0) << "no plaques, no clearing page";
+    EXPECT_EQ(s["records"]["highScore"], 0);
     game->Write("@+1 quit\n");
     EXPECT_EQ(game->Wait(), 0);
 }
