@@ -3,7 +3,7 @@
 # the sounds: effects, one sheet of all voices (a row per card, the first line of each kind),
 # and the music and choir. Needs sox and ImageMagick's montage (scripts/setup installs both).
 #
-#   tools/soundgen/spectrograms.sh [ASSET_DIR [OUT_DIR]]
+#   tools/soundgen/sound-pictures.sh [ASSET_DIR [OUT_DIR]]
 #
 # Writes OUT_DIR/effects.png, voices.png, music.png and the small docs/sound-sheet.png.
 set -euo pipefail
@@ -51,4 +51,4 @@ montage "$OUT/clips/m_day.png" "$OUT/clips/m_night.png" -tile 2x -geometry +1+1 
     "$OUT/music-small.png"
 montage "$OUT/sheet-small.png" "$OUT/music-small.png" -tile 1x -geometry +0+2 "$OUT/sheet.png"
 convert "$OUT/sheet.png" -strip -resize 960x -colors 48 -depth 8 PNG8:docs/sound-sheet.png
-echo "spectrograms: $OUT/{effects,voices,music}.png and docs/sound-sheet.png"
+echo "sound pictures: $OUT/{effects,voices,music}.png and docs/sound-sheet.png"
