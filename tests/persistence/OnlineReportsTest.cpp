@@ -2,9 +2,11 @@
 // devices and players on one folder), the report bookkeeping and id tables, leaderboards and
 // achievements as the service keeps them, damaged files and processes posting at once.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -250,6 +252,10 @@ TEST_F(OnlineTest, ADamagedLeaderboardReadsAsEmptyOnceSaidAndIsKeptAside) {
 TEST_F(OnlineTest, ProcessesPostingAtOnceLoseNothing) {
     constexpr int kPosts = 20;
     const char* players[] = {"P1", "P2", "P1"};
+    // The store's journal copier is a thread; a child forked while it holds a lock (the
+    // allocator's, under the sanitizers) would wait for it forever. Children start from a
+    // process with one thread.
+    EndRun();
     std::vector<pid_t> children;
     for (const char* name : players) {
         const pid_t pid = fork();
@@ -272,9 +278,22 @@ TEST_F(OnlineTest, ProcessesPostingAtOnceLoseNothing) {
         }
         children.push_back(pid);
     }
+    // A child that hangs fails the test here, named, rather than running into the test timeout.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(int(60 * test::SlowBuildFactor()));
     for (pid_t pid : children) {
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(10000);
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "a posting process did not finish within a minute";
+            continue;
+        }
+        ASSERT_EQ(done, pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     std::ifstream in(serviceDir.File("leaderboards/board.score.json"));
