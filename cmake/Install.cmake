@@ -10,6 +10,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/${PELLIX_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/${PELLIX_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Debian's place for a package's licences: the fonts, the soundfont and the compiled-in libraries.
+install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pellix)
 
 set(PELLIX_MAN_PAGE ${CMAKE_BINARY_DIR}/pellix.6)
 add_custom_command(

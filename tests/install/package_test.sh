@@ -34,10 +34,14 @@ dpkg-deb -x "$deb" "$root"
 id=org.pellix.Pellix
 for f in usr/bin/pellix usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/man/man6/pellix.6 usr/share/icons/hicolor/512x512/apps/$id.png \
-         usr/share/pellix/Localization/English.json; do
+         usr/share/pellix/Localization/English.json usr/share/doc/pellix/copyright; do
   [[ -s $root/$f ]] || fail "$f not in the package"
 done
 if dpkg-deb -c "$deb" | grep -q "$build"; then fail "the package holds build paths"; fi
+# Every file the copyright names is in the package (a renamed font or folder must follow there).
+while read -r pattern; do
+  compgen -G "$root/$pattern" >/dev/null || fail "copyright names $pattern, which is not in the package"
+done < <(sed -n 's/^\(Files:\)\? \(usr\/[^ ]*\)$/\2/p' "$root/usr/share/doc/pellix/copyright")
 
 home=$work/home
 mkdir -p "$home"
