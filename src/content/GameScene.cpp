@@ -305,8 +305,10 @@ GameObject* BuildGameScene(const std::string& palette) {
     fitter->hint = ui.swipeText;
     BuildMenus(root, controller);
     // Faint lines in the game's font, so its glyphs are ready before the first real text.
-    init->fontPreloaders.push_back(AddText(root, "FontPreloader", {0, 0, kTextDepth}, kScoreSize,
-                                           kFontPreloaderChars, PageTextColor()));
+    // Behind the board and its cells, which hide most of it: nearly invisible is still a faint
+    // line of digits on a flat cell.
+    init->fontPreloaders.push_back(AddText(root, "FontPreloader", {0, 0, kBackingDepth + 10},
+                                           kScoreSize, kFontPreloaderChars, PageTextColor()));
     init->fontPreloaders.back()->SetText(kFontPreloaderText);
     init->gameCamera = gameCamera;
     init->mainMenu = controller->ui.mainMenu;
