@@ -92,6 +92,32 @@ void BM_PlayAllocatesNothing(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayAllocatesNothing);
 
+// The day music streamed through one looping source, as it plays on the board: CPU per second
+// of audio, in device-sized buffers. Its decoding is most of what an idle window spends on sound.
+void BM_MusicStreamOneSecond(benchmark::State& state) {
+    const char* env = std::getenv("PELLIX_ASSET_DIR");
+    Resources::SetAssetRoot(env && *env ? env : PELLIX_BENCH_ASSET_DIR);
+    Scene::Get().Clear();
+    AudioClip* music = Resources::LoadAudioStream(SoundNames::ClipPath(SoundNames::kMusicDay));
+    if (!music) {
+        state.SkipWithError("no day music in the asset folder");
+        return;
+    }
+    auto* s = GameObject::Create("music")->AddComponent<AudioSource>();
+    s->clip = music;
+    s->loop = true;
+    s->Play();
+    std::vector<float> out(512 * 2);
+    AudioMixer::Get().Sync();
+    for (auto _ : state) {
+        for (int done = 0; done < kRate; done += 512) AudioMixer::Get().Render(out.data(), 512, kRate);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Scene::Get().Clear();
+    Resources::ClearCaches();
+}
+BENCHMARK(BM_MusicStreamOneSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // Every effect and voice of the asset folder decoded, as the background decoder leaves them
 // (music is streamed and counts its encoded bytes). PELLIX_ASSET_DIR picks another folder.
 void BM_DecodedClipMemory(benchmark::State& state) {

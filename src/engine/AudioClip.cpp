@@ -266,7 +266,7 @@ AudioStreamReader::AudioStreamReader(const AudioClip* clip) : clip_(clip) {
         return;
     }
     file_ = snd;
-    buffer_.resize(size_t(kBufferFrames) * size_t(clip->channels));
+    buffer_.resize(size_t(kBufferFrames + 1) * size_t(clip->channels));  // one frame kept over
 }
 
 AudioStreamReader::~AudioStreamReader() {
@@ -275,25 +275,32 @@ AudioStreamReader::~AudioStreamReader() {
 
 bool AudioStreamReader::Fill(int64_t frame) {
     auto* snd = static_cast<SNDFILE*>(file_);
-    if (frame != next_) {
+    const size_t ch = size_t(clip_->channels);
+    // The mixer reads a frame and the one after it: across a refill it still asks for the old
+    // buffer's last frame, so a sequential refill keeps that frame in front instead of seeking
+    // back for it (a Vorbis seek costs more than decoding the buffer).
+    size_t kept = 0;
+    if (frame == next_ && bufferFrames_ > 0 && frame == bufferStart_ + bufferFrames_) {
+        std::copy_n(buffer_.begin() + ptrdiff_t(size_t(bufferFrames_ - 1) * ch), ch,
+                    buffer_.begin());
+        kept = 1;
+    } else if (frame != next_) {
         if (sf_seek(snd, frame, SEEK_SET) < 0) return false;
         next_ = frame;
     }
-    const sf_count_t got = sf_readf_float(snd, buffer_.data(), kBufferFrames);
+    const sf_count_t got = sf_readf_float(snd, buffer_.data() + kept * ch, kBufferFrames);
     if (got <= 0) return false;
-    bufferStart_ = frame;
-    bufferFrames_ = got;
+    bufferStart_ = frame - int64_t(kept);
+    bufferFrames_ = got + int64_t(kept);
     next_ = frame + got;
     return true;
 }
 
-float AudioStreamReader::Sample(int64_t frame, int channel) {
+float AudioStreamReader::SampleAfterRefill(int64_t frame, int channel) {
     if (failed_ || frame < 0 || frame >= clip_->frames()) return 0;
-    if (frame < bufferStart_ || frame >= bufferStart_ + bufferFrames_) {
-        if (!Fill(frame)) {
-            bufferFrames_ = 0;
-            return 0;
-        }
+    if (!Fill(frame)) {
+        bufferFrames_ = 0;
+        return 0;
     }
     return buffer_[size_t((frame - bufferStart_) * clip_->channels + channel)];
 }

@@ -86,12 +86,18 @@ public:
     AudioStreamReader(const AudioStreamReader&) = delete;
     AudioStreamReader& operator=(const AudioStreamReader&) = delete;
     const AudioClip* clip() const { return clip_; }
-    // Sample `channel` of `frame`; silence past the end or on damaged data.
-    float Sample(int64_t frame, int channel);
+    // Sample `channel` of `frame`; silence past the end or on damaged data. Inline: the mixer
+    // asks four times a frame, and nearly always the buffer has it.
+    float Sample(int64_t frame, int channel) {
+        if (frame >= bufferStart_ && frame < bufferStart_ + bufferFrames_)
+            return buffer_[size_t((frame - bufferStart_) * clip_->channels + channel)];
+        return SampleAfterRefill(frame, channel);
+    }
 
 private:
-    static constexpr int kBufferFrames = 4096;
+    static constexpr int kBufferFrames = 4096;  // decoded per refill
     bool Fill(int64_t frame);
+    float SampleAfterRefill(int64_t frame, int channel);
     const AudioClip* clip_;
     struct Memory;
     std::unique_ptr<Memory> memory_;

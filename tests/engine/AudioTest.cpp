@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/AudioClip.h"
@@ -77,6 +81,61 @@ TEST_F(AudioTest, MeterHoldsTheLatestOutputNewestLast) {
     source->GetOutputData(many.data(), int(many.size()));
     EXPECT_FLOAT_EQ(many.front(), 0.0f);
     EXPECT_NEAR(many.back(), 0.4f, 1e-4f);
+}
+
+// A streamed clip plays exactly as the same file decoded into memory: across the reader's
+// refills (it decodes a few thousand frames at a time), between frames at an uneven pitch, and
+// over the loop's wrap. Left and right differ, so crossed channels show too.
+TEST_F(AudioTest, StreamedClipPlaysAsTheSameClipInMemory) {
+    constexpr int kRate = 48000, kFrames = 10000;  // a little over two refills
+    test::TempDir dir;
+    const std::string path = dir.File("stream.wav");
+    {
+        std::vector<float> stereo;
+        for (int i = 0; i < kFrames; ++i) {
+            stereo.push_back(0.4f * std::sin(0.013f * float(i)));
+            stereo.push_back(0.3f * std::cos(0.0071f * float(i)) * (i % 3 == 0 ? -1.0f : 1.0f));
+        }
+        WavRecorder w;
+        ASSERT_TRUE(w.Open(path, kRate));
+        w.Append(stereo.data(), kFrames);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    AudioClip memory, streamed;
+    ASSERT_TRUE(memory.Decode(bytes.data(), bytes.size()));
+    ASSERT_TRUE(streamed.OpenStream(bytes));
+    ASSERT_TRUE(streamed.streamed());
+
+    struct Case {
+        float pitch;
+        bool loop;
+        int frames;
+    } cases[] = {{1.0f, false, kFrames}, {1.37f, false, 7000}, {0.61f, true, 18000},
+                 {1.0f, true, 2 * kFrames + 500}};
+    for (const Case& c : cases) {
+        std::vector<float> out[2];
+        for (int k = 0; k < 2; ++k) {
+            source->clip = k == 0 ? &memory : &streamed;
+            source->pitch = c.pitch;
+            source->loop = c.loop;
+            source->Play();
+            // Device-sized buffers, so a refill falls inside one.
+            for (int done = 0; done < c.frames; done += 512) {
+                std::vector<float> part(size_t(std::min(512, c.frames - done)) * 2);
+                AudioMixer::Get().Mix(part.data(), int(part.size() / 2), kRate);
+                out[k].insert(out[k].end(), part.begin(), part.end());
+            }
+            source->Stop();
+        }
+        ASSERT_EQ(out[0].size(), out[1].size());
+        int differing = 0;
+        for (size_t i = 0; i < out[0].size(); ++i)
+            if (std::abs(out[0][i] - out[1][i]) > 1e-6f && differing++ < 3)
+                ADD_FAILURE() << "pitch " << c.pitch << " loop " << c.loop << ": sample " << i
+                              << " is " << out[1][i] << " streamed, " << out[0][i] << " in memory";
+        EXPECT_EQ(differing, 0) << "pitch " << c.pitch << " loop " << c.loop;
+    }
 }
 
 TEST_F(AudioTest, DamagedClipDataIsRefused) {
