@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScene.h"
 #include "content/MenuScene.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
@@ -17,10 +15,6 @@
 #include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "game/Pellix.h"
-#include "input/InputReport.h"
-#include "input/InputSetup.h"
-#include "input/InputWatcher.h"
-#include "input/KaInput.h"
 #include "menus/ClearMenu.h"
 #include "menus/ConfirmQuitAppMenu.h"
 #include "menus/MainMenu.h"
@@ -32,9 +26,8 @@
 #include "persistence/LocalSave.h"
 #include "persistence/Scoreboard.h"
 #include "presentation/GameCamera.h"
-#include "presentation/PaletteSwapper.h"
-#include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
+#include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 
 namespace pellix::test {
@@ -47,87 +40,33 @@ public:
     void Begin(Menu* previous) override { calls.push_back(previous ? "Begin(menu)" : "Begin()"); }
 };
 
-class MenuScreensTest : public ::testing::Test {
+class MenuScreensTest : public ::testing::Test, protected SceneHarness {
 protected:
     static constexpr int kReadyFrames = 112;  // start-up declares the game ready after 1.8 s
 
     void SetUp() override { Open(); }
     // Each case of a table starts on a fresh device.
     void ReopenFresh() {
-        Close();
+        CloseScene();
         ++device;
         Open();
     }
-    void TearDown() override { Close(); }
+    void TearDown() override { CloseScene(); }
     void Open() {
-        ResetEngine(5);
-        Resources::SetAssetRoot(AssetDir());
-        TwoDeeManager::Reset();
-        PaletteSwapper::Reset();
-        GameSeams::Reset();
-        Pellix::ResetStatics();
-        InputWatcher::Reset();
-        InputReport::Reset();
-        Preferences::Open(dir.File("prefs" + std::to_string(device) + ".db"));
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(720, 1280);
-        KaInput::disabled = false;
-        CreateInputObject();
         // These screens are those of a player past the tutorial (tutorial tests start it).
-        Initialize::markTutorialDone = true;
-        BuildGameScene("");
+        BuildScene(dir.File("prefs" + std::to_string(device) + ".db"), true);
         Frames(kReadyFrames);
         main = Pellix::I()->ui.mainMenu;
         mid = Pellix::I()->ui.midMenu;
         ASSERT_TRUE(main && mid);
         ASSERT_TRUE(Initialize::gameReady);
     }
-    void Close() {
-        Initialize::markTutorialDone = false;
-        Engine::Quit();
-        Engine::Reset();
-        Preferences::Close();
-        RawInput::Get().Reset();
-        GameSeams::Reset();
-    }
     void Reopen() {
-        Close();
+        CloseScene();
         Open();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60.0);
-        }
-    }
-    void Press(Key k) {
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyDown(k);
-        Engine::RunFrame(1.0 / 60.0);
-        Frames(1);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyUp(k);
-        Engine::RunFrame(1.0 / 60.0);
-        Frames(1);
-    }
-    // A tap at the centre of a button, through the touch layer.
-    void Tap(SimpleButton* b) {
-        const SimpleButton::Area a = b->WorldArea();
-        const Vec2 px = Camera::main()->WorldToScreen(
-            {(a.left + a.right) / 2, (a.bottom + a.top) / 2, 0}, 720, 1280);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().TouchDown(3, px);
-        Engine::RunFrame(1.0 / 60.0);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().TouchUp(3, px);
-        Engine::RunFrame(1.0 / 60.0);
-    }
-    SimpleButton* ButtonNamed(Menu* m, const std::string& name) {
-        for (SimpleButton* b : m->buttons)
-            if (b->gameObject()->name == name) return b;
-        return nullptr;
-    }
+    // Each key is held a frame and let go a frame before the next, as a person types.
+    static void Press(Key k) { SceneHarness::Press(k, 1); }
 
     TempDir dir;
     int device = 0;
@@ -226,7 +165,7 @@ TEST_F(MenuScreensTest, ASavedGameResumesWithTheBarAndAnEndedOneWithout) {
     EXPECT_STREQ(Menu::Latest()->MenuName(), "MidgameMenu");
 
     // A full board stored as ended (written while the game is closed): resumed without the bar.
-    Close();
+    CloseScene();
     Preferences::Open(dir.File("prefs0.db"));
     KaRemember::Reset();
     KaRemember::Load();

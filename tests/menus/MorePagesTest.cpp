@@ -7,106 +7,53 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScene.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlatformServices.h"
-#include "engine/Preferences.h"
-#include "engine/RawInput.h"
-#include "engine/Resources.h"
-#include "game/GameSeams.h"
 #include "game/Pellix.h"
-#include "input/InputReport.h"
-#include "input/InputSetup.h"
-#include "input/InputWatcher.h"
-#include "input/KaInput.h"
 #include "menus/LinkPages.h"
-#include "menus/MainMenu.h"
 #include "menus/MoreCreditsMenu.h"
 #include "menus/MoreMasterMenu.h"
 #include "menus/OutsideLinks.h"
 #include "menus/SimpleButton.h"
 #include "persistence/GooglePlayData.h"
-#include "persistence/KaRemember.h"
 #include "persistence/Score.h"
 #include "persistence/Scoreboard.h"
-#include "presentation/PaletteSwapper.h"
-#include "presentation/TwoDeeManager.h"
-#include "startup/Initialize.h"
+#include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 
 namespace pellix::test {
 namespace {
 
 // Answers like the desktop, and writes down every address it is asked to open.
-class RecordingDevice : public PlatformServices {
+class RecordingDevice : public FolderScreen {
 public:
+    using FolderScreen::FolderScreen;
     std::vector<std::string> opened;
-    int ScreenWidth() const override { return 720; }
-    int ScreenHeight() const override { return 1280; }
-    float Dpi() const override { return 0; }
-    std::string Locale() const override { return "en-US"; }
-    std::string DeviceId() const override { return "recording-device"; }
-    std::string StorageFolder() const override { return folder; }
     bool OpenUrl(const std::string& url) override {
         if (!IsSafeWebAddress(url)) return false;
         opened.push_back(url);
         return true;
     }
-    std::string folder;
 };
 
-class MorePagesTest : public ::testing::Test {
+class MorePagesTest : public ::testing::Test, protected SceneHarness {
 protected:
     void SetUp() override { saved_ = OutsideLinks::Get(); }
     void TearDown() override {
-        Initialize::markTutorialDone = false;
-        Engine::Quit();
-        Engine::Reset();
-        Preferences::Close();
-        RawInput::Get().Reset();
-        GameSeams::Reset();
+        CloseScene();
         Platform::Install(nullptr);
         OutsideLinks::Get() = saved_;
     }
     // Builds the game with the addresses as they stand and opens the carousel on the title.
     void Open() {
-        device.folder = dir.path();
         Platform::Install(&device);
-        ResetEngine(5);
-        Resources::SetAssetRoot(AssetDir());
-        TwoDeeManager::Reset();
-        PaletteSwapper::Reset();
-        GameSeams::Reset();
-        Pellix::ResetStatics();
-        InputWatcher::Reset();
-        InputReport::Reset();
-        Preferences::Open(dir.File("prefs.db"));
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(720, 1280);
-        KaInput::disabled = false;
-        CreateInputObject();
-        Initialize::markTutorialDone = true;
-        BuildGameScene("");
+        BuildScene(dir.File("prefs.db"), true);
         Frames(112);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyDown(Key::M);
-        Engine::RunFrame(1.0 / 60.0);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyUp(Key::M);
-        Engine::RunFrame(1.0 / 60.0);
+        Press(Key::M);
         Frames(90);  // the camera's travel down
         more = MoreMasterMenu::Load();
         ASSERT_TRUE(more && more->activated);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60.0);
-        }
     }
     template <typename Page>
     Page* ShowPage() {
@@ -118,22 +65,10 @@ protected:
             }
         return nullptr;
     }
-    // A tap at a button's centre through the touch layer; `hold` frames between down and up.
-    void Tap(SimpleButton* b) {
-        const SimpleButton::Area a = b->WorldArea();
-        const Vec2 px = Camera::main()->WorldToScreen(
-            {(a.left + a.right) / 2, (a.bottom + a.top) / 2, 0}, 720, 1280);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().TouchDown(3, px);
-        Engine::RunFrame(1.0 / 60.0);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().TouchUp(3, px);
-        Engine::RunFrame(1.0 / 60.0);
-    }
     bool Shown(const SimpleButton* b) { return b && b->gameObject()->activeInHierarchy(); }
 
     TempDir dir;
-    RecordingDevice device;
+    RecordingDevice device{dir.path(), "recording-device"};
     MoreMasterMenu* more = nullptr;
     OutsideLinks saved_;
 };

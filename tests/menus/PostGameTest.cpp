@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlatformServices.h"
-#include "engine/Preferences.h"
 #include "engine/RawInput.h"
-#include "engine/Resources.h"
 #include "game/GameSeams.h"
 #include "game/Pellix.h"
-#include "input/InputReport.h"
-#include "input/InputSetup.h"
-#include "input/InputWatcher.h"
-#include "input/KaInput.h"
 #include "menus/MoreMasterMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/NameMenu.h"
@@ -32,9 +25,8 @@
 #include "engine/AudioSource.h"
 #include "presentation/AnimTile.h"
 #include "presentation/EmotionCore.h"
-#include "presentation/PaletteSwapper.h"
-#include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
+#include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
@@ -142,70 +134,19 @@ TEST(NameTextDropLast, BackspaceTakesAWholeCharacterWithItsMarks) {
 
 // ---- The screens in the main scene ----
 
-// A device of its own: the names and scores a test stores (and the local cloud copy beside the
-// store) stay in its folder.
-class FolderDevice : public PlatformServices {
-public:
-    explicit FolderDevice(std::string folder) : folder_(std::move(folder)) {}
-    int ScreenWidth() const override { return 720; }
-    int ScreenHeight() const override { return 1280; }
-    float Dpi() const override { return 0; }
-    std::string Locale() const override { return "en-US"; }
-    std::string DeviceId() const override { return "postgame-test"; }
-    std::string StorageFolder() const override { return folder_; }
-    bool OpenUrl(const std::string&) override { return false; }
-
-private:
-    std::string folder_;
-};
-
-class PostGameScreensTest : public ::testing::Test {
+class PostGameScreensTest : public ::testing::Test, protected SceneHarness {
 protected:
     void SetUp() override {
         Platform::Install(&device);
-        ResetEngine(5);
-        Resources::SetAssetRoot(AssetDir());
-        TwoDeeManager::Reset();
-        PaletteSwapper::Reset();
-        GameSeams::Reset();
-        Pellix::ResetStatics();
-        InputWatcher::Reset();
-        InputReport::Reset();
-        Preferences::Open(dir.File("prefs.db"));
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(720, 1280);
-        KaInput::disabled = false;
-        CreateInputObject();
-        Initialize::markTutorialDone = true;  // a player past the tutorial
-        BuildGameScene("");
+        BuildScene(dir.File("prefs.db"), true);  // a player past the tutorial
         if (!Pellix::GetLeaderboard()) Pellix::InitLeaderboard();
         Frames(112);
         ASSERT_TRUE(Initialize::gameReady);
     }
     void TearDown() override {
-        Initialize::markTutorialDone = false;
-        Engine::Quit();
-        Engine::Reset();
-        Preferences::Close();
-        RawInput::Get().Reset();
-        GameSeams::Reset();
+        CloseScene();
         SimpleButton::disableAllButtons = false;
         Platform::Install(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60.0);
-        }
-    }
-    void Press(Key k) {
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyDown(k);
-        Engine::RunFrame(1.0 / 60.0);
-        RawInput::Get().BeginFrame();
-        RawInput::Get().KeyUp(k);
-        Engine::RunFrame(1.0 / 60.0);
     }
     void Type(const std::string& text) {
         RawInput::Get().BeginFrame();
@@ -229,7 +170,9 @@ protected:
         return Pellix::GetLeaderboard() ? Pellix::GetLeaderboard()->GetScores().size() : 0;
     }
     TempDir dir;
-    FolderDevice device{dir.path()};
+    // A device of its own: the names and scores a test stores (and the local cloud copy beside
+    // the store) stay in its folder.
+    FolderScreen device{dir.path(), "postgame-test"};
 };
 
 TEST_F(PostGameScreensTest, HandleUpgradeShowsTheFortyEightButNotTheTwentyFour) {

@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScene.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/RawInput.h"
-#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "game/Pellix.h"
-#include "input/InputReport.h"
-#include "input/InputSetup.h"
-#include "input/InputWatcher.h"
-#include "input/KaInput.h"
 #include "menus/MainMenu.h"
 #include "menus/MidgameMenu.h"
 #include "menus/MoreMasterMenu.h"
@@ -33,12 +25,9 @@
 #include "menus/SimpleButton.h"
 #include "menus/StatsMenu.h"
 #include "persistence/GooglePlayData.h"
-#include "persistence/KaRemember.h"
 #include "persistence/Stats.h"
 #include "presentation/GameCamera.h"
-#include "presentation/PaletteSwapper.h"
-#include "presentation/TwoDeeManager.h"
-#include "startup/Initialize.h"
+#include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 #include "text/LetterSpacer.h"
 #include "util/KaHelp.h"
@@ -46,44 +35,18 @@
 namespace pellix::test {
 namespace {
 
-class StatsScreenTest : public ::testing::Test {
+class StatsScreenTest : public ::testing::Test, protected SceneHarness {
 protected:
     void SetUp() override {
-        ResetEngine(5);
-        Resources::SetAssetRoot(AssetDir());
-        TwoDeeManager::Reset();
-        PaletteSwapper::Reset();
-        GameSeams::Reset();
-        Pellix::ResetStatics();
-        InputWatcher::Reset();
-        InputReport::Reset();
-        Preferences::Open(dir.File("prefs.db"));
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(720, 1280);
-        KaInput::disabled = false;
-        CreateInputObject();
-        Initialize::markTutorialDone = true;
-        BuildGameScene("");
+        BuildScene(dir.File("prefs.db"), true);
         Frames(112);  // ready for input
         Pellix::I()->ui.mainMenu->OnPress("Play");
         Frames(60);
         ASSERT_EQ(Pellix::state, GameState::PLAYING);
     }
     void TearDown() override {
-        Initialize::markTutorialDone = false;
-        Engine::Quit();
-        Engine::Reset();
-        Preferences::Close();
-        RawInput::Get().Reset();
-        GameSeams::Reset();
+        CloseScene();
         Stats::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60.0);
-        }
     }
     // `n` recorded games: scores rising and falling, best cards cycling through ranks 2 to 6.
     static void Record(int n) {
@@ -193,12 +156,7 @@ TEST_F(StatsScreenTest, ScrollingStaysWithinTheContent) {
     EXPECT_NEAR(stats->scrollY(), min, 0.5f);
 
     // One press of the down arrow scrolls one step.
-    RawInput::Get().BeginFrame();
-    RawInput::Get().KeyDown(Key::Down);
-    Engine::RunFrame(1.0 / 60.0);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().KeyUp(Key::Down);
-    Engine::RunFrame(1.0 / 60.0);
+    Press(Key::Down);
     Frames(120);
     EXPECT_NEAR(stats->scrollY(), min + StatsMenu::kKeyStep, 0.5f);
 
@@ -290,24 +248,11 @@ TEST_F(StatsScreenTest, AchievementsOpenOnlyOnceTheBarHasScrolledIntoView) {
     for (int i = 0; i < 200; ++i) Wheel(-1);
     Frames(120);
     ASSERT_TRUE(achievements->touchable);
-    const SimpleButton::Area a = achievements->WorldArea();
-    const Vec2 px = Camera::main()->WorldToScreen(
-        {(a.left + a.right) / 2, (a.bottom + a.top) / 2, 0}, 720, 1280);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().TouchDown(5, px);
-    Engine::RunFrame(1.0 / 60.0);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().TouchUp(5, px);
-    Engine::RunFrame(1.0 / 60.0);
+    Tap(achievements, 5);
     Frames(2);
     EXPECT_EQ(online.achievements, 1);
     // Escape is "Back": the game again.
-    RawInput::Get().BeginFrame();
-    RawInput::Get().KeyDown(Key::Escape);
-    Engine::RunFrame(1.0 / 60.0);
-    RawInput::Get().BeginFrame();
-    RawInput::Get().KeyUp(Key::Escape);
-    Engine::RunFrame(1.0 / 60.0);
+    Press(Key::Escape);
     Frames(90);
     EXPECT_FALSE(stats->activated);
     EXPECT_EQ(Menu::Latest(), Pellix::I()->ui.midMenu);

@@ -6,28 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/PlatformServices.h"
 #include "engine/Preferences.h"
-#include "engine/RawInput.h"
-#include "engine/Resources.h"
 #include "engine/StateRegistry.h"
 #include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "game/Pellix.h"
-#include "input/InputReport.h"
-#include "input/InputSetup.h"
-#include "input/InputWatcher.h"
-#include "input/KaInput.h"
 #include "menus/MainMenu.h"
 #include "menus/MidgameMenu.h"
 #include "persistence/KaRemember.h"
 #include "persistence/LocalSave.h"
 #include "presentation/GameCamera.h"
-#include "presentation/PaletteSwapper.h"
-#include "presentation/TwoDeeManager.h"
 #include "startup/Initialize.h"
+#include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 
 namespace pellix::test {
@@ -41,27 +33,11 @@ public:
     void EarnAchievement(const std::string& name) override { earned.push_back(name); }
 };
 
-// The device's folder is the test's own, so no cloud copy of another test is read.
-class TestScreen : public PlatformServices {
-public:
-    explicit TestScreen(std::string folder) : folder_(std::move(folder)) {}
-    int ScreenWidth() const override { return 720; }
-    int ScreenHeight() const override { return 1280; }
-    float Dpi() const override { return 0; }
-    std::string Locale() const override { return "en-US"; }
-    std::string DeviceId() const override { return "startup-test"; }
-    std::string StorageFolder() const override { return folder_; }
-    bool OpenUrl(const std::string&) override { return false; }
-
-private:
-    std::string folder_;
-};
-
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected SceneHarness {
 protected:
     void SetUp() override { Platform::Install(&screen); }
     void TearDown() override {
-        Close();
+        CloseScene();
         Platform::Install(nullptr);
     }
 
@@ -122,36 +98,10 @@ protected:
         Preferences::Close();
     }
 
+    // Start-up decides for itself whether the tutorial is done, from the store.
     void Launch() {
-        ResetEngine(5);
-        Resources::SetAssetRoot(AssetDir());
-        TwoDeeManager::Reset();
-        PaletteSwapper::Reset();
-        GameSeams::Reset();
-        Pellix::ResetStatics();
-        InputWatcher::Reset();
-        InputReport::Reset();
-        Preferences::Open(PrefsFile());
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(720, 1280);
-        KaInput::disabled = false;
-        CreateInputObject();
-        BuildGameScene("");
+        BuildScene(PrefsFile(), false);
         GameSeams::Install(&online);
-    }
-    void Close() {
-        Engine::Quit();
-        Engine::Reset();
-        Preferences::Close();
-        RawInput::Get().Reset();
-        GameSeams::Reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60.0);
-        }
     }
     static std::string LocalString(const std::string& key) {
         LocalSave local;
@@ -167,7 +117,8 @@ protected:
     }
 
     TempDir dir;
-    TestScreen screen{dir.path()};
+    // The device's folder is the test's own, so no cloud copy of another test is read.
+    FolderScreen screen{dir.path(), "startup-test"};
     RecordingOnline online;
 };
 
@@ -195,7 +146,7 @@ TEST_F(StartupTest, AFirstLaunchSignsAutomaticallyNotesItsVersionAndStartsTheTut
         << StateRegistry::Query(0).substr(0, 200);
 
     // The next launch is neither a first run nor a new version, and keeps the first version.
-    Close();
+    CloseScene();
     Launch();
     Frames(2);
     EXPECT_FALSE(KaRemember::firstRun);
@@ -237,7 +188,7 @@ TEST_F(StartupTest, AnUpdateFromThePlainIntVersionConvertsTheStoreAndResumesTheG
                                                        "Make48"}));
 
     // Once updated, a later launch changes nothing: the converted game resumes again.
-    Close();
+    CloseScene();
     Launch();
     Frames(2);
     EXPECT_FALSE(KaRemember::newVersion);

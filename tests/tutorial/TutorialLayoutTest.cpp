@@ -8,27 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScene.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/PlatformServices.h"
-#include "engine/Preferences.h"
-#include "engine/RawInput.h"
-#include "engine/Resources.h"
 #include "engine/TextMesh.h"
-#include "game/GameSeams.h"
 #include "game/Pellix.h"
-#include "input/InputReport.h"
-#include "input/InputSetup.h"
-#include "input/InputWatcher.h"
-#include "input/KaInput.h"
-#include "persistence/KaRemember.h"
 #include "presentation/GameCamera.h"
-#include "presentation/PaletteSwapper.h"
-#include "presentation/TwoDeeManager.h"
-#include "startup/Initialize.h"
+#include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
@@ -52,59 +40,20 @@ struct Shape {
     int width, height;
 };
 
-// A screen of the case's shape, with its own storage folder.
-class ShapedScreen : public PlatformServices {
-public:
-    ShapedScreen(Shape s, std::string folder) : shape_(s), folder_(std::move(folder)) {}
-    int ScreenWidth() const override { return shape_.width; }
-    int ScreenHeight() const override { return shape_.height; }
-    float Dpi() const override { return 0; }
-    std::string Locale() const override { return "en-US"; }
-    std::string DeviceId() const override { return "layout-device"; }
-    std::string StorageFolder() const override { return folder_; }
-    bool OpenUrl(const std::string&) override { return false; }
-
-private:
-    Shape shape_;
-    std::string folder_;
-};
-
-class TutorialLayoutTest : public ::testing::TestWithParam<Shape> {
+class TutorialLayoutTest : public ::testing::TestWithParam<Shape>, protected SceneHarness {
 protected:
     void SetUp() override {
-        screen = std::make_unique<ShapedScreen>(GetParam(), dir.path());
+        // A screen of the case's shape, with its own storage folder.
+        screen = std::make_unique<FolderScreen>(dir.path(), "layout-device", GetParam().width,
+                                                GetParam().height);
         Platform::Install(screen.get());
-        ResetEngine(5);
-        Resources::SetAssetRoot(AssetDir());
         Font::ClearAll();  // fonts an earlier test made without the assets load again
-        TwoDeeManager::Reset();
-        PaletteSwapper::Reset();
-        GameSeams::Reset();
-        Pellix::ResetStatics();
-        InputWatcher::Reset();
-        InputReport::Reset();
-        Preferences::Open(dir.File("prefs.db"));
-        KaRemember::Reset();
-        RawInput::Get().Reset();
-        RawInput::Get().SetWindowSize(GetParam().width, GetParam().height);
-        KaInput::disabled = false;
-        CreateInputObject();
-        BuildGameScene("");  // a fresh device: the tutorial starts
-        Frames(120);
+        BuildScene(dir.File("prefs.db"), false, GetParam().width, GetParam().height);
+        Frames(120);  // a fresh device: the tutorial starts
     }
     void TearDown() override {
-        Engine::Quit();
-        Engine::Reset();
-        Preferences::Close();
-        RawInput::Get().Reset();
-        GameSeams::Reset();
+        CloseScene();
         Platform::Install(nullptr);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            RawInput::Get().BeginFrame();
-            Engine::RunFrame(1.0 / 60.0);
-        }
     }
     // A rectangle of the board's units in world units.
     static Box OnBoard(const Transform& board, float left, float bottom, float right, float top) {
@@ -135,7 +84,7 @@ protected:
         return boxes;
     }
     TempDir dir;
-    std::unique_ptr<ShapedScreen> screen;
+    std::unique_ptr<FolderScreen> screen;
 };
 
 TEST_P(TutorialLayoutTest, EveryPageStandsInTheWindowAndOffTheCards) {
