@@ -13,6 +13,7 @@ namespace pellix {
 class GameObject;
 class LetterSpacer;
 class SimpleButton;
+class SolidRect;
 class TwoDeeSprite;
 
 namespace MenuParts {
@@ -35,7 +36,14 @@ TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::
                         Vec3 at, Vec2 scale = {1, 1}, Color color = Color::White());
 // A flat panel of the given size, made from the white picture.
 TwoDeeSprite* AddPanel(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c);
+// A filled rectangle: exact at any size in any renderer, for what spans the whole view (a bar,
+// a veil) far wider than a picture could be stretched.
+SolidRect* AddFill(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c);
 Language CurrentLanguage();
+// A text that is not translated (numbers, names) in the game's font, in the face of `face`:
+// room for `maxCharacters`, shrunk to `fitWidth` when that is set.
+LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
+                      int maxCharacters, float fitWidth = 0, Language face = CurrentLanguage());
 // A text in the game's font that follows the language; `fitWidth` shrinks a long translation
 // to fit (or wraps it when `wrap`).
 LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const std::string& key,

@@ -116,24 +116,40 @@ Language CurrentLanguage() {
     return l ? l->GetCurrentLanguage() : Language::English;
 }
 
+SolidRect* AddFill(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* r = go->AddComponent<SolidRect>();
+    r->size = size;
+    r->color = c;
+    r->Commit();
+    return r;
+}
+
+LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
+                      int maxCharacters, float fitWidth, Language face) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.localPosition = at;
+    auto* t = go->AddComponent<LetterSpacer>();
+    FontTables::ApplyGameStyle(*t, face);
+    t->characterSize = size;
+    t->letterSpacing = 0.8f * size;
+    t->spaceSize = 3;
+    t->maxCharacters = maxCharacters;
+    t->maxWidth = fitWidth;
+    t->centeredVertically = true;
+    t->originalColor = c;
+    t->colors.assign(size_t(maxCharacters), c);
+    return t;
+}
+
 // A text in the game's font that follows the language; `fitWidth` shrinks a long translation
 // to fit (or wraps it when `wrap`).
 LetterSpacer* AddLocalized(GameObject* parent, const std::string& name, const std::string& key,
                            Vec3 at, float size, float fitWidth, Color color, bool wrap) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* t = go->AddComponent<LetterSpacer>();
-    FontTables::ApplyGameStyle(*t, CurrentLanguage());
-    t->characterSize = size;
-    t->letterSpacing = 0.8f * size;
-    t->spaceSize = 3;
-    t->maxCharacters = 64;
-    t->maxWidth = fitWidth;
+    LetterSpacer* t = AddText(parent, name, at, size, color, 64, fitWidth);
     t->wrap = wrap;
-    t->centeredVertically = true;
-    t->originalColor = color;
-    t->colors.assign(64, color);
-    auto* l = go->AddComponent<LocalizedText>();
+    auto* l = t->gameObject()->AddComponent<LocalizedText>();
     l->fontStyle = &FontTables::GameStyle();
     l->localizationKey = key;
     // Arabic and the CJK faces sit lower in their line than the rounded Latin face: their
@@ -253,18 +269,6 @@ private:
     }
     float width_ = -1, height_ = -1;
 };
-
-// A filled rectangle: a bar spans the whole view, far wider than any picture could be
-// stretched and still drawn exactly by the software renderer.
-SolidRect* AddFill(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* r = go->AddComponent<SolidRect>();
-    r->size = size;
-    r->color = c;
-    r->Commit();
-    return r;
-}
 
 // A bar's shadow: the page's ink, faint by day, deeper at night.
 Color ShadeColor() {

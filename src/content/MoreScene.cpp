@@ -49,25 +49,6 @@ constexpr float kSwipeRoom = 60, kPageBandHeight = 808, kPageBandMiddle = 49, kM
 constexpr float kStatsButtonX = 268;
 constexpr float kOptionRowStep = 130, kOptionIconX = -150, kOptionLabelX = 40, kOptionDotX = 200;
 
-// A text that is not translated (numbers, names): the face of the current language.
-LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
-                      int maxCharacters, float fitWidth = 0,
-                      Language face = CurrentLanguage()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* t = go->AddComponent<LetterSpacer>();
-    FontTables::ApplyGameStyle(*t, face);
-    t->characterSize = size;
-    t->letterSpacing = 0.8f * size;
-    t->spaceSize = 3;
-    t->maxCharacters = maxCharacters;
-    t->maxWidth = fitWidth;
-    t->centeredVertically = true;
-    t->originalColor = c;
-    t->colors.assign(size_t(maxCharacters), c);
-    return t;
-}
-
 // The page writing that follows the palette: dark by day, light by night.
 std::vector<TextTint*>& PageInk() {
     static std::vector<TextTint*> texts;

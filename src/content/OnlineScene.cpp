@@ -138,12 +138,8 @@ LetterSpacer* AddPageText(GameObject* parent, const std::string& name, const std
 // the object everything else of the screen is built under, in front of the backdrop.
 GameObject* AddFront(GameObject* screen) {
     g_colors = screen->AddComponent<OnlineColors>();
-    GameObject* back = GameObject::Create("Backdrop", screen);
-    back->transform.localPosition = {0, 0, kBackdropDepth};
-    auto* rect = back->AddComponent<SolidRect>();
-    rect->size = {kBackdropSize, kBackdropSize};
-    rect->color = InkColor(Ink::Backdrop);
-    rect->Commit();
+    SolidRect* rect = AddFill(screen, "Backdrop", {0, 0, kBackdropDepth},
+                              {kBackdropSize, kBackdropSize}, InkColor(Ink::Backdrop));
     g_colors->solids.push_back({rect, Ink::Backdrop});
     GameObject* front = GameObject::Create("Front", screen);
     front->transform.localPosition = {0, 0, kFrontDepth};
@@ -152,21 +148,10 @@ GameObject* AddFront(GameObject* screen) {
 
 // A text that is not translated (names, numbers): the face of the current language; `align`
 // 1 left, 0 centre, -1 right.
-LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
-                      int maxCharacters, float fitWidth, float align = 0) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* t = go->AddComponent<LetterSpacer>();
-    FontTables::ApplyGameStyle(*t, CurrentLanguage());
-    t->characterSize = size;
-    t->letterSpacing = 0.8f * size;
-    t->spaceSize = 3;
-    t->maxCharacters = maxCharacters;
-    t->maxWidth = fitWidth;
+LetterSpacer* AddScreenText(GameObject* parent, const std::string& name, Vec3 at, float size,
+                            Color c, int maxCharacters, float fitWidth, float align = 0) {
+    LetterSpacer* t = AddText(parent, name, at, size, c, maxCharacters, fitWidth);
     t->offset = align;
-    t->centeredVertically = true;
-    t->originalColor = c;
-    t->colors.assign(size_t(maxCharacters), c);
     if (g_colors && c == PageText()) g_colors->texts.push_back({t, Ink::Page});
     // Arabic and the CJK faces sit lower in their line than the rounded Latin face.
     for (const auto& [language, rise] : kTextRise)
@@ -182,7 +167,7 @@ LetterSpacer* AddTopBar(GameObject* go, const std::string& titleKey) {
           Ink::BarLine);
     Paint(AddPanel(bar, "Panel", {0, 0, 2}, {kBarWidth, kTopBarHeight}, BarColor()), Ink::Bar);
     if (titleKey.empty())
-        return AddText(bar, "Title", {0, 0, -4}, kHeaderSize, PageText(), 48, 440);
+        return AddScreenText(bar, "Title", {0, 0, -4}, kHeaderSize, PageText(), 48, 440);
     return AddPageText(bar, "Title", titleKey, {0, 0, -4}, kHeaderSize, 440, PageText());
 }
 
@@ -289,18 +274,18 @@ void BuildLeaderboards(GameObject* root) {
             Paint(AddPanel(row, "Stripe", {0, 0, 5}, {kRowWidth, kRowHeight},
                            InkColor(Ink::Stripe)),
                   Ink::Stripe);
-        r.rank = AddText(row, "Rank", {kRankX * m, 0, 0}, kTextSize, PageText(), 6, 60);
-        r.name = AddText(row, "Name", {kNameX * m, 0, 0}, kTextSize, PageText(), 24, 330, m);
-        r.value = AddText(row, "Value", {kValueX * m, 0, 0}, kTextSize, PageText(), 20, 180, -m);
+        r.rank = AddScreenText(row, "Rank", {kRankX * m, 0, 0}, kTextSize, PageText(), 6, 60);
+        r.name = AddScreenText(row, "Name", {kNameX * m, 0, 0}, kTextSize, PageText(), 24, 330, m);
+        r.value = AddScreenText(row, "Value", {kValueX * m, 0, 0}, kTextSize, PageText(), 20, 180, -m);
         menu->rows.push_back(r);
     }
-    menu->ellipsis = AddText(go, "Ellipsis",
+    menu->ellipsis = AddScreenText(go, "Ellipsis",
                              {0, kFirstRowY - float(LeaderboardMenu::kRowsPerPage) * kRowStep +
                                      kRowStep / 2 - kOwnGap / 2 + 6, 0},
                              kTextSize, PageText(), 4, 0)
                          ->gameObject();
     menu->ellipsis->GetComponent<LetterSpacer>()->SetText("...");
-    menu->emptyText = AddText(go, "Empty", {0, kFirstRowY - 2 * kRowStep, 0}, kTextSize,
+    menu->emptyText = AddScreenText(go, "Empty", {0, kFirstRowY - 2 * kRowStep, 0}, kTextSize,
                               PageText(), 64, 560);
     menu->pageUp = AddButton(go, {"PageUp", "pellix_btn_bigblue", {-kPagerX * m, kPagerY, -5},
                                   {kBigButtonWidth, kBigButtonHeight}, kPagerScale,
@@ -308,7 +293,7 @@ void BuildLeaderboards(GameObject* root) {
     menu->pageDown = AddButton(go, {"PageDown", "pellix_btn_bigblue", {kPagerX * m, kPagerY, -5},
                                     {kBigButtonWidth, kBigButtonHeight}, kPagerScale,
                                     "Online_NextPage"});
-    menu->pageText = AddText(go, "Page", {0, kPagerY, 0}, kSmallSize + 0.5f, PageText(), 12, 140);
+    menu->pageText = AddScreenText(go, "Page", {0, kPagerY, 0}, kSmallSize + 0.5f, PageText(), 12, 140);
     SimpleButton* back = AddBack(go);
     menu->buttons = {menu->spanButtons[0], menu->spanButtons[1], menu->spanButtons[2], prev,
                      next, menu->pageUp, menu->pageDown, back};
@@ -322,7 +307,7 @@ void BuildAchievements(GameObject* root) {
     auto* menu = screen->AddComponent<AchievementMenu>();
     GameObject* go = AddFront(screen);
     AddTopBar(go, "Online_Achievements_Title");
-    menu->countText = AddText(go, "Count", {0, kTopBarY - kTopBarHeight / 2 - 40, 0}, kTextSize,
+    menu->countText = AddScreenText(go, "Count", {0, kTopBarY - kTopBarHeight / 2 - 40, 0}, kTextSize,
                               PageText(), 12, 200);
     menu->cellWidth = kCellWidth;
     menu->cellHeight = kCellHeight;
@@ -341,9 +326,9 @@ void BuildAchievements(GameObject* root) {
                               {kPadlockScale, kPadlockScale});
         c.padlock->SetSingleImage("pellix_ach_padlock");
         c.padlock->Commit();
-        c.title = AddText(cell, "Title", {0, kTitleY, 0}, kSmallSize - 0.2f, PageText(), 40,
+        c.title = AddScreenText(cell, "Title", {0, kTitleY, 0}, kSmallSize - 0.2f, PageText(), 40,
                           kCellWidth - 24);
-        c.date = AddText(cell, "Date", {0, kDateY, 0}, kSmallSize - 0.5f, PageText(), 24,
+        c.date = AddScreenText(cell, "Date", {0, kDateY, 0}, kSmallSize - 0.5f, PageText(), 24,
                          kCellWidth - 28);
         menu->cells.push_back(c);
     }
@@ -371,7 +356,7 @@ void BuildSignIn(GameObject* root) {
             go, {"Profile" + std::to_string(i), "pellix_btn_bigblue",
                  {0, kFirstProfileY - float(i) * kProfileStep, -5},
                  {kBigButtonWidth, kBigButtonHeight}, kProfileScale, ""});
-        LetterSpacer* label = AddText(b->gameObject(), "Label", {0, 0, -2}, 4.2f,
+        LetterSpacer* label = AddScreenText(b->gameObject(), "Label", {0, 0, -2}, 4.2f,
                                       Color::White(), 24, (kBigButtonWidth - 64) * kProfileScale);
         b->text = &label->transform();
         b->textDisplace = -4;
@@ -393,7 +378,7 @@ void BuildSignIn(GameObject* root) {
                    BarLineColor()),
           Ink::BarLine);
     AddPanel(go, "Field", {0, kFieldY, 1}, {kFieldWidth, kFieldHeight}, Color::White());
-    menu->field = AddText(go, "Name", {0, kFieldY, 0}, 4.4f, Role(PellixColor::TEXT_DARK), 40,
+    menu->field = AddScreenText(go, "Name", {0, kFieldY, 0}, 4.4f, Role(PellixColor::TEXT_DARK), 40,
                           kFieldWidth - 40);
     menu->field->forceRightToLeft = RightToLeft();
     menu->create = AddButton(go, {"Create", "pellix_btn_bigorange", {0, kCreateY, -5},

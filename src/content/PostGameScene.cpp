@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/FontTables.h"
+#include "content/MenuParts.h"
 #include "content/RoundPanel.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -28,7 +29,8 @@
 
 namespace pellix {
 namespace {
-constexpr const char* kAtlas = "PellixAtlas";
+using namespace MenuParts;
+
 // In front of the bars (-200) and the board's cards.
 constexpr float kCardDepth = -320;
 constexpr float kNameDepth = -330;
@@ -49,9 +51,6 @@ constexpr float kPlaqueY = 120;
 constexpr float kFieldWidth = 440;
 constexpr float kArabicFieldRise = 5;  // in units of the field's character size
 
-Color Role(PellixColor c) {
-    return PaletteColors::GetColor(c);
-}
 Color WithAlpha(Color c, float a) {
     c.a = a;
     return c;
@@ -62,52 +61,12 @@ Color PanelColor() {
 Color EdgeColor() {
     return Color::Lerp(Role(PellixColor::COLOR_BOARD), Role(PellixColor::TEXT_DARK), 0.15f);
 }
-Color InkColor() {
-    return Role(PaletteSwapper::isNightMode() ? PellixColor::TEXT_LIGHT : PellixColor::TEXT_DARK);
-}
-Language CurrentLanguage() {
-    Localizer* l = Localizer::I();
-    return l ? l->GetCurrentLanguage() : Language::English;
-}
 
-TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture,
-                        Vec3 at, Vec2 scale = {1, 1}, Color color = Color::White()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* s = go->AddComponent<TwoDeeSprite>();
-    s->SetTexture(kAtlas, texture);
-    s->scaleX = scale.x;
-    s->scaleY = scale.y;
-    s->color = color;
-    s->Commit();
-    return s;
-}
-
-SolidRect* AddRect(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, Color c) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* r = go->AddComponent<SolidRect>();
-    r->size = size;
-    r->color = c;
-    r->Commit();
-    return r;
-}
-
-LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size,
-                      float width, Color color, bool wrap, int maxCharacters = 200) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* t = go->AddComponent<LetterSpacer>();
-    FontTables::ApplyGameStyle(*t, CurrentLanguage());
-    t->characterSize = size;
-    t->letterSpacing = 0.8f * size;
-    t->spaceSize = 3;
-    t->maxCharacters = maxCharacters;
-    t->maxWidth = width;
+// A line or a block of the screen's writing, `width` wide; `wrap` breaks it into lines.
+LetterSpacer* AddBodyText(GameObject* parent, const std::string& name, Vec3 at, float size,
+                          float width, Color color, bool wrap, int maxCharacters = 200) {
+    LetterSpacer* t = AddText(parent, name, at, size, color, maxCharacters, width);
     t->wrap = wrap;
-    t->centeredVertically = true;
-    t->originalColor = color;
-    t->colors.assign(size_t(maxCharacters), color);
     return t;
 }
 
@@ -175,7 +134,7 @@ void BuildNewCard(GameObject* root, Pellix* controller) {
     go->SetActive(false);
     auto* menu = go->AddComponent<NewCardMenu>();
     menu->controller = controller;
-    menu->whiteness = AddRect(go, "Whiteness", {0, 0, 60}, {kVeilSize, kVeilSize},
+    menu->whiteness = AddFill(go, "Whiteness", {0, 0, 60}, {kVeilSize, kVeilSize},
                               Color{1, 1, 1, 0});
     GameObject* sparkles = GameObject::Create("Sparkles", go);
     sparkles->transform.localPosition = {0, kCardY, 15};  // over the panel, under the texts
@@ -184,20 +143,20 @@ void BuildNewCard(GameObject* root, Pellix* controller) {
     GameObject* body = nullptr;
     menu->slider = AddSlider(go, &body);
     AddCardPanel(body);
-    Localize(AddText(body, "Title", {0, kTitleY, 0}, 5.5f, kPanelWidth - 80, InkColor(), false),
+    Localize(AddBodyText(body, "Title", {0, kTitleY, 0}, 5.5f, kPanelWidth - 80, PageText(), false),
              "NewCard_Title");
     GameObject* cardAt = GameObject::Create("CardPosition", body);
     cardAt->transform.localPosition = {0, kCardY, 0};
     menu->cardPosition = &cardAt->transform;
     menu->cardScale = kCardScale;
-    menu->nameText = AddText(body, "Name", {0, kNameY, 0}, 6, kPanelWidth - 80,
+    menu->nameText = AddBodyText(body, "Name", {0, kNameY, 0}, 6, kPanelWidth - 80,
                              Role(PellixColor::COLOR_GOLD), false);
     menu->nameLocalizedText = Localize(menu->nameText, "Characters_48_Name");
     menu->explainText =
-        AddText(body, "Bio", {0, kBioY, 0}, 3.2f, kPanelWidth - 100, InkColor(), true);
+        AddBodyText(body, "Bio", {0, kBioY, 0}, 3.2f, kPanelWidth - 100, PageText(), true);
     menu->explainLocalizedText = Localize(menu->explainText, "Characters_48_Bio");
     menu->swipeText =
-        AddText(body, "Swipe", {0, kHintY, 0}, 3.6f, kPanelWidth - 80, InkColor(), false);
+        AddBodyText(body, "Swipe", {0, kHintY, 0}, 3.6f, kPanelWidth - 80, PageText(), false);
     Localize(menu->swipeText, "NewCard_Swipe");
     menu->slideTime = 0.6f;
     menu->fadeTime = 0.5f;
@@ -213,18 +172,18 @@ void BuildEndGame(GameObject* root) {
     GameObject* body = nullptr;
     menu->slider = AddSlider(go, &body);
     AddCardPanel(body);
-    Localize(AddText(body, "Title", {0, kEndTitleY, 0}, 6, kPanelWidth - 80,
+    Localize(AddBodyText(body, "Title", {0, kEndTitleY, 0}, 6, kPanelWidth - 80,
                      Role(PellixColor::COLOR_GOLD), false),
              "EndGame_Title");
-    Localize(AddText(body, "Desc", {0, kEndDescY, 0}, 3.4f, kPanelWidth - 110, InkColor(), true),
+    Localize(AddBodyText(body, "Desc", {0, kEndDescY, 0}, 3.4f, kPanelWidth - 110, PageText(), true),
              "EndGame_Desc");
     menu->timeTitle =
-        AddText(body, "TimeTitle", {0, kTimeTitleY, 0}, 3.6f, kPanelWidth - 80, InkColor(), false);
+        AddBodyText(body, "TimeTitle", {0, kTimeTitleY, 0}, 3.6f, kPanelWidth - 80, PageText(), false);
     Localize(menu->timeTitle, "EndGame_TimeTitle");
-    menu->timeText = AddText(body, "Time", {0, kTimeY, 0}, 6, kPanelWidth - 80,
+    menu->timeText = AddBodyText(body, "Time", {0, kTimeY, 0}, 6, kPanelWidth - 80,
                              Role(PellixColor::COLOR_GOLD), false, 32);
     menu->swipeText =
-        AddText(body, "Swipe", {0, kHintY, 0}, 3.6f, kPanelWidth - 80, InkColor(), false);
+        AddBodyText(body, "Swipe", {0, kHintY, 0}, 3.6f, kPanelWidth - 80, PageText(), false);
     Localize(menu->swipeText, "EndGame_Swipe");
     menu->slideTime = 0.6f;
     menu->fadeTime = 1;
@@ -236,7 +195,7 @@ GameObject* BuildNameMenu() {
     go->transform.localPosition = {0, 0, kNameDepth};
     go->SetActive(false);
     auto* menu = go->AddComponent<NameMenu>();
-    menu->blackness = AddRect(go, "Blackness", {0, 0, 60}, {kVeilSize, kVeilSize},
+    menu->blackness = AddFill(go, "Blackness", {0, 0, 60}, {kVeilSize, kVeilSize},
                               Color{0.02f, 0.03f, 0.08f, 0});
     GameObject* target = GameObject::Create("PlaqueTarget", go);
     target->transform.localPosition = {0, kPlaqueY, 0};
@@ -251,13 +210,13 @@ GameObject* BuildNameMenu() {
     // A panel with the cards' thickness, the question and the field.
     AddFramedPanel(body, {kPlaqueWidth, kPlaqueHeight}, 5,
                    WithAlpha(Role(PellixColor::COLOR_BOARD), 0.9f));
-    Localize(AddText(body, "Title", {0, 75, 0}, 4.2f, kPlaqueWidth - 80, InkColor(), false),
+    Localize(AddBodyText(body, "Title", {0, 75, 0}, 4.2f, kPlaqueWidth - 80, PageText(), false),
              "Name_Title");
     RoundPanel::Add(body, "FieldBack", {0, -30, 3}, {kFieldWidth + 40, 90}, 26,
                   Color::Lerp(PanelColor(), Role(PellixColor::COLOR_BOARD), 0.6f));
     menu->field =
-        AddText(body, "Field", {0, -30, 0}, 5.5f, kFieldWidth, InkColor(), false, 64);
-    menu->cursor = AddText(body, "Cursor", {0, -30, 0}, 5.5f, 0, Role(PellixColor::COLOR_TWO), false, 1);
+        AddBodyText(body, "Field", {0, -30, 0}, 5.5f, kFieldWidth, PageText(), false, 64);
+    menu->cursor = AddBodyText(body, "Cursor", {0, -30, 0}, 5.5f, 0, Role(PellixColor::COLOR_TWO), false, 1);
     // Arabic letters sit low in the game's line: the typed name and its cursor rise to the
     // field's middle.
     if (CurrentLanguage() == Language::Arabic)

@@ -1,5 +1,6 @@
 #include "content/RoundPanel.h"
 
+#include "content/MenuParts.h"
 #include "engine/GameObject.h"
 #include "presentation/SolidRect.h"
 #include "presentation/TwoDeeSprite.h"
@@ -12,15 +13,6 @@ constexpr float kPiece = 32;
 constexpr float kPanelRadius = 44;
 constexpr float kThickness = 10;  // the panel's edge below it, as a card's
 constexpr float kBorderInset = 16, kBorderRadius = 30;
-
-void Fill(GameObject* parent, const char* name, Vec3 at, Vec2 size, Color c) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* r = go->AddComponent<SolidRect>();
-    r->size = size;
-    r->color = c;
-    r->Commit();
-}
 
 // The four corners from the top-left picture, mirrored for the others.
 void Corners(GameObject* parent, const char* picture, Vec2 size, float radius, Color c) {
@@ -44,8 +36,8 @@ void Add(GameObject* parent, const std::string& name, Vec3 at, Vec2 size, float 
     GameObject* go = GameObject::Create(name, parent);
     go->transform.localPosition = at;
     // The fills reach a unit under the corners, so no seam shows where they meet.
-    Fill(go, "Across", {0, 0, 0}, {size.x, size.y - 2 * radius + 2}, c);
-    Fill(go, "Down", {0, 0, 0}, {size.x - 2 * radius + 2, size.y}, c);
+    MenuParts::AddFill(go, "Across", {0, 0, 0}, {size.x, size.y - 2 * radius + 2}, c);
+    MenuParts::AddFill(go, "Down", {0, 0, 0}, {size.x - 2 * radius + 2, size.y}, c);
     Corners(go, "pellix_bg_roundCorner", size, radius, c);
 }
 
@@ -54,10 +46,10 @@ void AddBorder(GameObject* parent, Vec3 at, Vec2 size, float radius, Color c) {
     go->transform.localPosition = at;
     const float line = radius * 6 / 64;  // the ring picture's line is 6 of its 64 pixels
     const float straightX = size.x - 2 * radius, straightY = size.y - 2 * radius;
-    Fill(go, "Top", {0, size.y / 2 - line / 2, 0}, {straightX, line}, c);
-    Fill(go, "Bottom", {0, -size.y / 2 + line / 2, 0}, {straightX, line}, c);
-    Fill(go, "Left", {-size.x / 2 + line / 2, 0, 0}, {line, straightY}, c);
-    Fill(go, "Right", {size.x / 2 - line / 2, 0, 0}, {line, straightY}, c);
+    MenuParts::AddFill(go, "Top", {0, size.y / 2 - line / 2, 0}, {straightX, line}, c);
+    MenuParts::AddFill(go, "Bottom", {0, -size.y / 2 + line / 2, 0}, {straightX, line}, c);
+    MenuParts::AddFill(go, "Left", {-size.x / 2 + line / 2, 0, 0}, {line, straightY}, c);
+    MenuParts::AddFill(go, "Right", {size.x / 2 - line / 2, 0, 0}, {line, straightY}, c);
     Corners(go, "pellix_bg_roundRing", size, radius, c);
 }
 

@@ -43,21 +43,10 @@ constexpr float kCapWidth = 28;  // the end cap picture's width (it is as high a
 
 // A number: written in the rounded Latin face in every language, so digits sit the same way
 // on the bars and axes whatever the language's own face.
-LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
-                      int maxCharacters, float fitWidth, float offset = 0) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = at;
-    auto* t = go->AddComponent<LetterSpacer>();
-    FontTables::ApplyGameStyle(*t, Language::English);
-    t->characterSize = size;
-    t->letterSpacing = 0.8f * size;
-    t->spaceSize = 3;
-    t->maxCharacters = maxCharacters;
-    t->maxWidth = fitWidth;
+LetterSpacer* AddNumber(GameObject* parent, const std::string& name, Vec3 at, float size, Color c,
+                        int maxCharacters, float fitWidth, float offset = 0) {
+    LetterSpacer* t = AddText(parent, name, at, size, c, maxCharacters, fitWidth, Language::English);
     t->offset = offset;
-    t->centeredVertically = true;
-    t->originalColor = c;
-    t->colors.assign(size_t(maxCharacters), c);
     return t;
 }
 
@@ -140,11 +129,11 @@ RankBar* BuildBar(GameObject* parent, int i) {
     bar->sprites = {start, chip, body, end};
     bar->scaleBar = &scale->transform;
     bar->slideCap = &cap->transform;
-    bar->rankTitle = AddText(go, "Title", {kChipWidth / 2 - 4, 0, -2}, kRankTitleSize,
+    bar->rankTitle = AddNumber(go, "Title", {kChipWidth / 2 - 4, 0, -2}, kRankTitleSize,
                              Color::White(), 6, kChipWidth - 12);
     bar->tri = AddSprite(go, "Marker", "pellix_score_triSymbol", {kChipWidth / 2 - 4, 0, -2},
                          {0.9f, 0.9f});
-    bar->rankCount = AddText(slide, "Count", {0, 0, -2}, kCountSize, Color::White(), 12, 0, -1);
+    bar->rankCount = AddNumber(slide, "Count", {0, 0, -2}, kCountSize, Color::White(), 12, 0, -1);
     return bar;
 }
 
@@ -165,7 +154,7 @@ ScoreGraph* BuildScoreGraph(GameObject* parent) {
                            {kDotScale, kDotScale}, Role(PellixColor::COLOR_TWO));
     for (int i = 0; i < kAxisLabels; ++i)
         graph->axisLabels.push_back(
-            AddText(go, "Axis" + std::to_string(i),
+            AddNumber(go, "Axis" + std::to_string(i),
                     {kAxisLabelX, float(kGraphHeight) * float(i) / float(kAxisLabels - 1), 0},
                     kAxisLabelSize, Role(PellixColor::TEXT_DARK), 8, 64, -1));
     go->SetActive(true);
@@ -214,7 +203,7 @@ void BuildStatsMenus(GameObject* root) {
     };
     frame->gamesLabel = page("GamesLabel", "Stats_GamesPlayed", kCounterLabelY);
     menu->numGames =
-        AddText(scroll, "NumGames", {0, kCounterY, 0}, kCounterSize, PageText(), 12, 500);
+        AddNumber(scroll, "NumGames", {0, kCounterY, 0}, kCounterSize, PageText(), 12, 500);
     frame->pageTexts.push_back(menu->numGames);
     frame->numGames = &menu->numGames->transform();
     frame->scoresTitle = page("ScoresTitle", "Stats_Scores", kScoresTitleY);
