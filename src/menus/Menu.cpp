@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/RawInput.h"
 #include "engine/Transform.h"
+#include "input/KaInput.h"
 #include "input/KavraInput.h"
 #include "input/MenuNavigation.h"
 #include "menus/SimpleButton.h"
@@ -90,15 +91,13 @@ void Menu::Activate(Menu* deactivate) {
     gameObject()->SetActive(true);
     activated = true;
     activationSerial_ = ++g_activations;
-    // A player on keys or a pad finds the focus on the first button at once.
+    // A player on keys or a pad finds the focus on the first button at once, or as soon as the
+    // menu is on screen: a page of the carousel activated beside the one shown waits.
     focused_ = nullptr;
+    focusOnArrival_ =
+        focusNavigation && MenuNavigation::I() && MenuNavigation::I()->usedGamepadOrKeyboard;
     if (MenuNavigation* nav = MenuNavigation::I()) NoteDevice(*nav);
-    if (focusNavigation && MenuNavigation::I() && MenuNavigation::I()->usedGamepadOrKeyboard)
-        for (SimpleButton* b : buttons)
-            if (b && b->selectable && b->touchable) {
-                SetFocus(b);
-                break;
-            }
+    TakeFirstFocus();
     if (handleTransitions) {
         GameCamera* cam = GameCamera::I();
         if (moveDir.Magnitude() > 1 || !cam) {
@@ -188,6 +187,33 @@ void Menu::SetFocus(SimpleButton* b) {
     PlaceArrow();
 }
 
+bool Menu::Focusable(const SimpleButton* b) {
+    if (!b || !b->selectable || !b->touchable || !b->gameObject()->activeInHierarchy())
+        return false;
+    const Camera* cam = Camera::main();
+    if (!cam) return true;
+    const SimpleButton::Area a = b->WorldArea();
+    const Vec2 size = KaInput::ScreenSize();
+    const Vec2 p = cam->WorldToScreen({(a.left + a.right) / 2, (a.top + a.bottom) / 2, 0},
+                                      int(size.x), int(size.y));
+    return p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y;
+}
+
+void Menu::FocusFirst() {
+    for (SimpleButton* b : buttons)
+        if (Focusable(b)) {
+            SetFocus(b);
+            return;
+        }
+}
+
+void Menu::TakeFirstFocus() {
+    MenuNavigation* nav = MenuNavigation::I();
+    if (!focusNavigation || !nav || !nav->usedGamepadOrKeyboard) return;
+    FocusFirst();
+    if (focused_) focusOnArrival_ = false;
+}
+
 void Menu::PlaceArrow() {
     MenuNavigation* nav = MenuNavigation::I();
     if (!nav || !nav->arrow) return;
@@ -208,31 +234,38 @@ void Menu::Navigate() {
     MenuNavigation* nav = MenuNavigation::I();
     const KavraInput::IntVec2 v = KavraInput::GetNavigationVector();
     const bool select = KavraInput::IsSelectButtonDown();
+    bool onKeysBefore = nav == nullptr;
     if (nav) {
         const bool before = nav->usedGamepadOrKeyboard;
+        onKeysBefore = before;
         NoteDevice(*nav);
         if (v.x != 0 || v.y != 0 || select) nav->usedGamepadOrKeyboard = true;
         if (nav->usedGamepadOrKeyboard != before) PlaceArrow();
     }
-    if (focused_ && (!focused_->touchable || !focused_->gameObject()->activeInHierarchy()))
+    if (focused_ && !Focusable(focused_)) {
+        // Hidden, disabled or slid off the screen: the focus comes back to the first button
+        // on screen.
         SetFocus(nullptr);
+        focusOnArrival_ = true;
+    }
+    // Only for a player already on keys: the push that brings a player to them (and a push or
+    // a select this frame) takes the first button itself, below.
+    if (!focused_ && focusOnArrival_ && onKeysBefore && v.x == 0 && v.y == 0 && !select)
+        TakeFirstFocus();
+    // The button may move under the arrow (a page sliding in, a bar easing into place).
+    if (focused_ && nav && nav->usedGamepadOrKeyboard) PlaceArrow();
 
+    // The push or select that brings a player back to keys only shows where the focus is.
+    if ((v.x != 0 || v.y != 0 || select) && (!focused_ || !onKeysBefore)) {
+        if (!focused_) FocusFirst();
+        return;
+    }
     if (v.x != 0 || v.y != 0) {
-        if (!focused_) {
-            for (SimpleButton* b : buttons)
-                if (b && b->selectable && b->touchable && b->gameObject()->activeInHierarchy()) {
-                    SetFocus(b);
-                    break;
-                }
-            return;
-        }
         const Vec3 from = focused_->transform().position();
         SimpleButton* best = nullptr;
         float bestScore = std::numeric_limits<float>::max();
         for (SimpleButton* b : buttons) {
-            if (!b || b == focused_ || !b->selectable || !b->touchable ||
-                !b->gameObject()->activeInHierarchy())
-                continue;
+            if (b == focused_ || !Focusable(b)) continue;
             const Vec3 d = b->transform().position() - from;
             const float along = d.x * float(v.x) + d.y * float(v.y);
             if (along <= 0) continue;
@@ -246,16 +279,7 @@ void Menu::Navigate() {
         if (best) SetFocus(best);
         return;
     }
-    if (select) {
-        if (focused_)
-            PressButton(focused_);
-        else
-            for (SimpleButton* b : buttons)
-                if (b && b->selectable && b->touchable && b->gameObject()->activeInHierarchy()) {
-                    SetFocus(b);
-                    break;
-                }
-    }
+    if (select) PressButton(focused_);
 }
 
 }  // namespace pellix

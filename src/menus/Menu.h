@@ -74,7 +74,13 @@ protected:
 private:
     void SetFocus(SimpleButton* b);
     void PlaceArrow();
+    // Selectable, shown, touchable and with its middle inside the window.
+    static bool Focusable(const SimpleButton* b);
+    void FocusFirst();
+    // The first button's focus for a player on keys or a pad, once the menu is on screen.
+    void TakeFirstFocus();
     SimpleButton* focused_ = nullptr;
+    bool focusOnArrival_ = false;
     unsigned activationSerial_ = 0;
 };
 

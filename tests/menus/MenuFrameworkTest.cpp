@@ -323,6 +323,41 @@ TEST_F(MenuFrameworkTest, KeysMoveTheFocusBetweenSelectableButtonsAndSelectPress
     EXPECT_EQ(menu->focusedButton()->gameObject()->name, "A");
 }
 
+// A carousel page is activated beside the page on screen: it takes the focus only once it is in
+// view, the arrow follows its button as it slides, and leaves with it.
+TEST_F(MenuFrameworkTest, AMenuOffTheScreenWaitsForTheFocusAndTheArrowFollowsItsButton) {
+    GameObject* arrowObj = GameObject::Create("arrow");
+    arrowObj->SetActive(false);  // as the scene builds it
+    MenuNavigation* nav = MenuNavigation::I();
+    nav->arrow = &arrowObj->transform;
+    menu->Deactivate();
+    RecordingMenu* page = MakeMenu("Page", {{"P", {0, 0}}});
+    page->focusNavigation = true;
+    nav->usedGamepadOrKeyboard = true;
+    in().lastDeviceKind = 1;
+    page->Activate(nullptr);  // shown at once, in front of the camera: then slid aside
+    page->transform().localPosition = {400, 0, 0};  // the window shows x from -250 to 250
+    Frame();
+    EXPECT_EQ(page->focusedButton(), nullptr) << "beside the screen";
+    EXPECT_FALSE(arrowObj->activeSelf());
+
+    page->transform().localPosition = {100, 0, 0};
+    Frame();
+    ASSERT_NE(page->focusedButton(), nullptr) << "in view: the first button";
+    EXPECT_TRUE(arrowObj->activeSelf());
+    const float before = arrowObj->transform.position().x;
+    EXPECT_LT(before, 100 - 40) << "left of the button";
+    page->transform().localPosition = {60, 0, 0};
+    Frame();
+    EXPECT_FLOAT_EQ(arrowObj->transform.position().x, before - 40) << "follows the slide";
+
+    page->transform().localPosition = {-400, 0, 0};
+    Frame();
+    EXPECT_EQ(page->focusedButton(), nullptr) << "slid away";
+    EXPECT_FALSE(arrowObj->activeSelf());
+    nav->arrow = nullptr;
+}
+
 TEST_F(MenuFrameworkTest, SmallPartsFollowTheirRules) {
     // An unusable record changes nothing; a usable one replaces both pictures.
     ButtonData half{"", "x"};
