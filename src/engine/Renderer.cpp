@@ -31,6 +31,37 @@ const std::vector<MeshRenderer*>& MeshRenderer::Active() {
     return ActiveList();
 }
 
+// From one frame to the next the order seldom changes: when last frame's order of this camera
+// still sorts what was collected, it is taken instead of sorting anew.
+void Renderer::SortFarToNear(const Camera& camera) {
+    // Far to near; equal depths keep creation order so authored layering is stable. Serials
+    // are unique, so this is a total order: one sorted result, however it is reached.
+    auto before = [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.serial < b.serial;
+    };
+    LastOrder* last = nullptr;
+    for (LastOrder& o : lastOrders_)
+        if (o.camera == &camera) last = &o;
+    if (!last) {
+        // Cameras come and go with the menus: a few are remembered, and an order that no
+        // longer sorts is never taken, whichever camera it came from.
+        if (lastOrders_.size() >= kRememberedCameras) lastOrders_.clear();
+        last = &lastOrders_.emplace_back(LastOrder{&camera, {}});
+    }
+    if (last->places.size() == items_.size()) {
+        sorted_.clear();
+        for (unsigned place : last->places) sorted_.push_back(items_[place]);
+        if (std::is_sorted(sorted_.begin(), sorted_.end(), before)) {
+            items_.swap(sorted_);
+            return;
+        }
+    }
+    std::sort(items_.begin(), items_.end(), before);
+    last->places.clear();
+    for (const Item& it : items_) last->places.push_back(it.collected);
+}
+
 void Renderer::Render(DrawDevice& device) {
     device.drawCalls = 0;
     device.trianglesDrawn = 0;
@@ -51,31 +82,23 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
     if (W <= 0 || H <= 0) return;
 
     items_.clear();
-    // Each renderer's world matrix is made once. Neighbours in the list are mostly parts of one
-    // card, so the matrix of the last parent is kept for the next renderer with that parent.
-    const Transform* lastParent = nullptr;
-    Affine lastParentWorld;
+    // Each renderer's world matrix is made once, and each parent's once a frame (the parts of a
+    // card share one).
+    // A new pass number for the transforms' once-a-pass matrices (0 means none), shared by
+    // every renderer so two never mistake each other's.
+    static unsigned passes = 0;
+    const unsigned pass = ++passes == 0 ? ++passes : passes;
     for (MeshRenderer* r : MeshRenderer::Active()) {
         if (!r->mesh || r->mesh->vertices.empty() || r->mesh->triangles.empty()) continue;
         if (!(camera.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
         const Transform& t = r->transform();
         const Transform* parent = t.parent();
         Affine world = t.LocalMatrix();
-        if (parent) {
-            if (parent != lastParent) {
-                lastParent = parent;
-                lastParentWorld = parent->LocalToWorldMatrix();
-            }
-            world = lastParentWorld * world;
-        }
+        if (parent) world = parent->LocalToWorldMatrixForPass(pass) * world;
         const float z = world.Apply({0, 0, 0}).z + r->depthOffset;
-        items_.push_back({r, z, r->sceneState().serial, world});
+        items_.push_back({r, z, r->sceneState().serial, unsigned(items_.size()), world});
     }
-    // Far to near; equal depths keep creation order so authored layering is stable.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.serial < b.serial;
-    });
+    SortFarToNear(camera);
     order_.clear();
     for (const Item& it : items_) order_.push_back(it.renderer);
 

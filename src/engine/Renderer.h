@@ -27,9 +27,18 @@ private:
         const MeshRenderer* renderer;
         float depth;
         unsigned serial;
+        unsigned collected;  // place in the collected list, before sorting
         Affine world;
     };
-    std::vector<Item> items_;
+    // The order of one camera's last frame, as places in its collected list.
+    struct LastOrder {
+        const Camera* camera;
+        std::vector<unsigned> places;
+    };
+    static constexpr size_t kRememberedCameras = 8;
+    void SortFarToNear(const Camera& camera);
+    std::vector<Item> items_, sorted_;
+    std::vector<LastOrder> lastOrders_;
     std::vector<const MeshRenderer*> order_;
     std::vector<DrawVertex> vertices_;
     std::vector<int> indices_;

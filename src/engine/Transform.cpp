@@ -4,19 +4,6 @@
 
 namespace pellix {
 
-Affine Affine::operator*(const Affine& o) const {
-    Affine r;
-    r.a = a * o.a + c * o.b;
-    r.b = b * o.a + d * o.b;
-    r.c = a * o.c + c * o.d;
-    r.d = b * o.c + d * o.d;
-    r.tx = a * o.tx + c * o.ty + tx;
-    r.ty = b * o.tx + d * o.ty + ty;
-    r.sz = sz * o.sz;
-    r.tz = sz * o.tz + tz;
-    return r;
-}
-
 Affine Affine::Inverse() const {
     Affine r;
     float det = a * d - b * c;

@@ -15,7 +15,19 @@ struct Affine {
         return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz};
     }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine operator*(const Affine& o) const;  // this after o
+    // This after o. Inline: the renderer multiplies a few hundred a frame.
+    Affine operator*(const Affine& o) const {
+        Affine r;
+        r.a = a * o.a + c * o.b;
+        r.b = b * o.a + d * o.b;
+        r.c = a * o.c + c * o.d;
+        r.d = b * o.c + d * o.d;
+        r.tx = a * o.tx + c * o.ty + tx;
+        r.ty = b * o.tx + d * o.ty + ty;
+        r.sz = sz * o.sz;
+        r.tz = sz * o.tz + tz;
+        return r;
+    }
     Affine Inverse() const;
     static Affine TRS(Vec3 position, float rotationDegrees, Vec3 scale);
 };
@@ -33,6 +45,15 @@ public:
 
     Affine LocalMatrix() const { return Affine::TRS(localPosition, localRotation, localScale); }
     Affine LocalToWorldMatrix() const;
+    // LocalToWorldMatrix, computed once for each `pass` (never 0): a renderer draws a scene that
+    // does not move meanwhile, and many renderers share a parent.
+    const Affine& LocalToWorldMatrixForPass(unsigned pass) const {
+        if (worldPass_ != pass) {
+            world_ = LocalToWorldMatrix();
+            worldPass_ = pass;
+        }
+        return world_;
+    }
     Affine WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
     Vec3 position() const;  // world position
@@ -45,6 +66,8 @@ public:
 
 private:
     GameObject* owner_;
+    mutable unsigned worldPass_ = 0;
+    mutable Affine world_;
 };
 
 }  // namespace pellix

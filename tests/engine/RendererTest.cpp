@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,52 @@ TEST_F(RendererTest, SortsFarToNearKeepingCreationOrderForEqualDepth) {
     Add("tieB", 1, 0);
     renderer.Render(device);
     EXPECT_EQ(OrderNames(renderer), (std::vector<std::string>{"far", "tieA", "tieB", "near"}));
+}
+
+// Frame after frame the renderer keeps its last order while it still sorts and each parent's
+// matrix for one frame: whatever changed between two frames shows in the second.
+TEST_F(RendererTest, EachFrameShowsWhatChangedSinceTheLast) {
+    GameObject* parent = GameObject::Create("parent");
+    MeshRenderer* a = Add("a", 1, 0);
+    MeshRenderer* b = Add("b", 2, 0);
+    a->gameObject()->SetParent(parent);
+    b->gameObject()->SetParent(parent);
+    MeshRenderer* c = Add("c", 3, 1);
+    MeshRenderer* d = Add("d", 0, 1);
+    d->SetEnabled(false);
+    using Names = std::vector<std::string>;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Names order;
+    } steps[] = {
+        {"nothing", [] {}, {"c", "b", "a"}},
+        {"a goes farthest", [&] { a->transform().localPosition.z = 5; }, {"a", "c", "b"}},
+        {"a renderer swapped for another",
+         [&] {
+             c->SetEnabled(false);
+             d->SetEnabled(true);
+         },
+         {"a", "b", "d"}},
+        {"the parent moves nearer than d", [&] { parent->transform.localPosition.z = -9; },
+         {"d", "a", "b"}},
+        {"a depth offset", [&] { d->depthOffset = -20; }, {"a", "b", "d"}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        renderer.Render(device);
+        EXPECT_EQ(OrderNames(renderer), step.order) << step.change;
+        renderer.Render(device);
+        EXPECT_EQ(OrderNames(renderer), step.order) << step.change << ", a frame later";
+    }
+    // The children are drawn where their parent is now, not where it was a frame ago.
+    for (float x : {0.0f, 10.0f, -20.0f}) {
+        parent->transform.localPosition.x = x;
+        renderer.Render(device);
+        ASSERT_FALSE(device.calls.empty());
+        // a's quad, drawn first: its lower-left corner (x - 5) sits at (x - 5 + 50) * 2 px.
+        EXPECT_FLOAT_EQ(device.calls[0].vertices[0].position.x, (x + 45) * 2) << x;
+    }
 }
 
 TEST_F(RendererTest, NeighboursSharingATextureShareADrawCall) {
