@@ -237,8 +237,11 @@ TEST_F(MenuEndToEnd, ANewCardInPlayShowsItsScreenAndASwipeOrEscapeSendsItAway) {
         EXPECT_EQ(seen[300]["menu"], "NewCardMenu");
         EXPECT_EQ(seen[300]["game"]["highestRank"], 5);
         EXPECT_FALSE(seen[300]["game"]["canMove"].get<bool>()) << "the board waits under it";
-        for (const json& b : seen[300]["buttons"])
-            if (b["menu"] == "MidgameMenu") EXPECT_FALSE(b["touchable"].get<bool>()) << b["name"];
+        for (const json& b : seen[300]["buttons"]) {
+            if (b["menu"] == "MidgameMenu") {
+                EXPECT_FALSE(b["touchable"].get<bool>()) << b["name"];
+            }
+        }
         EXPECT_EQ(seen[360]["game"]["state"], "PLAYING") << "not paused";
         EXPECT_EQ(seen[600]["menu"], "MidgameMenu") << "the screen has gone, the bar is back";
         EXPECT_TRUE(seen[600]["game"]["canMove"].get<bool>());
