@@ -64,8 +64,12 @@ void ShapeLine(std::u32string_view line, int offset, Scratch& s, std::u32string&
 
 bool ArabicShaper::HasRightToLeft(std::u32string_view text) {
     for (char32_t c : text)
-        if (FRIBIDI_IS_RTL(fribidi_get_bidi_type(FriBidiChar(c)))) return true;
+        if (IsRightToLeft(c)) return true;
     return false;
+}
+
+bool ArabicShaper::IsRightToLeft(char32_t c) {
+    return FRIBIDI_IS_RTL(fribidi_get_bidi_type(FriBidiChar(c)));
 }
 
 std::u32string ArabicShaper::Shape(std::u32string_view logical, std::vector<int>* v2l) {

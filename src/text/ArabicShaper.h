@@ -18,6 +18,8 @@ public:
                                 std::vector<int>* visualToLogical = nullptr);
     // Whether `text` holds a right-to-left letter (Arabic, Hebrew …).
     static bool HasRightToLeft(std::u32string_view text);
+    // Whether `c` is itself a right-to-left character (shaped Arabic forms included).
+    static bool IsRightToLeft(char32_t c);
 };
 
 }  // namespace pellix

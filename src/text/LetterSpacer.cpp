@@ -438,10 +438,24 @@ float LetterSpacer::MeasureIndex(int i, bool& plainSpace) {
         plainSpace = c == U' ' && !inlineHere;
     } else {
         const Vec2 ink = TextMesh::InkSize(font, c, characterSize);
-        m += useLetterSpacing_ + ink.x;
+        m += GapAfter(i) + ink.x;
         lineHeight_ = std::max(lineHeight_, ink.y);
     }
     return m;
+}
+
+// Joined Arabic letters stand close together. A Latin word or a number inside a right-to-left
+// line keeps the text's own spacing between its letters and next to Arabic letters: its narrow
+// letters (the l's of "Pellix") would touch otherwise. Word gaps stay those of the line.
+float LetterSpacer::GapAfter(int index) const {
+    if (!rightToLeft_) return useLetterSpacing_;
+    const int len = int(display_.size());
+    int next = index + 1;
+    while (next < len && IsCombiningMark(display_[next])) ++next;
+    if (next >= len || display_[next] == U'\n' || IsSpace(display_[next])) return useLetterSpacing_;
+    const bool joined = ArabicShaper::IsRightToLeft(display_[index]) &&
+                        ArabicShaper::IsRightToLeft(display_[next]);
+    return joined ? useLetterSpacing_ : letterSpacing;
 }
 
 void LetterSpacer::WrapFromTheRight(const Piece& line) {
@@ -643,7 +657,7 @@ void LetterSpacer::Place() {
             if (IsSpace(c)) {
                 if (!inlineHere) x += (spaceSize * characterSize + useLetterSpacing_) * scale_;
             } else {
-                x += tmesh[i]->renderedWidth() + useLetterSpacing_ * scale_;
+                x += tmesh[i]->renderedWidth() + GapAfter(i) * scale_;
             }
         }
     }

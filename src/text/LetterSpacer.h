@@ -167,6 +167,7 @@ private:
     float InlineMeasure(int index) const;
     bool HasInline(int index) const;
     float SpacingAfterInline() const { return useLetterSpacing_ + spaceSize * characterSize; }
+    float GapAfter(int index) const;  // the letter spacing after the character at `index`
     float CharacterCentreY(int slot, float size) const;
 
     static void EndOfFrame();

@@ -128,6 +128,40 @@ TEST_F(ArabicLayoutTest, ALatinOnlyTextReadsLeftToRightWithItsOwnSpacing) {
     EXPECT_LT(t->ttrans[0]->localPosition.x, t->ttrans[4]->localPosition.x);
 }
 
+TEST_F(ArabicLayoutTest, ALatinWordInsideAnArabicLineKeepsTheLatinSpacing) {
+    // "Close Pellix?": the Latin letters keep the text's spacing between them and next to the
+    // Arabic question mark; joined Arabic letters keep theirs; the word gap is the line's.
+    LetterSpacer* t = MakeText("\u0625\u063A\u0644\u0627\u0642 Pellix\u061F", 32);
+    const std::u32string& d = t->displayText();
+    auto at = [&](char32_t c) { return int(d.find(c)); };
+    auto gap = [&](int i) {
+        return t->ttrans[size_t(i) + 1]->localPosition.x -
+               (t->ttrans[size_t(i)]->localPosition.x + t->tmesh[size_t(i)]->renderedWidth());
+    };
+    const int p = at(U'P'), l = at(U'l'), x = at(U'x'), q = at(U'\u061F');
+    ASSERT_TRUE(p >= 0 && l >= 0 && x >= 0 && q >= 0);
+    ASSERT_EQ(q + 1, p) << "the question mark stands left of the word";
+    struct Case {
+        const char* between;
+        int index;
+        float gap;
+    };
+    const float latin = t->letterSpacing, joined = LetterSpacer::kArabicLetterSpacing;
+    for (const Case c : {Case{"l and l", l, latin}, Case{"P and e", p, latin},
+                         Case{"question mark and P", q, latin}}) {
+        EXPECT_NEAR(gap(c.index), c.gap, 1e-3) << c.between;
+    }
+    // After the word, the space: the word gap of the Arabic line.
+    ASSERT_EQ(d[size_t(x) + 1], U' ');
+    EXPECT_NEAR(gap(x), joined, 1e-3);
+    // Two joined Arabic letters (ghain and lam, right of the space).
+    int arabic = -1;
+    for (int i = x + 2; i + 1 < int(d.size()); ++i)
+        if (d[size_t(i)] >= 0xFE70 && d[size_t(i) + 1] >= 0xFE70) arabic = i;
+    ASSERT_GE(arabic, 0);
+    EXPECT_NEAR(gap(arabic), joined, 1e-3);
+}
+
 TEST_F(ArabicLayoutTest, VowelMarksSitOnTheirLetterAndTakeNoRoom) {
     // Beh, shadda, beh: the shadda is drawn over a letter instead of between the two.
     LetterSpacer* plain = MakeText("\u0628\u0628");
