@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "content/FontTables.h"
 #include "content/MenuParts.h"
@@ -63,6 +65,12 @@ constexpr float kLandscapeAspect = 1.05f;
 constexpr float kLandscapeButtonSpread = 1.5f;  // the title's buttons spread on wide views
 constexpr float kDialogWidth = 540, kDialogHeight = 400;
 constexpr float kDialogButtonY = -110, kDialogButtonX = 130;
+// A question stands on a page of its own, one menu height from the page it was asked from, which
+// is where the board lies when it is asked from the carousel. Its backdrop hides whatever lies
+// there (the board, its cards and texts, the title's decorative board), and the question sorts
+// in front of all of them and of the bars.
+constexpr float kDialogBackdropDepth = -360, kDialogFrontDepth = -400;
+constexpr float kDialogPanelDepth = 29;  // the panel's three layers, behind the question
 constexpr float kArrowScale = 0.8f;
 // Per language, how far a label rises in its line (in units of its character size).
 constexpr std::pair<Language, float> kLabelRise[] = {
@@ -353,6 +361,63 @@ void BuildFocusArrow(GameObject* root) {
     arrow->SetActive(false);
 }
 
+// A question's page: keeps its backdrop as large as the view (no taller than the distance
+// between stacked menus, so it never reaches over the page the camera comes from), and paints
+// it in the palette in force each time it shows, since the palette may have changed after the
+// dialog was built.
+class DialogPage : public Component {
+public:
+    SolidRect* backdrop = nullptr;
+    GameObject* front = nullptr;  // the panel's layers and the texts
+    std::vector<LetterSpacer*> texts;
+
+    void OnEnable() override {
+        Paint();
+        Fit();
+    }
+    void LateUpdate() override {
+        if (GameCamera::GetWidth() != width_ || GameCamera::GetHeight() != height_) Fit();
+    }
+
+private:
+    void Fit() {
+        width_ = GameCamera::GetWidth();
+        height_ = GameCamera::GetHeight();
+        if (!backdrop || width_ <= 0 || height_ <= 0) return;
+        backdrop->size = {width_ + 40, std::min(height_, GameCamera::GetMenuHeight())};
+        backdrop->Commit();
+    }
+    void Paint() {
+        if (backdrop) {
+            backdrop->color = Role(PellixColor::COLOR_BG);
+            backdrop->Commit();
+        }
+        if (!front) return;
+        // The panel in the bars' colour, its thickness and inner line in their edge colour.
+        for (const char* part : {"Thickness", "Panel", "Border"}) {
+            GameObject* go = front->FindChild(part);
+            if (!go) continue;
+            const Color c = std::string_view(part) == "Panel" ? BarColor() : BarLineColor();
+            rects_.clear();
+            go->GetComponentsInChildren(rects_, true);
+            for (SolidRect* r : rects_) {
+                r->color = c;
+                r->Commit();
+            }
+            sprites_.clear();
+            go->GetComponentsInChildren(sprites_, true);
+            for (TwoDeeSprite* s : sprites_) {
+                s->color = c;
+                s->Commit();
+            }
+        }
+        for (LetterSpacer* t : texts) t->SetColor(PageText());
+    }
+    float width_ = -1, height_ = -1;
+    std::vector<SolidRect*> rects_;
+    std::vector<TwoDeeSprite*> sprites_;
+};
+
 // A confirmation dialog: a panel with a question, an optional explanation and two buttons.
 template <class DialogMenu>
 void AddDialog(GameObject* root, const std::string& name, const char* titleKey, const char* descKey,
@@ -360,17 +425,24 @@ void AddDialog(GameObject* root, const std::string& name, const char* titleKey, 
     GameObject* go = GameObject::Create(name, root);
     auto* menu = go->AddComponent<DialogMenu>();
     menu->moveDir = {0, 1, 0};  // the camera rises to a question
+    auto* page = go->AddComponent<DialogPage>();
+    page->backdrop = AddFill(go, "Backdrop", {0, 0, kDialogBackdropDepth},
+                             {kDialogWidth, kDialogHeight}, Role(PellixColor::COLOR_BG));
+    GameObject* front = GameObject::Create("Front", go);
+    front->transform.localPosition = {0, 0, kDialogFrontDepth};
+    page->front = front;
     // Rounded, with the cards' thickness below and a fine line inside the edge.
-    RoundPanel::AddFramed(go, {kDialogWidth, kDialogHeight}, 29, BarColor(), BarLineColor(),
-                          BarLineColor());
-    AddLocalized(go, "Question", titleKey, {0, descKey ? 110.f : 60.f, 0}, 5.0f, kDialogWidth - 60,
-                 PageText());
+    RoundPanel::AddFramed(front, {kDialogWidth, kDialogHeight}, kDialogPanelDepth, BarColor(),
+                          BarLineColor(), BarLineColor());
+    page->texts.push_back(AddLocalized(front, "Question", titleKey,
+                                       {0, descKey ? 110.f : 60.f, 0}, 5.0f, kDialogWidth - 60,
+                                       PageText()));
     if (descKey)
-        AddLocalized(go, "Explanation", descKey, {0, 30, 0}, 3.0f, kDialogWidth - 80, PageText(),
-                     true);
+        page->texts.push_back(AddLocalized(front, "Explanation", descKey, {0, 30, 0}, 3.0f,
+                                           kDialogWidth - 80, PageText(), true));
     // "Go back" comes first: a player on keys finds the focus on the safe answer.
-    menu->buttons.push_back(AddButton(go, left));
-    menu->buttons.push_back(AddButton(go, right));
+    menu->buttons.push_back(AddButton(front, left));
+    menu->buttons.push_back(AddButton(front, right));
 }
 }  // namespace
 
