@@ -41,7 +41,6 @@ constexpr float kViewFill = 0.86f;        // of the view's width the board may t
 constexpr float kViewFillHeight = 0.62f;  // and of its height
 constexpr float kBoardCentreY = -0.04f;   // of the view height, below the middle
 constexpr float kPreviewY = kBoardHeight / 2 + 150;
-constexpr float kPreviewTabOffset = -40;  // the preview's cards sit 50 units below its centre
 constexpr float kTitleY = kBoardHeight / 2 + 235;
 constexpr float kScoreY = -kBoardHeight / 2 - 62;
 constexpr float kHintY = -kBoardHeight / 2 - 118;
@@ -246,10 +245,9 @@ GameObject* BuildGameScene(const std::string& palette) {
     GameObject* stampPicture = GameObject::Create("Picture", stampTemplate);
     stampPicture->AddComponent<TwoDeeSprite>()->SetTexture(kAtlas, "pellix_scorenum_rank1");
 
-    // The next card, in its tab above the board.
+    // The next card above the board; the mid-game bar takes it into the tab it hangs there.
     GameObject* next = GameObject::Create("Next", board);
     next->transform.localPosition = {0, kPreviewY, kPreviewDepth};
-    AddSprite(next, "Tab", "pellix_bg_next", {0, kPreviewTabOffset, 1});
     Pellix::UI ui;
     for (int k = 0; k < 3; ++k) {
         GameObject* slot = GameObject::Create("Future" + std::to_string(k), next);

@@ -32,6 +32,7 @@ Color Role(PellixColor c);
 Color BarColor();      // the bars: a lighter shade of the board
 Color BarLineColor();  // the line along a bar's inner edge
 Color PageText();      // text on a page: dark by day, light by night
+Color BarShadeColor();  // the shadow a bar casts: faint by day, deeper at night
 TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture,
                         Vec3 at, Vec2 scale = {1, 1}, Color color = Color::White());
 // A flat panel of the given size, made from the white picture.

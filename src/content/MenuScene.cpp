@@ -11,6 +11,7 @@
 #include "content/RoundPanel.h"
 #include "content/MoreScene.h"
 #include "content/OnlineScene.h"
+#include "content/PreviewTab.h"
 #include "content/StatsScene.h"
 #include "content/PostGameScene.h"
 #include "content/TutorialScene.h"
@@ -98,6 +99,12 @@ Color BarLineColor() {
 }
 Color PageText() {
     return Role(PaletteSwapper::isNightMode() ? PellixColor::TEXT_LIGHT : PellixColor::TEXT_DARK);
+}
+// The page's ink, faint by day, deeper at night.
+Color BarShadeColor() {
+    Color c = PaletteSwapper::isNightMode() ? Color::Black() : Role(PellixColor::TEXT_DARK);
+    c.a = PaletteSwapper::isNightMode() ? 0.3f : 0.12f;
+    return c;
 }
 
 TwoDeeSprite* AddSprite(GameObject* parent, const std::string& name, const std::string& texture,
@@ -278,13 +285,6 @@ private:
     float width_ = -1, height_ = -1;
 };
 
-// A bar's shadow: the page's ink, faint by day, deeper at night.
-Color ShadeColor() {
-    Color c = PaletteSwapper::isNightMode() ? Color::Black() : Role(PellixColor::TEXT_DARK);
-    c.a = PaletteSwapper::isNightMode() ? 0.3f : 0.12f;
-    return c;
-}
-
 // A bar: a panel with a thin line along its edge facing the board (`lineUp` for a bottom bar)
 // and its shadow on the page.
 GameObject* AddBar(GameObject* parent, const std::string& name, float height, bool lineUp,
@@ -299,7 +299,7 @@ GameObject* AddBar(GameObject* parent, const std::string& name, float height, bo
     *shade = AddSprite(bar, "Shade", "pellix_bg_barShade",
                        {0, side * (height / 2 + kBarShadeHeight / 2), 3},
                        {700 / kBarShadePiece.x, -side * kBarShadeHeight / kBarShadePiece.y},
-                       ShadeColor());
+                       BarShadeColor());
     return bar;
 }
 
@@ -489,7 +489,16 @@ void BuildMenus(GameObject* root, Pellix* controller) {
         AddBar(midObj, "TopBar", kTopBarHeight, false, &layout->midPanel, &layout->midLine,
                &layout->midShade);
     mid->topBar = &midBar->transform;
-    mid->midTrans = &layout->midPanel->transform();
+    // The middle piece rises away at a game's end: the panel with its line and shadow, and the
+    // next card's tab hanging from it.
+    GameObject* middle = GameObject::Create("Middle", midBar);
+    for (Component* piece : {static_cast<Component*>(layout->midPanel),
+                             static_cast<Component*>(layout->midLine),
+                             static_cast<Component*>(layout->midShade)})
+        piece->gameObject()->SetParent(middle, false);
+    mid->midTrans = &middle->transform;
+    BuildPreviewTab(middle, {kTopBarHeight, kBarEdgeLine, layout->midPanel->gameObject()}, mid,
+                    controller);
     GameObject* left = GameObject::Create("Left", midBar);
     GameObject* right = GameObject::Create("Right", midBar);
     mid->leftTrans = &left->transform;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/PlatformServices.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/GameSeams.h"
@@ -24,11 +23,6 @@
 namespace pellix {
 namespace {
 using Kavra::KavraInput;
-
-constexpr float kShortCapBase = 20;       // the cap's rise on a large phone
-constexpr float kShortCapTall = 45;       // and its rise at full tallness
-constexpr float kShortMiddleHeight = 90;  // the middle piece's own height
-constexpr float kSmallPhoneInches = 3.55f, kLargePhoneInches = 7.876923f;
 
 float Eased(float t) {
     return Clamp01(KaHelp::Smooth(Clamp01(t / MidgameMenu::kAnimTime), 2));
@@ -159,25 +153,14 @@ Routine MidgameMenu::Appear2Co() {
     }
 }
 
-float MidgameMenu::ShortLength(bool stayShort, float tallness, float heightPixels, float dpi) {
-    const float tall = stayShort ? 0 : tallness;
-    float a = 0;
-    if (dpi > 0) {
-        const float inches = heightPixels / dpi;
-        const float s =
-            KaHelp::Smooth(KaHelp::Delerp(kSmallPhoneInches, kLargePhoneInches, inches), 1);
-        a = s < 0 ? 0 : kShortCapBase * std::min(1.0f, s);
-    }
-    return a + kShortCapTall * Clamp01(tall);
-}
-
 void MidgameMenu::SetShortLength(bool stayShort) {
-    int w = 0, h = 0;
-    GameCamera::GetScreenWidthHeightPixels(w, h);
-    const float c =
-        ShortLength(stayShort, TallScreenOffset::GetTallness(true), float(h), Platform::Dpi());
-    if (shortCap) shortCap->localPosition = {0, c, shortCap->localPosition.z};
-    if (shortMiddle) shortMiddle->localScale = {1, c / kShortMiddleHeight, 1};
+    Transform* middle = stayShort ? shortMiddle : tallMiddle;
+    Transform* cap = stayShort ? shortCap : tallCap;
+    const float c = previewStretch;
+    if (cap) cap->localPosition = {0, c, cap->localPosition.z};
+    if (middle)
+        middle->localScale = {1, (std::max(c, 0.0f) + kPreviewJoinOverlap) / kPreviewMiddleHeight,
+                              1};
 }
 
 void MidgameMenu::Resize() {

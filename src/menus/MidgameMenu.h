@@ -22,7 +22,14 @@ public:
     Transform* mainMenuTopBar = nullptr;
     GameObject* statusCover = nullptr;
     GameObject *nextTall = nullptr, *nextShort = nullptr;
+    // Each layout's middle piece stretches up to the join with the bar (the cap).
     Transform *shortMiddle = nullptr, *shortCap = nullptr;
+    Transform *tallMiddle = nullptr, *tallCap = nullptr;
+    static constexpr float kPreviewMiddleHeight = 90;  // a middle piece at scale 1
+    static constexpr float kPreviewJoinOverlap = 2;    // and how far it reaches into the bar
+    // How far the preview's pocket lies below the bar's lower line (the scene measures it; it is
+    // below zero where the pocket reaches into the bar).
+    float previewStretch = 0;
 
     void Awake() override;
     void Update() override;
@@ -45,11 +52,12 @@ public:
     void Appear2();
     Vec3 GetTopBarPosition() const;
     Vec3 GetTopBarOffscreenPosition() const;
+    // Stretches the short layout's (or the tall one's) middle piece up to the bar.
     void SetShortLength(bool stayShort);
     bool usingShortLayout() const { return nextShort && nextShort->activeSelf(); }
-
-    // The short layout's stretch for a screen: the cap's height above the middle piece.
-    static float ShortLength(bool stayShort, float tallness, float heightPixels, float dpi);
+    // The frame's middle piece rises this far at a game's end: at least out of the window.
+    void SetFleeHeight(float height) { fleeHeight = height; }
+    float FleeHeight() const { return fleeHeight; }
     // Which preview layout a screen shape takes.
     static bool UsesShortLayout(int widthPixels, int heightPixels) {
         return widthPixels > 0 && float(heightPixels) / float(widthPixels) > kShortLayoutRatio;

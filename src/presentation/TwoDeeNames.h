@@ -3,7 +3,7 @@
 // its position in the list. Each list is an X-macro so that the enums and the name tables of
 // TwoDee come from one source; the art tool writes the same names into each atlas's table.
 
-// PellixAtlas: 145 pictures.
+// PellixAtlas: 146 pictures.
 #define PELLIX_ATLAS_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
@@ -26,6 +26,7 @@
     X(pellix_bg_preview) \
     X(pellix_bg_previewBIG) \
     X(pellix_bg_roundCorner) \
+    X(pellix_bg_roundFillet) \
     X(pellix_bg_roundRing) \
     X(pellix_bg_score) \
     X(pellix_bg_score_back) \
@@ -682,7 +683,7 @@
     X(pellix_threeMergeVTop) \
     X(pellix_v)
 
-// PellixAtlasNight: 136 pictures.
+// PellixAtlasNight: 137 pictures.
 #define PELLIX_ATLAS_NIGHT_NAMES(X) \
     X(pellix_bg_audio_off) \
     X(pellix_bg_audio_on) \
@@ -706,6 +707,7 @@
     X(pellix_bg_preview) \
     X(pellix_bg_previewBG) \
     X(pellix_bg_roundCorner) \
+    X(pellix_bg_roundFillet) \
     X(pellix_bg_roundRing) \
     X(pellix_bg_score) \
     X(pellix_bg_score_back) \

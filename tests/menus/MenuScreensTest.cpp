@@ -1,8 +1,12 @@
 // The game's own menus in the real main scene: the title screen's keys and tutorial seam, the
-// decorative board, resuming a saved game with or without the bar, the preview layouts, the
-// clearing's undo, and the dialogs' back keys.
+// decorative board, resuming a saved game with or without the bar, the next card's tab in its
+// layouts at every window shape and through the bar's moves, the clearing's undo, and the
+// dialogs' back keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "persistence/LocalSave.h"
 #include "persistence/Scoreboard.h"
 #include "presentation/GameCamera.h"
+#include "presentation/SolidRect.h"
 #include "startup/Initialize.h"
 #include "support/SceneHarness.h"
 #include "support/TestSupport.h"
@@ -40,6 +45,13 @@ public:
     void Begin(Menu* previous) override { calls.push_back(previous ? "Begin(menu)" : "Begin()"); }
 };
 
+struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
 class MenuScreensTest : public ::testing::Test, protected SceneHarness {
 protected:
     static constexpr int kReadyFrames = 112;  // start-up declares the game ready after 1.8 s
@@ -51,10 +63,22 @@ protected:
         ++device;
         Open();
     }
-    void TearDown() override { CloseScene(); }
+    void TearDown() override {
+        CloseScene();
+        Platform::Install(nullptr);
+    }
+    // A fresh device with a screen of this shape.
+    void OpenAt(int width, int height) {
+        CloseScene();
+        shape = {width, height};
+        ++device;
+        Open();
+    }
     void Open() {
+        screen = std::make_unique<FolderScreen>(dir.path(), "menu-screens", shape.x, shape.y);
+        Platform::Install(screen.get());
         // These screens are those of a player past the tutorial (tutorial tests start it).
-        BuildScene(dir.File("prefs" + std::to_string(device) + ".db"), true);
+        BuildScene(dir.File("prefs" + std::to_string(device) + ".db"), true, shape.x, shape.y);
         Frames(kReadyFrames);
         main = Pellix::I()->ui.mainMenu;
         mid = Pellix::I()->ui.midMenu;
@@ -68,7 +92,46 @@ protected:
     // Each key is held a frame and let go a frame before the next, as a person types.
     static void Press(Key k) { SceneHarness::Press(k, 1); }
 
+    // The visible world.
+    static Box Window() {
+        const Vec3 cam = Camera::main()->transform().position();
+        const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
+        return {cam.x - w / 2, cam.y - h / 2, cam.x + w / 2, cam.y + h / 2};
+    }
+    // Everything the next card's tab draws in its shown layout, as one box in the world.
+    Box Tab() const {
+        GameObject* layout = mid->usingShortLayout() ? mid->nextShort : mid->nextTall;
+        Box u{1e9f, 1e9f, -1e9f, -1e9f};
+        std::vector<GameObject*> todo = {layout};
+        while (!todo.empty()) {
+            GameObject* go = todo.back();
+            todo.pop_back();
+            for (GameObject* c : go->children())
+                if (c->activeSelf()) todo.push_back(c);
+            const auto* r = go->GetComponent<SolidRect>();
+            if (!r || r->size.x <= 0 || r->size.y <= 0) continue;
+            const Vec3 a = go->transform.TransformPoint({-r->size.x / 2, -r->size.y / 2, 0});
+            const Vec3 b = go->transform.TransformPoint({r->size.x / 2, r->size.y / 2, 0});
+            u = {std::min({u.left, a.x, b.x}), std::min({u.bottom, a.y, b.y}),
+                 std::max({u.right, a.x, b.x}), std::max({u.top, a.y, b.y})};
+        }
+        return u;
+    }
+    // The bar's lower line, where the tab joins it.
+    float BarLine() const {
+        for (GameObject* c : mid->midTrans->gameObject()->children())
+            if (c->name == "Panel") {
+                const auto* r = c->GetComponent<SolidRect>();
+                return c->transform.position().y - r->size.y / 2;
+            }
+        return 0;
+    }
+
     TempDir dir;
+    struct {
+        int x = 720, y = 1280;
+    } shape;
+    std::unique_ptr<FolderScreen> screen;
     int device = 0;
     MainMenu* main = nullptr;
     MidgameMenu* mid = nullptr;
@@ -241,6 +304,127 @@ TEST_F(MenuScreensTest, NoButtonTakesAPressWhileTheCameraTravels) {
     EXPECT_FALSE(q->activated);
 }
 
+TEST_F(MenuScreensTest, TheNextCardsTabHangsFromTheBarAtEveryWindowShape) {
+    struct Case {
+        int w, h;
+        bool shortLayout, barShown;
+    };
+    for (const Case c : {Case{720, 1280, false, true}, Case{1080, 1944, false, true},
+                         Case{1080, 1920, false, true}, Case{1080, 2160, true, true},
+                         Case{1080, 2400, true, true}, Case{480, 640, false, true},
+                         Case{1920, 1080, false, false}}) {
+        for (const int next : {2, 48}) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " next " +
+                         std::to_string(next));
+            OpenAt(c.w, c.h);
+            Press(Key::Return);
+            Frames(60);
+            ASSERT_TRUE(mid->activated);
+            Pellix* p = Pellix::I();
+            p->PredictFuture(next);  // a bonus card shows its range of three
+            Frames(60);              // the tab widens for them
+            EXPECT_EQ(mid->usingShortLayout(), c.shortLayout);
+            EXPECT_EQ(mid->nextTall->activeSelf(), !c.shortLayout);
+            const Box tab = Tab(), window = Window();
+            const float lineLength = tab.top - tab.bottom;
+            // Joined to the bar's lower line, or reaching the window's top where no bar shows.
+            Transform* cap = c.shortLayout ? mid->shortCap : mid->tallCap;
+            EXPECT_EQ(cap->gameObject()->activeSelf(), c.barShown);
+            if (c.barShown) {
+                EXPECT_NEAR(cap->position().y, BarLine() + 6, 0.01f);
+                EXPECT_GE(tab.top, BarLine() + 6);
+            } else {
+                EXPECT_GE(tab.top, window.top);
+            }
+            EXPECT_GT(lineLength, 100);
+            // Inside the window, above the board and clear of the bar's buttons.
+            EXPECT_GE(tab.left, window.left);
+            EXPECT_LE(tab.right, window.right);
+            EXPECT_LE(tab.top, window.top + 3);
+            const Transform& board = p->ui.board->transform;
+            EXPECT_GT(tab.bottom, board.TransformPoint({0, 252, 0}).y) << "the tab covers the board";
+            for (const char* name : {"Pause", "Stats"}) {
+                const SimpleButton::Area a = ButtonNamed(mid, name)->WorldArea();
+                EXPECT_FALSE(tab.Overlaps({a.left, a.bottom, a.right, a.top})) << name;
+            }
+            // Every card shown lies in the pocket, the pocket's middle under the board's.
+            int shown = 0;
+            for (Transform* card : p->ui.futureCards) {
+                if (!card->gameObject()->activeSelf()) continue;
+                ++shown;
+                const Vec3 at = card->position();
+                const float k = board.lossyScale().x;
+                EXPECT_GE(at.x - 30 * k, tab.left);
+                EXPECT_LE(at.x + 30 * k, tab.right);
+                EXPECT_GE(at.y - 41 * k, tab.bottom);
+                EXPECT_LE(at.y + 41 * k, tab.top);
+            }
+            EXPECT_EQ(shown, next == 2 ? 1 : 3);
+            EXPECT_NEAR((tab.left + tab.right) / 2, board.position().x, 0.5f);
+        }
+    }
+}
+
+// Where the tab and its cards stand against where they stand with the bar at rest.
+TEST_F(MenuScreensTest, TheNextCardFollowsEveryMoveOfTheBar) {
+    Press(Key::Return);
+    Frames(60);
+    Pellix* p = Pellix::I();
+    Transform* card = p->ui.futureCards[0];
+    const Vec3 cardRest = card->position();
+    const Box tabRest = Tab();
+    // The bar's middle piece, against its place at rest.
+    auto barMoved = [&] { return mid->midTrans->position() - mid->GetTopBarPosition(); };
+    auto follows = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Vec3 moved = barMoved(), cardMoved = card->position() - cardRest;
+        EXPECT_NEAR(cardMoved.x, moved.x, 0.01f);
+        EXPECT_NEAR(cardMoved.y, moved.y, 0.01f);
+        const Box tab = Tab();
+        EXPECT_NEAR(tab.left - tabRest.left, moved.x, 0.01f);
+        EXPECT_NEAR(tab.bottom - tabRest.bottom, moved.y, 0.01f);
+        return moved;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> start;
+        bool middleMoves;  // the middle piece is still on its way half-way through
+        enum { AtRest, AboveWindow, LeftOfWindow } end;
+    };
+    const Step steps[] = {
+        {"ShowBarCo", [&] { mid->QuickHide(); mid->Activate(nullptr); mid->ShowBar(); }, true,
+         Step::AtRest},
+        {"Flee", [&] { mid->Flee(); }, true, Step::AboveWindow},
+        {"QuickShow", [&] { mid->QuickShow(); }, false, Step::AtRest},
+        {"QuickFlee", [&] { mid->QuickFlee(); }, false, Step::AboveWindow},
+        {"Appear1", [&] { mid->QuickShow(); mid->Appear1(); }, true, Step::AtRest},
+        {"Appear2", [&] { mid->QuickFlee(); mid->Appear2(); }, false, Step::AboveWindow},
+        {"QuickHide", [&] { mid->QuickShow(); mid->QuickHide(); }, false, Step::LeftOfWindow},
+        {"HideBar", [&] { mid->QuickShow(); mid->HideBar(); }, false, Step::LeftOfWindow},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.start();
+        Frames(22);  // half of the frame's 0.75 s moves
+        const Vec3 half = follows("half-way");
+        Frames(40);
+        EXPECT_EQ((follows("after") - half).Magnitude() > 1, s.middleMoves);
+        const Box tab = Tab(), window = Window();
+        switch (s.end) {
+            case Step::AtRest:
+                EXPECT_NEAR(barMoved().Magnitude(), 0, 0.01f);
+                break;
+            case Step::AboveWindow:
+                EXPECT_GT(tab.bottom - 14, window.top) << "the tab's shadow still shows";
+                EXPECT_GT(card->position().y, window.top + 50);
+                break;
+            case Step::LeftOfWindow:
+                EXPECT_LT(tab.right, window.left);
+                break;
+        }
+    }
+}
+
 TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
     struct Case {
         int w, h;
@@ -251,20 +435,6 @@ TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_EQ(MidgameMenu::UsesShortLayout(c.w, c.h), c.shortLayout);
     }
-    struct Length {
-        bool stayShort;
-        float tallness, heightPixels, dpi, expected;
-    };
-    const Length lengths[] = {
-        {true, 1, 2160, 0, 0},    // no density known, staying short: no stretch
-        {false, 1, 2160, 0, 45},  // full tallness
-        {false, 0.5f, 2160, 0, 22.5f}, {true, 1, 355, 100, 0},  // a 3.55 inch screen
-        {true, 1, 7877, 1000, 20},                              // a 7.9 inch screen
-        {true, 1, 200, 100, 0},  // smaller than the smallest phone: never negative
-    };
-    for (const Length& l : lengths)
-        EXPECT_NEAR(MidgameMenu::ShortLength(l.stayShort, l.tallness, l.heightPixels, l.dpi),
-                    l.expected, 0.01f);
 }
 
 TEST_F(MenuScreensTest, UndoingAClearingRestoresTheDateBeforeTheLastOne) {

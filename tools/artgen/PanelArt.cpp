@@ -442,6 +442,18 @@ void FramePieces(AtlasBuilder& b) {
         SetColor(cr, {1, 1, 1, 1});
         cairo_fill(cr);
     });
+    // The inside corner where a tab leaves a bar: the square around the corner piece's quarter
+    // disc, less the disc, so a tab's side curves out into the bar's edge.
+    b.Add("pellix_bg_roundFillet", kCorner, kCorner, [](cairo_t* cr, int w, int h) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w, h, w, M_PI, 1.5 * M_PI);
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        SetColor(cr, {1, 1, 1, 1});
+        cairo_fill(cr);
+    });
     b.Add("pellix_bg_roundRing", kCorner, kCorner, [](cairo_t* cr, int w, int h) {
         cairo_arc(cr, w, h, w - 3, M_PI, 1.5 * M_PI);
         cairo_set_line_width(cr, 6);
