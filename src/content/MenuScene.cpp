@@ -221,12 +221,34 @@ public:
     SimpleButton *play = nullptr, *more = nullptr, *tutorial = nullptr;
     SimpleButton *pause = nullptr, *stats = nullptr;
 
+    void Awake() override {
+        palette_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) { Paint(); });
+    }
+    void OnDestroy() override { PaletteSwapper::PaletteSwapped.Remove(palette_); }
     void Start() override { Fit(); }
     void LateUpdate() override {
         if (GameCamera::GetWidth() != width_ || GameCamera::GetHeight() != height_) Fit();
     }
 
 private:
+    // The bars take the palette chosen during play (the night switch of the options page).
+    void Paint() {
+        for (SolidRect* panel : {titlePanel, buttonPanel, midPanel})
+            if (panel) {
+                panel->color = BarColor();
+                panel->Commit();
+            }
+        for (SolidRect* line : {titleLine, buttonLine, midLine})
+            if (line) {
+                line->color = BarLineColor();
+                line->Commit();
+            }
+        for (TwoDeeSprite* shade : {titleShade, buttonShade, midShade})
+            if (shade) {
+                shade->color = BarShadeColor();
+                shade->Commit();
+            }
+    }
     void Fit() {
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
@@ -283,6 +305,7 @@ private:
         b->Refresh();  // the label follows
     }
     float width_ = -1, height_ = -1;
+    int palette_ = 0;
 };
 
 // A bar: a panel with a thin line along its edge facing the board (`lineUp` for a bottom bar)

@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "game/Pellix.h"
 #include "menus/MidgameMenu.h"
+#include "presentation/PaletteSwapper.h"
 #include "presentation/SolidRect.h"
 #include "presentation/TwoDeeSprite.h"
 
@@ -90,6 +91,16 @@ struct Box {
         for (TwoDeeSprite*& s : b.corners) s = AddSprite(go, "Corner", "pellix_bg_roundCorner", {}, {1, 1}, c);
         return b;
     }
+    void Paint(Color c) const {
+        for (SolidRect* r : {across, down}) {
+            r->color = c;
+            r->Commit();
+        }
+        for (TwoDeeSprite* s : corners) {
+            s->color = c;
+            s->Commit();
+        }
+    }
     // The bottom corners are always round; the top ones when `roundTop`.
     void Layout(float left, float bottom, float right, float top, float radius) const {
         const float r = std::min({radius, (right - left) / 2, (top - bottom) / 2});
@@ -126,6 +137,15 @@ struct Fillets {
                                      {1, 1}, lipColor);
         }
         return f;
+    }
+    void Paint(Color faceColor, Color lipColor) const {
+        for (size_t i = 0; i < 2; ++i) {
+            face[i]->color = faceColor;
+            face[i]->Commit();
+            if (!lip[i]) continue;
+            lip[i]->color = lipColor;
+            lip[i]->Commit();
+        }
     }
     void Layout(float width, float radius, bool upward) const {
         const float k = radius / kPiece;
@@ -169,6 +189,18 @@ struct TabLayout {
         if (compact) l.neckFillets = Fillets::Make(l.root, face, line, false);
         return l;
     }
+    // In the bar's colours of the palette in force.
+    void Paint() const {
+        const Color faceColor = BarColor(), lineColor = BarLineColor();
+        shadeFar.Paint(ShadeOnPage(0.5f));
+        shadeNear.Paint(ShadeOnPage(1));
+        lip.Paint(lineColor);
+        face.Paint(faceColor);
+        middleFace->color = faceColor;
+        middleFace->Commit();
+        capFillets.Paint(faceColor, lineColor);
+        if (compact) neckFillets.Paint(faceColor, lineColor);
+    }
     // `width` and `height` of the pocket, its corner `radius`, the neck's width, in the bar's
     // units; `joined` when there is a bar to join.
     void Layout(float width, float height, float radius, float neck, float neckFillet,
@@ -200,6 +232,13 @@ public:
     PreviewBar bar;
     TabLayout tall, compact;
 
+    void Awake() override {
+        palette_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) {
+            tall.Paint();
+            compact.Paint();
+        });
+    }
+    void OnDestroy() override { PaletteSwapper::PaletteSwapped.Remove(palette_); }
     void Start() override { Fit(true); }
     void LateUpdate() override { Fit(false); }
 
@@ -250,6 +289,7 @@ private:
     }
     float width_ = 0, laidWidth_ = -1, k_ = -1;
     bool joined_ = false;
+    int palette_ = 0;
 };
 
 }  // namespace

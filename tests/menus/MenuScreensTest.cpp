@@ -30,6 +30,7 @@
 #include "persistence/LocalSave.h"
 #include "persistence/Scoreboard.h"
 #include "presentation/GameCamera.h"
+#include "presentation/PaletteSwapper.h"
 #include "presentation/SolidRect.h"
 #include "startup/Initialize.h"
 #include "support/SceneHarness.h"
@@ -423,6 +424,27 @@ TEST_F(MenuScreensTest, TheNextCardFollowsEveryMoveOfTheBar) {
                 break;
         }
     }
+}
+
+TEST_F(MenuScreensTest, TheTabAndItsBarTakeThePaletteChosenInPlay) {
+    Press(Key::Return);
+    Frames(60);
+    auto colorOf = [](GameObject* holder, const char* name) {
+        GameObject* go = holder->FindChild(name);
+        if (go && !go->GetComponent<SolidRect>()) go = go->FindChild("Across");
+        return go ? go->GetComponent<SolidRect>()->color : Color{};
+    };
+    GameObject* tab = mid->nextTall;
+    GameObject* bar = mid->midTrans->gameObject();
+    const Color dayBar = colorOf(bar, "Panel"), dayShadow = colorOf(tab, "ShadowNear");
+    EXPECT_EQ(colorOf(tab, "Pocket"), dayBar);
+    PaletteSwapper::SetPalette(PaletteType::Night, false);
+    Frames(1);
+    const Color nightBar = colorOf(bar, "Panel");
+    EXPECT_NE(nightBar, dayBar);
+    EXPECT_EQ(colorOf(tab, "Pocket"), nightBar);
+    EXPECT_EQ(colorOf(tab, "Edge"), colorOf(bar, "Edge"));
+    EXPECT_NE(colorOf(tab, "ShadowNear"), dayShadow) << "the day's shadow rims the tab at night";
 }
 
 TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
