@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/ScriptPlayer.h"
 #include "support/TestSupport.h"
 
 namespace pellix {
@@ -22,27 +23,10 @@ public:
                  "5", "--lang", "en", "--script", "-", "--data-dir", dir.File("data"),
                  "--service-dir", dir.File("service")},
                 dir.File(errName)) {}
-    json Send(const std::string& lines) {
-        if (!game_.Write(lines)) return json();
-        const auto line = game_.ReadLine();
-        return line ? json::parse(*line, nullptr, false) : json();
-    }
-    json Key(const std::string& key, int wait) {
-        return Send("@+1 key down " + key + "\n@+1 key up " + key + "\n@+" + std::to_string(wait) +
-                    " state\n");
-    }
+    json Send(const std::string& lines) { return player_.Send(lines); }
+    json Key(const std::string& key, int wait) { return player_.Key(key, wait); }
     json Tap(const json& state, const std::string& button, int wait) {
-        for (const json& b : state["buttons"])
-            if (b["name"] == button) {
-                const auto& r = b["rect"];
-                const std::string at =
-                    " " + std::to_string(int(r[0].get<float>() + r[2].get<float>() / 2)) + " " +
-                    std::to_string(int(r[1].get<float>() + r[3].get<float>() / 2)) + "\n";
-                return Send("@+1 mouse down" + at + "@+1 mouse up" + at + "@+" +
-                            std::to_string(wait) + " state\n");
-            }
-        ADD_FAILURE() << "no button " << button;
-        return state;
+        return player_.Tap(state, button, wait);
     }
     // From the title or a game (M pauses it): the carousel, paged right to the controls page.
     json OpenControls() {
@@ -69,14 +53,11 @@ public:
             if (b["focused"].get<bool>()) return b["name"];
         return "";
     }
-    int Quit() {
-        game_.Write("@+1 quit\n");
-        game_.CloseInput();
-        return game_.Wait();
-    }
+    int Quit() { return player_.Quit(); }
 
 private:
     PipedProcess game_;
+    test::ScriptPlayer player_{game_};
 };
 
 json Keys(const json& s, const char* control) {

@@ -2,11 +2,7 @@
 // 6144s, the finale plays through into the count and the game can be left; a drag halfway and
 // back fades the white in and out; a game killed or quit during the finale comes back counted
 // or playable, never frozen.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,33 +75,9 @@ protected:
         }
         return states;
     }
-    // Runs a script until its first state line, then kills the game (SIGKILL): only what it
-    // saved along the way survives.
+    // The script's first state line; the game is killed right after it, keeping only what it saved.
     json FirstLineThenKill(const std::string& text) {
-        const std::string file = Write(text);
-        int out[2];
-        if (pipe(out) != 0) return json();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            auto args = Args(file);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(out[0]);
-        return json::parse(line, nullptr, false);
+        return json::parse(test::FirstLineThenKill(Args(Write(text))).value_or(""), nullptr, false);
     }
     static std::string StatesEvery(int from, int to, int step) {
         std::string s;

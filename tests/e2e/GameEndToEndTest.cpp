@@ -1,10 +1,6 @@
 // A whole game through the headless binary: moves from the mouse, keys and the stick, the end of
 // a game and its count, and a game that survives quitting and being killed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -142,32 +138,9 @@ protected:
         }
         return s;
     }
-    // Runs a script until its first stdout line, then kills the game with SIGKILL, so nothing
-    // but what it saved along the way survives. Returns that line as JSON.
+    // The script's first state line; the game is killed right after it, keeping only what it saved.
     json FirstLineThenKill(const std::string& file) {
-        int outPipe[2];
-        if (pipe(outPipe) != 0) return json();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(outPipe[1], 1);
-            close(outPipe[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            auto args = Args(file);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(outPipe[1]);
-        std::string line;
-        char c;
-        while (read(outPipe[0], &c, 1) == 1 && c != '\n') line += c;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(outPipe[0]);
-        return json::parse(line, nullptr, false);
+        return json::parse(test::FirstLineThenKill(Args(file)).value_or(""), nullptr, false);
     }
 
     static std::string Keys(int from, const std::vector<std::string>& keys, int step = 8) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/ImageIO.h"
+#include "support/ScriptPlayer.h"
 #include "support/TestSupport.h"
 
 namespace pellix {
@@ -25,38 +26,17 @@ using test::GameBinary;
 using test::PipedProcess;
 using test::TempDir;
 
-class Player {
-public:
-    explicit Player(PipedProcess& game) : game_(game) {}
-    // Writes script lines ending with a state line; returns that state.
-    json Send(const std::string& lines) {
-        if (!game_.Write(lines)) return json();
-        const auto line = game_.ReadLine();
-        return line ? json::parse(*line, nullptr, false) : json();
-    }
-    json Key(const std::string& key, int wait) {
-        return Send("@+1 key down " + key + "\n@+1 key up " + key + "\n@+" + std::to_string(wait) +
-                    " state\n");
-    }
-    json Tap(const json& state, const std::string& button, int wait) {
-        for (const json& b : state["buttons"])
-            if (b["name"] == button) {
-                const std::string at =
-                    " " +
-                    std::to_string(int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2)) +
-                    " " +
-                    std::to_string(int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2)) +
-                    "\n";
-                return Send("@+1 mouse down" + at + "@+1 mouse up" + at + "@+" +
-                            std::to_string(wait) + " state\n");
-            }
-        ADD_FAILURE() << "no button " << button << " on " << state["menu"];
-        return state;
-    }
+using Player = test::ScriptPlayer;
 
-private:
-    PipedProcess& game_;
-};
+// The headless game in a 720 x 1280 window on the test's data and service folders, played
+// through its standard input; `seed` empty: no fixed seed.
+std::unique_ptr<PipedProcess> StartGame(const TempDir& dir, const std::string& seed) {
+    std::vector<std::string> argv = {GameBinary(), "--headless", "--tutorial-done", "--size",
+                                     "720x1280", "--data-dir", dir.File("data"), "--service-dir",
+                                     dir.File("service"), "--script", "-"};
+    if (!seed.empty()) argv.insert(argv.end(), {"--seed", seed});
+    return std::make_unique<PipedProcess>(argv, dir.File("err.txt"));
+}
 
 // Plays the game under way to its end with a simple key loop, counts it and signs it with
 // `name`; returns the state once the carousel shows, and the game's score through `score`.
@@ -87,12 +67,9 @@ TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     TempDir dir;
     // A player who signs by hand (a first run signs automatically).
     test::PrepareReturningDevice(dir.File("data"), {{"Autosign", 0}});
-    PipedProcess game(
-        {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
-         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},
-        dir.File("err.txt"));
-    ASSERT_TRUE(game.started());
-    Player p(game);
+    auto game = StartGame(dir, "3");
+    ASSERT_TRUE(game->started());
+    Player p(*game);
     json s = p.Send("@110 state\n");
     s = p.Tap(s, "Play", 40);
     std::vector<int> scores;
@@ -132,8 +109,7 @@ TEST(MoreEndToEnd, EachSignedGameLeadsTheCarouselAndTheRestFollowBestFirst) {
     EXPECT_EQ(s["more"]["index"], last);
     s = p.Key("E", 40);
     EXPECT_EQ(s["more"]["index"], last) << "the last page is the end of the strip";
-    game.Write("@+1 quit\n");
-    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_EQ(p.Quit(), 0);
 }
 
 // Clicks that are heard now: playing click tracks at a volume above zero.
@@ -169,13 +145,6 @@ std::vector<std::pair<int, std::string>> Plaques(const json& more) {
 TEST(MoreEndToEnd, ThirtySignedGamesAreKeptBestFirstWithTheirNames) {
     TempDir dir;
     test::PrepareReturningDevice(dir.File("data"), {{"Autosign", 0}});
-    auto start = [&] {
-        return std::make_unique<PipedProcess>(
-            std::vector<std::string>{GameBinary(), "--headless", "--tutorial-done", "--size",
-                                     "720x1280", "--seed", "5", "--data-dir", dir.File("data"),
-                                     "--service-dir", dir.File("service"), "--script", "-"},
-            dir.File("err.txt"));
-    };
     constexpr int kGames = 30;
     constexpr size_t kShown = 12;
     auto bestFirst = [](std::vector<std::pair<int, std::string>> v) {
@@ -185,7 +154,7 @@ TEST(MoreEndToEnd, ThirtySignedGamesAreKeptBestFirstWithTheirNames) {
     };
     std::vector<std::pair<int, std::string>> played;
     {
-        auto game = start();
+        auto game = StartGame(dir, "5");
         ASSERT_TRUE(game->started());
         Player p(*game);
         json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
@@ -214,12 +183,11 @@ TEST(MoreEndToEnd, ThirtySignedGamesAreKeptBestFirstWithTheirNames) {
             played.emplace_back(score, name);
             if (g + 1 < kGames) s = p.Tap(s, "Retry", 60);
         }
-        game->Write("@+1 quit\n");
-        EXPECT_EQ(game->Wait(), 0);
+        EXPECT_EQ(p.Quit(), 0);
     }
     const auto best = bestFirst(played);
     ASSERT_GT(best[kShown - 1].first, best.back().first) << "the games differ in score";
-    auto game = start();
+    auto game = StartGame(dir, "5");
     ASSERT_TRUE(game->started());
     Player p(*game);
     json s = OpenPage(p, 0);
@@ -232,21 +200,13 @@ TEST(MoreEndToEnd, ThirtySignedGamesAreKeptBestFirstWithTheirNames) {
             << shown[i].first << " " << shown[i].second;
     }
     EXPECT_EQ(s["more"]["minIndex"], -int(kShown) - 1);
-    game->Write("@+1 quit\n");
-    EXPECT_EQ(game->Wait(), 0);
+    EXPECT_EQ(p.Quit(), 0);
 }
 
 // Two recorded games, cleared on the clearing page at the strip's far left (with its question),
 // brought back by its undo, and cleared again: each outcome is what the next run finds.
 TEST(MoreEndToEnd, ClearingAndItsUndoEmptyAndRefillThePlaquesAndSurviveARestart) {
     TempDir dir;
-    auto start = [&] {
-        return std::make_unique<PipedProcess>(
-            std::vector<std::string>{GameBinary(), "--headless", "--tutorial-done", "--size",
-                                     "720x1280", "--seed", "3", "--data-dir", dir.File("data"),
-                                     "--service-dir", dir.File("service"), "--script", "-"},
-            dir.File("err.txt"));
-    };
     // Walks the strip to its far left, the clearing page.
     auto toClearing = [](Player& p, json s) {
         for (int i = 0; i < 8 && s["more"]["index"] != s["more"]["minIndex"]; ++i)
@@ -264,7 +224,7 @@ TEST(MoreEndToEnd, ClearingAndItsUndoEmptyAndRefillThePlaquesAndSurviveARestart)
     };
     std::vector<std::pair<int, std::string>> kept;
     {
-        auto game = start();
+        auto game = StartGame(dir, "3");
         ASSERT_TRUE(game->started());
         Player p(*game);
         json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
@@ -290,11 +250,10 @@ TEST(MoreEndToEnd, ClearingAndItsUndoEmptyAndRefillThePlaquesAndSurviveARestart)
         EXPECT_EQ(Plaques(s["more"]), kept);
         EXPECT_EQ(s["records"]["highScore"], std::max(kept[0].first, kept[1].first));
         EXPECT_EQ(s["records"]["games"], 2);
-        game->Write("@+1 quit\n");
-        EXPECT_EQ(game->Wait(), 0);
+        EXPECT_EQ(p.Quit(), 0);
     }
     {
-        auto game = start();
+        auto game = StartGame(dir, "3");
         ASSERT_TRUE(game->started());
         Player p(*game);
         json s = OpenPage(p, 0);
@@ -307,10 +266,9 @@ TEST(MoreEndToEnd, ClearingAndItsUndoEmptyAndRefillThePlaquesAndSurviveARestart)
         s = clear(p, toClearing(p, s));
         EXPECT_EQ(s["more"]["numPlaques"], 0);
         EXPECT_EQ(s["records"]["highScore"], 0);
-        game->Write("@+1 quit\n");
-        EXPECT_EQ(game->Wait(), 0);
+        EXPECT_EQ(p.Quit(), 0);
     }
-    auto game = start();
+    auto game = StartGame(dir, "3");
     ASSERT_TRUE(game->started());
     Player p(*game);
     json s = OpenPage(p, 0);
@@ -318,22 +276,14 @@ TEST(MoreEndToEnd, ClearingAndItsUndoEmptyAndRefillThePlaquesAndSurviveARestart)
     EXPECT_EQ(s["records"]["games"], 0);
     EXPECT_EQ(s["more"]["minIndex"], 0) << "no plaques, no clearing page";
     EXPECT_EQ(s["records"]["highScore"], 0);
-    game->Write("@+1 quit\n");
-    EXPECT_EQ(game->Wait(), 0);
+    EXPECT_EQ(p.Quit(), 0);
 }
 
 TEST(MoreEndToEnd, TheOptionSwitchesWorkAndSurviveARestart) {
     TempDir dir;
     bool signedAtFirst = false;
-    auto start = [&] {
-        return std::make_unique<PipedProcess>(
-            std::vector<std::string>{GameBinary(), "--headless", "--tutorial-done", "--size",
-                                     "720x1280", "--data-dir", dir.File("data"), "--service-dir",
-                                     dir.File("service"), "--script", "-"},
-            dir.File("err.txt"));
-    };
     {
-        auto game = start();
+        auto game = StartGame(dir, "");
         ASSERT_TRUE(game->started());
         Player p(*game);
         json s = OpenPage(p, 0);
@@ -376,10 +326,9 @@ TEST(MoreEndToEnd, TheOptionSwitchesWorkAndSurviveARestart) {
         }
         s = p.Tap(s, "FullscreenButton", 5);
         EXPECT_TRUE(s["more"]["options"]["FullscreenButton"].get<bool>());
-        game->Write("@+1 quit\n");
-        EXPECT_EQ(game->Wait(), 0);
+        EXPECT_EQ(p.Quit(), 0);
     }
-    auto game = start();
+    auto game = StartGame(dir, "");
     ASSERT_TRUE(game->started());
     Player p(*game);
     json s = OpenPage(p, 0);
@@ -392,18 +341,14 @@ TEST(MoreEndToEnd, TheOptionSwitchesWorkAndSurviveARestart) {
     EXPECT_TRUE(s["more"]["options"]["BoostButton"].get<bool>());
     EXPECT_FLOAT_EQ(s["more"]["options"]["boostArrow"].get<float>(), -45);
     EXPECT_TRUE(s["more"]["options"]["BatteryButton"].get<bool>());
-    game->Write("@+1 quit\n");
-    EXPECT_EQ(game->Wait(), 0);
+    EXPECT_EQ(p.Quit(), 0);
 }
 
 TEST(MoreEndToEnd, TweetSavesThePlaquesPictureAndCopiesTheMessage) {
     TempDir dir;
-    PipedProcess game(
-        {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
-         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},
-        dir.File("err.txt"));
-    ASSERT_TRUE(game.started());
-    Player p(game);
+    auto game = StartGame(dir, "3");
+    ASSERT_TRUE(game->started());
+    Player p(*game);
     json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
     int score = 0;
     s = PlayAndSign(p, s, "Ann", score);
@@ -433,8 +378,7 @@ TEST(MoreEndToEnd, TweetSavesThePlaquesPictureAndCopiesTheMessage) {
     s = p.Key("E", 40);
     ASSERT_EQ(s["more"]["index"], 0);
     for (const json& b : s["buttons"]) EXPECT_NE(b["name"], "Tweet");
-    game.Write("@+1 quit\n");
-    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_EQ(p.Quit(), 0);
 }
 
 // WCAG contrast of two sRGB colours (0..255 channels).
@@ -483,12 +427,9 @@ double WritingContrast(const std::string& png, const json& at) {
 
 TEST(MoreEndToEnd, PlaqueWritingStandsOutFromThePlaqueByDayAndByNight) {
     TempDir dir;
-    PipedProcess game(
-        {GameBinary(), "--headless", "--tutorial-done", "--size", "720x1280", "--seed", "3",
-         "--data-dir", dir.File("data"), "--service-dir", dir.File("service"), "--script", "-"},
-        dir.File("err.txt"));
-    ASSERT_TRUE(game.started());
-    Player p(game);
+    auto game = StartGame(dir, "3");
+    ASSERT_TRUE(game->started());
+    Player p(*game);
     json s = p.Tap(p.Send("@110 state\n"), "Play", 40);
     int score = 0;
     s = PlayAndSign(p, s, "Ann", score);
@@ -515,8 +456,7 @@ TEST(MoreEndToEnd, PlaqueWritingStandsOutFromThePlaqueByDayAndByNight) {
         while (s["more"]["index"].get<int>() < 0) s = p.Key("E", 40);
         s = p.Tap(s, "NightButton", 60);
     }
-    game.Write("@+1 quit\n");
-    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_EQ(p.Quit(), 0);
 }
 
 }  // namespace

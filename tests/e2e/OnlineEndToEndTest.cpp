@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e/TwoGames.h"
+#include "support/ScriptPlayer.h"
 #include "support/TestSupport.h"
 
 namespace pellix {
@@ -136,22 +137,10 @@ TEST(OnlineButtons, TheCarouselAndTheStatisticsOpenTheScreens) {
                        dir.File("service"), "--player", "Ann", "--script", "-"},
                       dir.File("err.txt"));
     ASSERT_TRUE(game.started());
-    auto send = [&](const std::string& lines) {
-        if (!game.Write(lines)) return json();
-        const auto line = game.ReadLine();
-        return line ? json::parse(*line, nullptr, false) : json();
-    };
+    test::ScriptPlayer player(game);
+    auto send = [&](const std::string& lines) { return player.Send(lines); };
     auto tap = [&](const json& state, const std::string& button) {
-        for (const json& b : state["buttons"])
-            if (b["name"] == button) {
-                const std::string at =
-                    " " + std::to_string(int(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2)) +
-                    " " + std::to_string(int(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2)) +
-                    "\n";
-                return send("@+1 mouse down" + at + "@+1 mouse up" + at + "@+70 state\n");
-            }
-        ADD_FAILURE() << "no button " << button << " on " << state["menu"];
-        return state;
+        return player.Tap(state, button, 70);
     };
     json s = send("@130 key down Escape\n@131 key up Escape\n@200 state\n");
     ASSERT_EQ(s["menu"], "MoreMasterMenu");

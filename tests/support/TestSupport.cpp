@@ -245,6 +245,12 @@ int PipedProcess::Wait(int timeoutMs) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+std::optional<std::string> FirstLineThenKill(const std::vector<std::string>& argv) {
+    PipedProcess game(argv, "/dev/null");
+    if (!game.started()) return std::nullopt;
+    return game.ReadLine(120000);  // going away, `game` kills the program at once
+}
+
 void PrepareReturningDevice(const std::string& dataDir,
                             const std::vector<std::pair<std::string, int>>& ints) {
     std::filesystem::create_directories(dataDir);

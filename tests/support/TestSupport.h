@@ -72,6 +72,10 @@ private:
     std::string buffer_;
 };
 
+// Runs the program until its first line of standard output, then kills it (SIGKILL), so nothing
+// but what it saved along the way survives. Returns that line; nothing when none came.
+std::optional<std::string> FirstLineThenKill(const std::vector<std::string>& argv);
+
 // A parametrised case's name from readable words: letters and digits stay, every other run of
 // characters becomes one '_' (test names allow nothing else); nothing left reads "none".
 std::string CaseName(std::string_view words);
