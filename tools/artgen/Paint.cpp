@@ -136,18 +136,24 @@ void Arc(cairo_t* cr, double cx, double cy, double r, double a0, double a1) {
     cairo_arc(cr, cx, cy, r, a0 * M_PI, a1 * M_PI);
 }
 
+// The round letters are ellipses taller than wide: an arc of the unit circle from `a0` to `a1`
+// (in half turns), stretched to radii `rx`, `ry` around (cx, cy), as a sub-path of its own.
+void EllipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double a0, double a1) {
+    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    Arc(cr, 0, 0, 1, a0, a1);
+    cairo_restore(cr);
+}
+
 void GlyphPath(cairo_t* cr, char c) {
     auto mv = [cr](double x, double y) { cairo_move_to(cr, x, y); };
     auto ln = [cr](double x, double y) { cairo_line_to(cr, x, y); };
     switch (c) {
         case '0':
-            cairo_save(cr);
-            cairo_translate(cr, 3, 5);
-            cairo_scale(cr, 2.05, 4.0);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            EllipseArc(cr, 3, 5, 2.05, 4.0, 0, 2);
             cairo_close_path(cr);
-            cairo_restore(cr);
             break;
         case '1':
             mv(0.9, 2.4);
@@ -283,12 +289,7 @@ void GlyphPath(cairo_t* cr, char c) {
             ln(1.0, 5.2);
             break;
         case 'C':
-            cairo_new_sub_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 3.2, 5.0);
-            cairo_scale(cr, 2.4, 4.0);
-            Arc(cr, 0, 0, 1, 0.25, 1.75);
-            cairo_restore(cr);
+            EllipseArc(cr, 3.2, 5.0, 2.4, 4.0, 0.25, 1.75);
             break;
         case 'D':
             mv(1.0, 1.0);
@@ -313,12 +314,7 @@ void GlyphPath(cairo_t* cr, char c) {
             ln(4.2, 5.0);
             break;
         case 'G':
-            cairo_new_sub_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 3.2, 5.0);
-            cairo_scale(cr, 2.4, 4.0);
-            Arc(cr, 0, 0, 1, 0.0, 1.75);
-            cairo_restore(cr);
+            EllipseArc(cr, 3.2, 5.0, 2.4, 4.0, 0.0, 1.75);
             mv(5.6, 5.2);
             ln(5.6, 8.2);
             mv(5.6, 5.2);
@@ -360,21 +356,11 @@ void GlyphPath(cairo_t* cr, char c) {
             ln(5.2, 1.0);
             break;
         case 'O':
-            cairo_new_sub_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 3.1, 5.0);
-            cairo_scale(cr, 2.3, 4.0);
-            Arc(cr, 0, 0, 1, 0, 2);
-            cairo_restore(cr);
+            EllipseArc(cr, 3.1, 5.0, 2.3, 4.0, 0, 2);
             cairo_close_path(cr);
             break;
         case 'Q':
-            cairo_new_sub_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 3.1, 5.0);
-            cairo_scale(cr, 2.3, 4.0);
-            Arc(cr, 0, 0, 1, 0, 2);
-            cairo_restore(cr);
+            EllipseArc(cr, 3.1, 5.0, 2.3, 4.0, 0, 2);
             cairo_close_path(cr);
             mv(3.6, 6.8);
             ln(5.6, 9.4);
