@@ -127,6 +127,17 @@ json ReadRewrittenJson(const std::string& path, std::set<std::string>& reported,
     return j;
 }
 
+// The posts of a leaderboard file; `skipped` counts its malformed rows. A file that stands there
+// but is no leaderboard counts as empty (logged once); false then, and when it cannot be read.
+bool ReadBoard(const std::string& path, std::set<std::string>& reported,
+               std::vector<LeaderboardTable::Post>& posts, int& skipped) {
+    const json j = ReadRewrittenJson(path, reported, LocalOnlineService::kMaxLeaderboardBytes);
+    const bool readable = !j.is_discarded() && LeaderboardTable::FromJson(j, posts, skipped);
+    if (!j.is_discarded() && !readable && reported.insert(path + "shape").second)
+        Log::Warning("Online service: " + path + " is not a leaderboard; it counts as empty");
+    return readable;
+}
+
 // The player id ("id": 16 hex digits, as accounts are made) in a damaged account file, or "".
 std::string FormerPlayerId(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -781,10 +792,7 @@ void LocalOnlineService::ReportScore(const std::string& leaderboardId, int64_t s
         const std::string path = BoardPath(leaderboardId);
         std::vector<LeaderboardTable::Post> posts;
         int skipped = 0;
-        const json j = ReadRewrittenJson(path, damageReported_, kMaxLeaderboardBytes);
-        const bool readable = !j.is_discarded() && LeaderboardTable::FromJson(j, posts, skipped);
-        if (!j.is_discarded() && !readable && damageReported_.insert(path + "shape").second)
-            Log::Warning("Online service: " + path + " is not a leaderboard; it counts as empty");
+        const bool readable = ReadBoard(path, damageReported_, posts, skipped);
         // A damaged board is kept aside rather than written over: its posts may be mended.
         if (!readable && AtomicFile::Exists(path)) AtomicFile::MoveAside(path);
         const int64_t now = NowMs();
@@ -813,10 +821,7 @@ void LocalOnlineService::LoadScores(const std::string& leaderboardId, Leaderboar
         const std::string path = BoardPath(leaderboardId);
         std::vector<LeaderboardTable::Post> posts;
         int skipped = 0;
-        const json j = ReadRewrittenJson(path, damageReported_, kMaxLeaderboardBytes);
-        if (!j.is_discarded() && !LeaderboardTable::FromJson(j, posts, skipped) &&
-            damageReported_.insert(path + "shape").second)
-            Log::Warning("Online service: " + path + " is not a leaderboard; it counts as empty");
+        ReadBoard(path, damageReported_, posts, skipped);
         if (skipped > 0 && damageReported_.insert(path + "rows" + std::to_string(skipped)).second)
             Log::Warning("Online service: " + path + " has " + std::to_string(skipped) +
                          " malformed rows; they are left out");
