@@ -22,6 +22,7 @@
 #include "menus/ConfirmDeleteMenu.h"
 #include "menus/ConfirmMenu.h"
 #include "menus/ConfirmQuitAppMenu.h"
+#include "menus/LabelRow.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuHub.h"
 #include "menus/MenuState.h"
@@ -466,6 +467,8 @@ void AddDialog(GameObject* root, const std::string& name, const char* titleKey, 
     // "Go back" comes first: a player on keys finds the focus on the safe answer.
     menu->buttons.push_back(AddButton(front, left));
     menu->buttons.push_back(AddButton(front, right));
+    auto* labels = front->AddComponent<LabelRow>();
+    for (const SimpleButton* b : menu->buttons) labels->Add(b);
 }
 }  // namespace
 

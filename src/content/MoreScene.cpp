@@ -14,6 +14,7 @@
 #include "input/KaInput.h"
 #include "menus/ClearMenu.h"
 #include "menus/ControlsMenu.h"
+#include "menus/LabelRow.h"
 #include "menus/MoreMasterMenu.h"
 #include "menus/LinkPages.h"
 #include "menus/MoreCreditsMenu.h"
@@ -443,6 +444,8 @@ void BuildMoreMenus(GameObject* root) {
         bottom, {"Retry", "pellix_btn_bigblue", {-120, 0, -5}, big, 0.9f, "Button_Retry"});
     SimpleButton* mainMenu = AddButton(
         bottom, {"MainMenu", "pellix_btn_bigorange", {120, 0, -5}, big, 0.9f, "Button_MainMenu"});
+    auto* labels = bottom->AddComponent<LabelRow>();
+    for (const SimpleButton* b : {back, retry, mainMenu}) labels->Add(b);
     // The statistics screen, beside the bar's two big buttons.
     SimpleButton* stats = AddButton(
         bottom, {"Stats", "pellix_btn_stats", {kStatsButtonX, 0, -5}, {84, 90}, 0.8f, ""});

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/StateRegistry.h"
 #include "menus/AchievementMenu.h"
+#include "menus/LabelRow.h"
 #include "menus/LeaderboardMenu.h"
 #include "menus/OnlineHub.h"
 #include "menus/SignInMenu.h"
@@ -259,6 +260,8 @@ void BuildLeaderboards(GameObject* root) {
                            {kBigButtonWidth, kBigButtonHeight},
                            kSpanScale,
                            spanKeys[i]});
+    auto* spanLabels = go->AddComponent<LabelRow>();
+    for (const SimpleButton* b : menu->spanButtons) spanLabels->Add(b);
 
     for (int i = 0; i <= LeaderboardMenu::kRowsPerPage; ++i) {
         const bool own = i == LeaderboardMenu::kRowsPerPage;
@@ -293,6 +296,8 @@ void BuildLeaderboards(GameObject* root) {
     menu->pageDown = AddButton(go, {"PageDown", "pellix_btn_bigblue", {kPagerX * m, kPagerY, -5},
                                     {kBigButtonWidth, kBigButtonHeight}, kPagerScale,
                                     "Online_NextPage"});
+    auto* pagerLabels = go->AddComponent<LabelRow>();
+    for (const SimpleButton* b : {menu->pageUp, menu->pageDown}) pagerLabels->Add(b);
     menu->pageText = AddScreenText(go, "Page", {0, kPagerY, 0}, kSmallSize + 0.5f, PageText(), 12, 140);
     SimpleButton* back = AddBack(go);
     menu->buttons = {menu->spanButtons[0], menu->spanButtons[1], menu->spanButtons[2], prev,
