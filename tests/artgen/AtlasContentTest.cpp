@@ -158,5 +158,29 @@ TEST(AtlasContent, MasksTheGameTintsAreWhite) {
     }
 }
 
+TEST(AtlasContent, EveryHintHasAWhiteTextVersion) {
+    // A hint inside a text is tinted with the text's colour: its text version must exist and
+    // be white, its symbols cut out rather than painted.
+    const PackedAtlas& a = Built("PellixGlyphs");
+    auto index = [&a](const std::string& n) {
+        return std::find(a.names.begin(), a.names.end(), n) - a.names.begin();
+    };
+    for (const std::string& n : a.names) {
+        if (n.starts_with("text_")) continue;
+        const size_t i = size_t(index("text_" + n));
+        ASSERT_LT(i, a.names.size()) << n << " has no text version";
+        const std::vector<uint8_t> px = Unpremultiply(Crop(a.images[1], a.rects[1][i]));
+        size_t opaque = 0, clear = 0;
+        for (size_t k = 0; k < px.size(); k += 4) {
+            opaque += px[k + 3] == 255;
+            clear += px[k + 3] == 0;
+            if (px[k + 3] < 128) continue;
+            ASSERT_GE(std::min({px[k], px[k + 1], px[k + 2]}), 254) << a.names[i];
+        }
+        EXPECT_GT(opaque, px.size() / 4 / 4) << a.names[i];
+        EXPECT_GT(clear, 0u) << a.names[i];
+    }
+}
+
 }  // namespace
 }  // namespace artgen
