@@ -78,7 +78,14 @@ void InlineGlyphPicture::ShowGlyph(const std::string& textureName) {
     GlyphAtlas& atlas = Atlas();
     mesh_.Clear();
     shown_.clear();
-    const auto it = atlas.rects.find(textureName);
+    aspect_ = 0;
+    // The hint's text version, or the hint itself where an atlas has no text version of it.
+    std::string name = std::string(kTextPrefix) + textureName;
+    auto it = atlas.rects.find(name);
+    if (it == atlas.rects.end()) {
+        name = textureName;
+        it = atlas.rects.find(name);
+    }
     const Texture* tex = atlas.material.texture;
     if (it == atlas.rects.end() || !tex || tex->width <= 0 || tex->height <= 0) {
         Log::Error("CANNOT FIND TEXTURE NAMED '" + textureName + "'", gameObject());
@@ -87,10 +94,10 @@ void InlineGlyphPicture::ShowGlyph(const std::string& textureName) {
     }
     const auto [x, y, w, h] = it->second;
     if (w <= 0 || h <= 0) return;
-    shown_ = textureName;
+    shown_ = name;
+    aspect_ = float(w) / float(h);
     const float W = float(tex->width), H = float(tex->height);
-    const float height = kWidth * float(h) / float(w);
-    mesh_.AddQuad({-kWidth / 2, -height / 2, 0}, {kWidth, height}, {x / W, 1 - (y + h) / H},
+    mesh_.AddQuad({-aspect_ / 2, -0.5f, 0}, {aspect_, 1}, {x / W, 1 - (y + h) / H},
                   {(x + w) / W, 1 - y / H}, Color32::From(color));
     if (renderer_) renderer_->material = &atlas.material;
 }
@@ -98,6 +105,7 @@ void InlineGlyphPicture::ShowGlyph(const std::string& textureName) {
 void InlineGlyphPicture::HideGlyph() {
     mesh_.Clear();
     shown_.clear();
+    aspect_ = 0;
 }
 
 void InlineGlyphPicture::SetColor(Color c) {

@@ -1,8 +1,11 @@
 #pragma once
-// The picture of a button glyph standing inside a text: a quad of the "PellixGlyphs" atlas,
-// half a unit wide and centred on its object, so a glyph scaled by the text fills half its
-// scale, as the layout reserves.
+// The picture of a button glyph standing inside a text: a quad of the "PellixGlyphs" atlas, one
+// unit high, as wide as the picture's own shape and centred on its object. The text scales the
+// object to letter height and reserves the picture's width. It draws the text version of a
+// hint (a silhouette with the symbols cut out) so that the text's colour reads on either
+// palette.
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Material.h"
@@ -16,7 +19,8 @@ class MeshRenderer;
 
 class InlineGlyphPicture : public Cloneable<InlineGlyphPicture>, public GlyphPicture {
 public:
-    static constexpr float kWidth = 0.5f;
+    // The text versions of the hint pictures are named with this before the hint's name.
+    static constexpr std::string_view kTextPrefix = "text_";
 
     InlineGlyphPicture() = default;
     InlineGlyphPicture(const InlineGlyphPicture& o)
@@ -29,7 +33,9 @@ public:
     void HideGlyph() override;
     void SetColor(Color c);
 
-    const std::string& shownTexture() const { return shown_; }
+    const std::string& shownTexture() const { return shown_; }  // the atlas name drawn
+    // Width over height of the picture shown; 0 while nothing shows.
+    float aspect() const { return aspect_; }
     const Mesh& mesh() const { return mesh_; }
 
 private:
@@ -38,6 +44,7 @@ private:
     Mesh mesh_;
     MeshRenderer* renderer_ = nullptr;
     std::string shown_;
+    float aspect_ = 0;
 };
 
 }  // namespace pellix

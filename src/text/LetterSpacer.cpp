@@ -52,6 +52,31 @@ int HexDigit(char32_t c) {
     return -1;
 }
 
+// What a reader of a line sees as full letter height: the capital H, the alef of an Arabic
+// line, a square ideograph (or syllable) of a Chinese, Japanese or Korean one, whichever the
+// font has first.
+char32_t CapitalLetter(Font* font, Language language) {
+    std::u32string_view order = U"H\u0627\u53E3";
+    switch (language) {
+        case Language::Arabic:
+            order = U"\u0627H";
+            break;
+        case Language::ChineseSimplified:
+        case Language::ChineseTraditional:
+        case Language::Japanese:
+            order = U"\u53E3H";
+            break;
+        case Language::Korean:
+            order = U"\uD55C\u53E3H";
+            break;
+        default:
+            break;
+    }
+    for (char32_t c : order)
+        if (font->HasGlyph(c)) return c;
+    return LetterSpacer::kSpacePlaceholder;
+}
+
 std::string SlotName(int index, std::string_view suffix) {
     std::string name = std::to_string(index);
     name += suffix;
@@ -179,7 +204,8 @@ void LetterSpacer::CheckForChanges() {
         MakeSlots();
         UpdateText();
     } else if (letterSpacing != oldLetterSpacing || spaceSize != oldSpaceSize ||
-               maxWidth != oldMaxWidth || rasterEpoch_ != R().epoch || text != oldText) {
+               maxWidth != oldMaxWidth || rasterEpoch_ != R().epoch || text != oldText ||
+               GlyphPicturesChanged()) {
         UpdateText();
     }
 }
@@ -258,6 +284,8 @@ void LetterSpacer::UpdateText() {
     if (tagged)
         for (int i = 0; i < slots; ++i) colors[i] = ResolveSource(sources_[i]);
 
+    glyphAspects_.resize(glyphs.size());
+    for (size_t k = 0; k < glyphs.size(); ++k) glyphAspects_[k] = GlyphAspect(int(k));
     Measure();
     Fill();
     Place();
@@ -338,7 +366,8 @@ void LetterSpacer::ParseColorTags(std::u32string& work) {
         ColorSource source;
         source.kind = ColorSource::Value;
         source.value = Color::White();
-        if (tagValue.size() == 8 && tagValue[0] == U'0' && (tagValue[1] == U'x' || tagValue[1] == U'X')) {
+        if (tagValue.size() == 8 && tagValue[0] == U'0' &&
+            (tagValue[1] == U'x' || tagValue[1] == U'X')) {
             int v[6];
             bool ok = true;
             for (int k = 0; k < 6; ++k) ok = ok && (v[k] = HexDigit(tagValue[2 + k])) >= 0;
@@ -419,8 +448,7 @@ float LetterSpacer::InlineMeasure(int index) const {
     for (const InlineAt& a : spriteAt_)
         if (a.index == index) m += SpriteWidth(a.item) + SpacingAfterInline();
     for (const InlineAt& a : glyphAt_)
-        if (a.index == index)
-            m += characterSize * kGlyphScalePerSize * 0.75f + SpacingAfterInline();
+        if (a.index == index) m += GlyphWidth(a.item) + SpacingAfterInline();
     return m;
 }
 
@@ -607,13 +635,33 @@ float LetterSpacer::CharacterCentreY(int slot, float size) const {
     return ((m.inkTop + m.inkBottom) * 0.5f - font->ascender()) * em;
 }
 
+float LetterSpacer::CapitalCentreY(float size) const {
+    if (!font) return 0;
+    const GlyphMetrics& m = font->Metrics(CapitalLetter(font, language));
+    const float em = size * TextMesh::kUnitsPerCharacterSize;
+    return ((m.inkTop + m.inkBottom) * 0.5f - font->ascender()) * em;
+}
+
+float LetterSpacer::GlyphHeight() const {
+    if (!font) return 0;
+    return TextMesh::InkSize(font, CapitalLetter(font, language), characterSize).y *
+           kGlyphHeightPerCapital;
+}
+
+bool LetterSpacer::GlyphPicturesChanged() const {
+    if (glyphAspects_.size() != glyphs.size()) return true;
+    for (size_t k = 0; k < glyphs.size(); ++k)
+        if (GlyphAspect(int(k)) != glyphAspects_[k]) return true;
+    return false;
+}
+
 void LetterSpacer::Place() {
     const int len = int(display_.size());
     const float size = characterSize * scale_;
     const float step = baseLineSpacing + lineSpacing / sizeMod;
     const float base = (baseYOffset + yOffset / sizeMod) * characterSize * scale_;
     const float lines = float(pieces_.size());
-    const float glyphScale = characterSize * kGlyphScalePerSize * scale_;
+    const float capitalCentre = CapitalCentreY(size);
     const float afterInline = SpacingAfterInline() * scale_;
     for (const Piece& p : pieces_) {
         const float k = float(p.row);
@@ -634,10 +682,11 @@ void LetterSpacer::Place() {
             for (const InlineAt& a : glyphAt_) {
                 if (a.index != i) continue;
                 inlineHere = true;
-                x += glyphScale * 0.25f;
-                const float cy = CharacterCentreY(i, size) * ySpritePositioningMultiplier;
-                PlaceGlyph(a.item, {x, y + cy + baseYOffset, 0}, scale_);
-                x += glyphScale * 0.5f + afterInline;
+                // Centred on the capitals of the line, the picture between the pen and the
+                // spacing after it.
+                const float w = GlyphWidth(a.item) * scale_;
+                PlaceGlyph(a.item, {x + w / 2, y + capitalCentre, 0}, scale_);
+                x += w + afterInline;
             }
             if (i >= len) continue;
             const char32_t c = display_[i];

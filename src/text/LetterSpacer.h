@@ -42,7 +42,9 @@ public:
     static constexpr int kEndOfFrameOrder = 50;
     static constexpr float kArabicLetterSpacing = -0.2f;
     static constexpr float kSpriteScalePerSize = 0.2f;
-    static constexpr float kGlyphScalePerSize = 14.4f;
+    // A button glyph stands at letter height: its picture is this many times the font's
+    // capital height (a little more, for the key's lip), as wide as its own shape.
+    static constexpr float kGlyphHeightPerCapital = 1.1f;
     static constexpr char32_t kSpacePlaceholder = U'~';
 
     LetterSpacer();
@@ -159,6 +161,10 @@ private:
     void PrepareGlyph(int n, std::string_view action);
     void HideUnusedInline(size_t spriteCount, size_t glyphCount);
     float SpriteWidth(int item) const;  // unscaled
+    float GlyphAspect(int item) const;  // of the picture shown, 0 when none
+    float GlyphWidth(int item) const;   // unscaled
+    float GlyphHeight() const;          // unscaled
+    bool GlyphPicturesChanged() const;  // since the last layout (another device, another key)
     void PlaceSprite(int item, Vec3 position, float scale);
     void PlaceGlyph(int item, Vec3 position, float scale);
     void SetSpriteAlpha(int item, float a);
@@ -169,6 +175,7 @@ private:
     float SpacingAfterInline() const { return useLetterSpacing_ + spaceSize * characterSize; }
     float GapAfter(int index) const;  // the letter spacing after the character at `index`
     float CharacterCentreY(int slot, float size) const;
+    float CapitalCentreY(float size) const;
 
     static void EndOfFrame();
 
@@ -184,6 +191,7 @@ private:
     std::vector<Piece> sourceLines_, rtlScratch_;
     std::vector<InlineAt> spriteAt_, glyphAt_;
     std::vector<GameObject*> spritePool_, glyphPool_;
+    std::vector<float> glyphAspects_;  // as measured by the last layout
     float lineHeight_ = 0;
     float scale_ = 1;
     float useLetterSpacing_ = 0;

@@ -73,7 +73,7 @@ void LetterSpacer::PrepareGlyph(int n, std::string_view action) {
     }
     GameObject* go = glyphPool_[n];
     go->name = std::to_string(n) + "Glyph";
-    const float s = characterSize * kGlyphScalePerSize;
+    const float s = GlyphHeight();
     go->transform.localScale = {s, s, 1};
     auto* glyph = go->GetComponent<InputGlyph>();
     if (int(glyphs.size()) <= n) glyphs.resize(size_t(n) + 1, nullptr);
@@ -107,6 +107,16 @@ float LetterSpacer::SpriteWidth(int item) const {
     return built != 0 ? w * want / built : w;
 }
 
+float LetterSpacer::GlyphAspect(int item) const {
+    if (item < 0 || item >= int(glyphs.size()) || !glyphs[item]) return 0;
+    const auto* picture = glyphs[item]->gameObject()->GetComponent<InlineGlyphPicture>();
+    return picture ? picture->aspect() : 0;
+}
+
+float LetterSpacer::GlyphWidth(int item) const {
+    return GlyphAspect(item) * GlyphHeight();
+}
+
 void LetterSpacer::PlaceSprite(int item, Vec3 position, float scale) {
     if (item < 0 || item >= int(sprites.size()) || !sprites[item]) return;
     TwoDeeSprite* s = sprites[item];
@@ -122,7 +132,7 @@ void LetterSpacer::PlaceGlyph(int item, Vec3 position, float scale) {
     if (item < 0 || item >= int(glyphs.size()) || !glyphs[item]) return;
     Transform& t = glyphs[item]->transform();
     t.localPosition = position;
-    const float s = characterSize * kGlyphScalePerSize * scale;
+    const float s = GlyphHeight() * scale;
     t.localScale = {s, s, 1};
 }
 

@@ -361,13 +361,7 @@ TEST_F(TextLayoutTest, GlyphTagMakesAButtonHint) {
     EXPECT_EQ(g->gameObject()->name, "0Glyph");
     EXPECT_EQ(g->action, InputActionType::Select);
     EXPECT_EQ(g->showBehavior, InputGlyph::ShowBehavior::AlwaysShow);
-    const float s = kSize * LetterSpacer::kGlyphScalePerSize;
-    EXPECT_FLOAT_EQ(g->transform().localScale.x, s);
-    t->offset = 1;
-    t->ManualUpdate();
-    EXPECT_NEAR(g->transform().localPosition.x, s * 0.25f, 1e-3);
-    EXPECT_NEAR(t->ttrans[1]->localPosition.x, s * 0.75f + kLetterSpacing + kSpaceSize * kSize,
-                1e-3);
+    // Its size and place follow its picture (textlayout_glyph_test.cpp).
 }
 
 TEST_F(TextLayoutTest, Utf8RoundTripAndDamagedBytes) {
