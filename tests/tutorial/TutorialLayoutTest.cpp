@@ -18,6 +18,7 @@
 #include "presentation/GameCamera.h"
 #include "support/SceneHarness.h"
 #include "support/TestSupport.h"
+#include "text/InlineGlyphPicture.h"
 #include "text/LetterSpacer.h"
 #include "text/Localizer.h"
 #include "tutorial/Tutorial.h"
@@ -61,8 +62,8 @@ protected:
         const Vec3 b = board.TransformPoint({right, top, 0});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     }
-    // The ink of every drawn letter under `holder`.
-    static std::vector<Box> Letters(GameObject* holder) {
+    // The ink of every drawn letter under `holder`, and the box of every button glyph.
+    static std::vector<Box> Letters(GameObject* holder, std::vector<Box>* glyphs = nullptr) {
         std::vector<Box> boxes;
         std::vector<GameObject*> todo = {holder};
         while (!todo.empty()) {
@@ -70,9 +71,20 @@ protected:
             todo.pop_back();
             for (GameObject* c : go->children())
                 if (c->activeSelf()) todo.push_back(c);
+            if (const auto* picture = go->GetComponent<InlineGlyphPicture>();
+                picture && glyphs && !picture->mesh().vertices.empty()) {
+                Box g{1e9f, 1e9f, -1e9f, -1e9f};
+                for (const Vec3& v : picture->mesh().vertices) {
+                    const Vec3 p = go->transform.TransformPoint(v);
+                    g = {std::min(g.left, p.x), std::min(g.bottom, p.y), std::max(g.right, p.x),
+                         std::max(g.top, p.y)};
+                }
+                glyphs->push_back(g);
+            }
             const auto* text = go->GetComponent<TextMesh>();
+            // A space's placeholder is never seen.
             if (!text || text->character() == 0 || text->character() == U' ' ||
-                text->renderedWidth() <= 0)
+                text->character() == LetterSpacer::kSpacePlaceholder || text->renderedWidth() <= 0)
                 continue;
             const Vec2 c = text->boundsCenter();
             const float hw = text->renderedWidth() / 2, hh = text->renderedHeight() / 2;
@@ -100,18 +112,30 @@ TEST_P(TutorialLayoutTest, EveryPageStandsInTheWindowAndOffTheCards) {
     const Vec3 cam = Camera::main()->transform().position();
     const float w = GameCamera::GetWidth(), h = GameCamera::GetHeight();
     const Box window = {cam.x - w / 2, cam.y - h / 2, cam.x + w / 2, cam.y + h / 2};
-    for (Language language :
-         {Language::English, Language::German, Language::Russian, Language::Japanese,
-          Language::Arabic, Language::ChineseSimplified}) {
+    for (Language language : {Language::English, Language::German, Language::Russian,
+                              Language::Japanese, Language::Arabic, Language::ChineseSimplified}) {
         Localizer::I()->SetLanguage(language);
         for (GameObject* page : tutorial->tutorials->children()) {
-            for (GameObject* other : tutorial->tutorials->children()) other->SetActive(other == page);
+            for (GameObject* other : tutorial->tutorials->children())
+                other->SetActive(other == page);
             Frames(2);
-            const std::vector<Box> letters = Letters(page);
+            std::vector<Box> glyphs;
+            std::vector<Box> letters = Letters(page, &glyphs);
             EXPECT_FALSE(letters.empty()) << page->name;
+            // The first two pages show the move control; a button glyph takes its own room in
+            // the line: no letter runs into it.
+            if (page->name == "010Welcome" || page->name == "020OneTwo")
+                EXPECT_FALSE(glyphs.empty()) << page->name;
+            for (const Box& g : glyphs)
+                for (const Box& b : letters)
+                    EXPECT_FALSE(b.Overlaps(g)) << page->name << " has a letter on a glyph";
+            letters.insert(letters.end(), glyphs.begin(), glyphs.end());
             for (const Box& b : letters) {
                 EXPECT_FALSE(b.Overlaps(cards)) << page->name << " covers the board";
-                EXPECT_FALSE(b.Overlaps(tab)) << page->name << " covers the next card in " << int(language) << " at " << b.left << "," << b.bottom << "," << b.right << "," << b.top << " tab " << tab.left << "," << tab.bottom << "," << tab.right << "," << tab.top;
+                EXPECT_FALSE(b.Overlaps(tab))
+                    << page->name << " covers the next card in " << int(language) << " at "
+                    << b.left << "," << b.bottom << "," << b.right << "," << b.top << " tab "
+                    << tab.left << "," << tab.bottom << "," << tab.right << "," << tab.top;
                 EXPECT_TRUE(b.Inside(window, 0.5f)) << page->name << " leaves the window";
             }
         }
