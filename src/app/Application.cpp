@@ -34,6 +34,7 @@
 #include "platform/LogFile.h"
 #include "platform/SdlDrawDevice.h"
 #include "startup/Initialize.h"
+#include "platform/RendererProbe.h"
 #include "platform/SdlPlatform.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/TwoDeeManager.h"
@@ -51,6 +52,11 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 // screen changes meanwhile, so it draws again only after a change of size or now and then.
 constexpr int kScriptWaitSliceMs = 16;
 constexpr auto kScriptWaitRedraw = std::chrono::milliseconds(250);
+
+std::string EnvOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
 
 std::string FindAssetFolder() {
     if (const char* env = std::getenv("PELLIX_ASSET_DIR"); env && *env) return env;
@@ -105,6 +111,13 @@ int RunApplication(const CommandLineOptions& o) {
         std::printf("pellix %s\n", KaRemember::kCurrentVersion);
         return 0;
     }
+    if (o.rendererProbe) return RendererProbe::Run();
+    // A window's question of which GL driver it would get runs in another process from the
+    // start, beside the reading of the data and the atlases' decoding.
+    std::unique_ptr<RendererProbe> rendererProbe;
+    if (!o.headless && NeedsRendererProbe(o.renderer, EnvOrEmpty("SDL_RENDER_DRIVER"),
+                                          EnvOrEmpty("SDL_VIDEODRIVER")))
+        rendererProbe = RendererProbe::Start();
     Log::SetEchoLevel(o.logLevel);
     if (o.hasSeed)
         Random::Seed(o.seed);
@@ -172,6 +185,8 @@ int RunApplication(const CommandLineOptions& o) {
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
         wo.vsync = o.vsync;
+        wo.renderer = o.renderer;
+        wo.rendererProbe = rendererProbe.get();
         wo.dataFolder = dataDir;
         if (window->Open(wo)) device = window->device();
         // A script that must repeat exactly mixes frame-locked, as headless runs do: the

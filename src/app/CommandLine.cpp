@@ -35,6 +35,10 @@ std::string HelpText() {
            "  --size WxH            window (or headless frame) size in pixels\n"
            "  --fullscreen          start in full screen (F11 or Alt+Enter toggles it)\n"
            "  --no-vsync            do not wait for the display; frames are capped instead\n"
+           "  --renderer auto|gl|software\n"
+           "                        how a window draws: auto (default) takes the GPU's GL unless\n"
+           "                        its driver draws on the CPU (llvmpipe...), then our own\n"
+           "                        software drawing; SDL_RENDER_DRIVER, when set, decides first\n"
            "  --dpi N               dots per inch of the screen, instead of what the system says\n"
            "  --lang CODE           language (en, ar, pt-BR, zh-CN, zh-TW, nl, fr, de, it, ja, "
            "ko,\n"
@@ -71,6 +75,8 @@ std::string HelpText() {
            "Other:\n"
            "  --log-level LEVEL     lowest level shown on stderr: debug, info, warn (default)\n"
            "                        or error; DATA-DIR/pellix.log keeps every level\n"
+           "  --renderer-probe      print the renderer and GL driver a window would get, and quit\n"
+           "                        (a window asks a copy of itself, so the driver stays out)\n"
            "  --help                this text\n"
            "  --man                 this text as a manual page (roff, section 6)\n"
            "  --version             the version\n";
@@ -159,6 +165,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         else if (a == "--no-vsync")
             o.vsync = false;
+        else if (a == "--renderer") {
+            if (!(v = need(i, a))) break;
+            if (!ParseRendererSetting(*v, o.renderer))
+                r.error = "--renderer wants auto, gl or software";
+        } else if (a == "--renderer-probe")
+            o.rendererProbe = true;
         else if (a == "--size") {
             if (!(v = need(i, a))) break;
             const size_t x = v->find('x');

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/RendererChoice.h"
 
 namespace pellix {
 
@@ -21,6 +22,8 @@ struct CommandLineOptions {
     bool headless = false;
     bool fullscreen = false;
     bool vsync = true;
+    RendererSetting renderer = RendererSetting::Auto;  // --renderer
+    bool rendererProbe = false;  // --renderer-probe: print the window's GL driver and quit
     int width = 0, height = 0;  // --size; 0: the default for the mode
     float dpi = 0;              // --dpi; 0: ask the system
     std::string lang;

@@ -21,9 +21,9 @@ void ReleaseTexture(const Texture* texture) {
 }
 }  // namespace
 
-SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync, bool software) {
+    const Uint32 kind = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, kind | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());

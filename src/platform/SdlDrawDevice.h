@@ -26,8 +26,9 @@ public:
         Rasterizer,  // our rasterizer into a buffer (software renderers)
     };
 
-    // Window renderer (vsync as asked; falls back to software when no accelerated one exists).
-    static SdlDrawDevice* CreateForWindow(SDL_Window* window, bool vsync);
+    // Window renderer (vsync as asked): SDL's software renderer when `software`, else an
+    // accelerated one, falling back to software when none exists.
+    static SdlDrawDevice* CreateForWindow(SDL_Window* window, bool vsync, bool software = false);
     // Offscreen surface of the given size with the software renderer.
     static SdlDrawDevice* CreateOffscreen(int width, int height);
     ~SdlDrawDevice() override;

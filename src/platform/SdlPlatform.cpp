@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/RawInput.h"
 #include "platform/ControllerMappings.h"
+#include "platform/RendererProbe.h"
 
 namespace pellix {
 namespace {
@@ -22,6 +23,9 @@ void FitPortrait(int& w, int& h) {
     }
 }
 
+// The probe opens a window with a GL renderer in a process of its own: about a tenth of a second
+// under Mesa's software driver, several on a machine that is very busy.
+constexpr double kProbeTimeoutSeconds = 3.0;
 }  // namespace
 
 SdlPlatform::~SdlPlatform() {
@@ -51,7 +55,21 @@ bool SdlPlatform::Open(const Options& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 240, 320);
-    device_.reset(SdlDrawDevice::CreateForWindow(window_, options.vsync));
+    const char* driverAsked = SDL_getenv("SDL_RENDER_DRIVER");
+    std::optional<RendererProbe::Answer> probed;
+    if (options.rendererProbe) probed = options.rendererProbe->Wait(kProbeTimeoutSeconds);
+    const RendererChoice choice = ChooseWindowRenderer(
+        options.renderer, driverAsked ? driverAsked : "",
+        probed ? std::optional<std::string>(probed->glRenderer) : std::nullopt);
+    // A window drawn in software is shown through the window system's own surface: SDL would
+    // otherwise show it through a GL texture, loading the driver the choice keeps out. The
+    // environment's SDL_FRAMEBUFFER_ACCELERATION still wins over this hint.
+    if (choice.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    device_.reset(SdlDrawDevice::CreateForWindow(window_, options.vsync, choice.software));
+    if (device_)
+        Log::Info(std::string("Renderer: ") + device_->rendererName() +
+                  (device_->path() == SdlDrawDevice::Path::Rasterizer ? ", our rasterizer" : "") +
+                  " (" + choice.why + ")");
     if (!device_) return false;
     SDL_RendererInfo info{};
     vsync_ = options.vsync && SDL_GetRendererInfo(SDL_GetRenderer(window_), &info) == 0 &&

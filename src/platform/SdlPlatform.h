@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/RendererChoice.h"
 #include "platform/SdlDrawDevice.h"
 
 struct SDL_Window;
@@ -20,6 +21,8 @@ public:
         bool vsync = true;
         std::string title = "Pellix";
         std::string dataFolder;  // where the player's own controller mappings are
+        RendererSetting renderer = RendererSetting::Auto;
+        class RendererProbe* rendererProbe = nullptr;  // started by the caller; may be null
     };
     struct FrameEvents {
         bool quit = false;

@@ -16,7 +16,8 @@ TEST(CommandLine, ReadsEveryOption) {
                           "a.png@5",    "--screenshot", "b.png",         "--script", "s.txt",
                           "--data-dir", "/tmp/x",       "--lang",        "pt-BR",    "--dpi",
                           "160",        "--fullscreen", "--service-dir", "/tmp/s",
-                          "--player",   "Zoë",          "--sign-in-screen"});
+                          "--player",   "Zoë",          "--sign-in-screen",
+                          "--renderer", "software"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,6 +38,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.lang, "pt-BR");
     EXPECT_FLOAT_EQ(o.dpi, 160);
     EXPECT_EQ(o.serviceDir, "/tmp/s");
+    EXPECT_EQ(o.renderer, RendererSetting::Software);
+    EXPECT_FALSE(o.rendererProbe);
+    EXPECT_EQ(ParseCommandLine({}).options.renderer, RendererSetting::Auto);
+    EXPECT_TRUE(ParseCommandLine({"--renderer-probe"}).options.rendererProbe);
 }
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
@@ -52,6 +57,8 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
         {"--dpi", "nan"},
         {"--screenshot", "@3"},
         {"--realtime", "--dt", "0.02"},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
     };
     for (const auto& args : bad) {
         const auto r = ParseCommandLine(args);
@@ -73,7 +80,7 @@ TEST(CommandLine, HelpNamesEveryOption) {
     for (const char* opt : {"--help", "--version", "--size", "--fullscreen", "--dpi", "--lang",
                             "--data-dir", "--service-dir", "--headless", "--frames", "--dt",
                             "--seed", "--screenshot", "--script", "--gallery", "--realtime",
-                            "--player", "--sign-in-screen"})
+                            "--player", "--sign-in-screen", "--renderer", "--renderer-probe"})
         EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

@@ -54,6 +54,7 @@ public:
     PipedProcess(const PipedProcess&) = delete;
     PipedProcess& operator=(const PipedProcess&) = delete;
     bool started() const { return pid_ > 0 && toChild_ >= 0; }
+    int pid() const { return pid_; }
 
     // False when the program no longer reads its input.
     bool Write(const std::string& text);
