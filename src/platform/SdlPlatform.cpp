@@ -23,9 +23,10 @@ void FitPortrait(int& w, int& h) {
     }
 }
 
-// The probe opens a window with a GL renderer in a process of its own: about a tenth of a second
-// under Mesa's software driver, several on a machine that is very busy.
-constexpr double kProbeTimeoutSeconds = 3.0;
+// The probe opens a window with a GL renderer in a process of its own: a tenth of a second
+// under Mesa's software driver on a quiet machine, 0.7 s on a very busy one. Past this the
+// window takes an accelerated renderer unasked, as it did before there was a probe.
+constexpr double kProbeTimeoutSeconds = 5.0;
 }  // namespace
 
 SdlPlatform::~SdlPlatform() {
