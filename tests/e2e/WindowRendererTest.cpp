@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,11 +69,9 @@ TEST(WindowRenderer, ASoftwareGlDriverStaysOutOfTheWindow) {
         EXPECT_EQ(MapsAGlDriver(game.pid()), c.driverLoaded);
         EXPECT_NE(ReadFile(err).find(c.logged), std::string::npos) << ReadFile(err);
         ASSERT_TRUE(game.Write("@31 quit\n"));
-        // The GL run's exit is not checked: under the sanitizers Mesa's leaks fail it.
-        const int code = game.Wait(int(60000 * test::SlowBuildFactor()));
-        if (!c.driverLoaded) {
-            EXPECT_EQ(code, 0) << ReadFile(err);
-        }
+        // It ends by itself. Its exit code is not checked: under the sanitizers the leaks of the
+        // X libraries (D-Bus, Mesa) fail it, which is why the other window tests have no display.
+        EXPECT_NE(game.Wait(int(60000 * test::SlowBuildFactor())), 128 + SIGKILL);
     }
 }
 
