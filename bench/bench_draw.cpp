@@ -2,7 +2,9 @@
 // whole frame at three sizes, and the frames in which little or nothing on screen changed.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "GameFixture.h"
@@ -59,6 +61,24 @@ BENCHMARK(BM_DrawUnchangedFrame)
     ->Args({1920, 1080})
     ->Args({2560, 1440})
     ->Unit(benchmark::kMicrosecond);
+
+// The same, as an idle window meets it: between two frames other programs have run and the
+// scene's objects are out of the caches (here evicted by walking a buffer larger than them).
+void BM_DrawUnchangedFrameCold(benchmark::State& state) {
+    DrawFixture f(720, 1280, false);
+    f.renderer.Render(*f.device);
+    std::vector<uint64_t> other(size_t(64) << 20 >> 3, 1);  // 64 MB: beyond any cache here
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < other.size(); i += 8) sum += other[i]++;
+        state.ResumeTiming();
+        f.renderer.Render(*f.device);
+    }
+    benchmark::DoNotOptimize(sum);
+    if (!f.device->lastRedrawn().empty()) state.SkipWithError("an unchanged frame was drawn");
+}
+BENCHMARK(BM_DrawUnchangedFrameCold)->Unit(benchmark::kMicrosecond);
 
 // A steady game frame with its drawing: faces blink and glance, so some frames redraw a card.
 void BM_DrawSteadyGameFrame(benchmark::State& state) {

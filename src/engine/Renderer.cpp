@@ -19,6 +19,11 @@ std::vector<MeshRenderer*>& ActiveList() {
     }();
     return list;
 }
+// Asks for the memory at `p` ahead of its use. Never for null: a prefetch of an unmapped
+// address still walks the page tables, which costs more than it saves.
+inline void Prefetch(const void* p) {
+    if (p) __builtin_prefetch(p);
+}
 }  // namespace
 
 void MeshRenderer::OnEnable() {
@@ -88,7 +93,19 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
     // every renderer so two never mistake each other's.
     static unsigned passes = 0;
     const unsigned pass = ++passes == 0 ? ++passes : passes;
-    for (MeshRenderer* r : MeshRenderer::Active()) {
+    // An idle window meets its scene out of the caches (other programs ran since the last
+    // frame), and each renderer leads to its object and mesh: asking for them a few renderers
+    // ahead lets the memory fetch them side by side instead of one after another.
+    const std::vector<MeshRenderer*>& active = MeshRenderer::Active();
+    const size_t count = active.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) Prefetch(active[i + 2 * kAhead]);
+        if (i + kAhead < count) {
+            const MeshRenderer* ahead = active[i + kAhead];
+            Prefetch(ahead->mesh);
+            Prefetch(ahead->gameObject());
+        }
+        MeshRenderer* r = active[i];
         if (!r->mesh || r->mesh->vertices.empty() || r->mesh->triangles.empty()) continue;
         if (!(camera.cullingMask & (1u << (r->gameObject()->layer & 31)))) continue;
         const Transform& t = r->transform();
@@ -125,7 +142,18 @@ void Renderer::RenderCamera(const Camera& camera, DrawDevice& device) {
         indices_.clear();
     };
 
-    for (const Item& it : items_) {
+    for (size_t k = 0; k < items_.size(); ++k) {
+        const Item& it = items_[k];
+        if (k + 2 < items_.size()) {
+            // The mesh two ahead: its data, and the material that draws it.
+            const MeshRenderer& ahead = *items_[k + 2].renderer;
+            const Mesh& m = *ahead.mesh;
+            Prefetch(m.vertices.data());
+            Prefetch(m.uv.data());
+            Prefetch(m.colors.data());
+            Prefetch(m.triangles.data());
+            Prefetch(ahead.material);
+        }
         const MeshRenderer& r = *it.renderer;
         const Material* mat = r.material;
         const Texture* tex = mat ? mat->texture : nullptr;

@@ -36,6 +36,7 @@ private:
         std::vector<unsigned> places;
     };
     static constexpr size_t kRememberedCameras = 8;
+    static constexpr size_t kAhead = 4;  // renderers read ahead while collecting
     void SortFarToNear(const Camera& camera);
     std::vector<Item> items_, sorted_;
     std::vector<LastOrder> lastOrders_;
