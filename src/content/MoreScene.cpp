@@ -48,6 +48,9 @@ constexpr float kShareNoteSize = 2.8f, kSharePathSize = 2.2f;
 // The band the pages are laid out for (a 720 x 1280 window) and its middle, in page units.
 constexpr float kSwipeRoom = 60, kPageBandHeight = 808, kPageBandMiddle = 49, kMinPageScale = 0.5f;
 constexpr float kStatsButtonX = 268;
+// A page keeps within this many units of its middle: its neighbours stand 220 units beyond the
+// view's edges, and the rest is a margin that keeps them out of sight while the strip settles.
+constexpr float kPageHalfRoom = 200;
 constexpr float kOptionRowStep = 130, kOptionIconX = -150, kOptionLabelX = 40, kOptionDotX = 200;
 
 // The page writing that follows the palette: dark by day, light by night.
@@ -107,7 +110,8 @@ private:
         const float band = height_ - kTopBarHeight - kBottomBarHeight - kSwipeRoom;
         const float scale = std::clamp(band / kPageBandHeight, kMinPageScale, 1.0f);
         std::vector<Transform*> parts;
-        for (Menu* m : menu->subMenus) parts.push_back(&m->transform());
+        for (Menu* m : menu->subMenus)
+            if (!dynamic_cast<ControlsMenu*>(m)) parts.push_back(&m->transform());  // fits itself
         if (menu->clearMenu) parts.push_back(&menu->clearMenu->transform());
         if (menu->plaques) {
             for (Plaque* p : menu->plaques->plaques) parts.push_back(&p->transform());
@@ -239,7 +243,8 @@ constexpr const char* kMadeWith[] = {
     "Comfortaa, Noto Sans  \u00b7  OFL-1.1",
     "SDL2  \u00b7  Zlib        FreeType  \u00b7  FTL",
     "FriBidi, libsndfile  \u00b7  LGPL-2.1+",
-    "nlohmann/json, stb, MuseScore General  \u00b7  MIT",
+    "nlohmann/json, stb  \u00b7  MIT",
+    "MuseScore General  \u00b7  MIT",
 };
 constexpr const char* kPublicDomain = "SQLite  \u00b7  ";  // then the translated licence word
 
@@ -280,10 +285,12 @@ MoreCreditsMenu* BuildCreditsPage(GameObject* parent) {
                        PageText()));
     float y = -1.3f * kMadeWithStep;
     for (const char* line : kMadeWith) {
-        Inked(AddText(made, "Line", {0, y, 0}, kMadeWithSize, PageText(), 64, 600))->SetText(line);
+        Inked(AddText(made, "Line", {0, y, 0}, kMadeWithSize, PageText(), 64, 2 * kPageHalfRoom))
+            ->SetText(line);
         y -= kMadeWithStep;
     }
-    LetterSpacer* pd = Inked(AddText(made, "PublicDomain", {0, y, 0}, kMadeWithSize, PageText(), 64, 600));
+    LetterSpacer* pd = Inked(
+        AddText(made, "PublicDomain", {0, y, 0}, kMadeWithSize, PageText(), 64, 2 * kPageHalfRoom));
     page->publicDomainLine = pd;
     page->publicDomainPrefix = kPublicDomain;
     return page;
@@ -313,11 +320,12 @@ Page* BuildLinkPage(GameObject* parent, const std::string& name, const std::stri
 
 // The controls page: a row per control (its name, then its keys and its pad buttons, each a
 // button that waits for a new one), the message line and "Reset".
-// The page keeps within the 220 units either side of its middle that no neighbour reaches.
+// Its three columns fill the page's room across: the labels from its left edge, the pad buttons
+// up to its right edge.
 constexpr float kControlRowTop = 400, kControlRowStep = 56;
-constexpr float kControlLabelX = -145, kControlLabelWidth = 140;
-constexpr float kControlKeyX = 0, kControlPadX = 148;
-constexpr float kControlButtonScale = 0.66f, kControlTextSize = 2.6f;
+constexpr float kControlLabelWidth = 136, kControlLabelX = -kPageHalfRoom + kControlLabelWidth / 2;
+constexpr float kControlKeyX = 4, kControlPadX = 135;
+constexpr float kControlButtonScale = 0.6f, kControlTextSize = 2.6f;
 constexpr Vec2 kControlButtonSize{208, 76};
 
 ControlsMenu* BuildControlsPage(GameObject* parent) {

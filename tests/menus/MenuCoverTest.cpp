@@ -1,8 +1,10 @@
 // What a player sees of the menus in the real main scene: a question hides whatever lies where
-// it comes to rest (the board with its cards, asked from the carousel) in the palette in force.
+// it comes to rest (the board with its cards, asked from the carousel) in the palette in force,
+// and a carousel page at rest shows nothing of the pages beside it, in windows of every shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/MenuParts.h"
@@ -55,6 +57,11 @@ bool IsUnder(const GameObject* go, const std::string& ancestor) {
         if (t->gameObject()->name == ancestor) return true;
     return false;
 }
+bool IsUnder(const GameObject* go, const GameObject* ancestor) {
+    for (const Transform* t = &go->transform; t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
 
 std::string PathOf(const GameObject* go) {
     std::string path = go->name;
@@ -69,7 +76,18 @@ protected:
         BuildScene(dir.File("prefs.db"), true);
         Frames(112);
     }
-    void TearDown() override { CloseScene(); }
+    void TearDown() override {
+        CloseScene();
+        Platform::Install(nullptr);
+    }
+    // A fresh device with a window of this shape.
+    void OpenAt(int width, int height) {
+        CloseScene();
+        screen_ = std::make_unique<FolderScreen>(dir.path(), "cover", width, height);
+        Platform::Install(screen_.get());
+        BuildScene(dir.File("prefs" + std::to_string(++device_) + ".db"), true, width, height);
+        Frames(112);
+    }
     static void Rest() {
         while (GameCamera::moving) Frames(1);
         Frames(40);
@@ -88,6 +106,10 @@ protected:
     }
 
     TempDir dir;
+
+private:
+    std::unique_ptr<FolderScreen> screen_;
+    int device_ = 0;
 };
 
 TEST_F(MenuCoverTest, EveryQuestionHidesTheBoardItComesToRestOver) {
@@ -158,6 +180,36 @@ TEST_F(MenuCoverTest, AQuestionWearsThePaletteInForceWhenItShows) {
     EXPECT_EQ(colorOf("Panel"), MenuParts::BarColor());
     const LetterSpacer* question = root->FindDescendant("Question")->GetComponent<LetterSpacer>();
     EXPECT_EQ(question->originalColor, PaletteColors::GetColor(PellixColor::TEXT_LIGHT));
+}
+
+TEST_F(MenuCoverTest, ACarouselPageAtRestShowsNothingOfThePagesBesideIt) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{720, 1280}, Case{1920, 1080}, Case{480, 640}, Case{1080, 2160}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        OpenAt(c.width, c.height);
+        Press(Key::M, 1);
+        Rest();
+        MoreMasterMenu* more = MoreMasterMenu::Load();
+        ASSERT_TRUE(more && more->activated);
+        for (int page = 0; page < more->numMenus(); ++page) {
+            if (page > 0) Press(Key::E, 1);  // the next page
+            Frames(40);                       // the strip settles
+            ASSERT_EQ(more->onIndex(), page);
+            const WorldRect view = View();
+            const Menu* shown = more->subMenus[size_t(page)];
+            for (const MeshRenderer* r : MeshRenderer::Active()) {
+                if (!r->mesh || r->mesh->vertices.empty()) continue;
+                const GameObject* go = r->gameObject();
+                for (const Menu* m : more->subMenus) {
+                    if (m == shown || !IsUnder(go, m->gameObject())) continue;
+                    EXPECT_FALSE(Bounds(*r).Overlaps(view)) << PathOf(go) << " shows on page "
+                                                            << page;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
