@@ -13,6 +13,7 @@
 #include "presentation/AnimTile.h"
 #include "presentation/EmotionCore.h"
 #include "presentation/GameCamera.h"
+#include "presentation/PaletteSwapper.h"
 #include "presentation/Sparkles.h"
 #include "presentation/SolidRect.h"
 #include "text/LetterSpacer.h"
@@ -132,11 +133,18 @@ void NewCardMenu::Activate(Menu* deactivate) {
     SimpleButton::disableAllButtons = true;
 }
 
+Color NewCardMenu::VeilColor() {
+    if (PaletteSwapper::isNightMode()) return kNightVeil;
+    return {1, 1, 1, kVeilAlpha};
+}
+
 Routine NewCardMenu::VeilIn() {
+    const Color veil = VeilColor();
+    if (whiteness) whiteness->color = {veil.r, veil.g, veil.b, 0};
     SetAlpha(whiteness, 0);
     if (!Pellix::shortBoard) co_await WaitSeconds(kGameDelay);
     for (float t = 0;; t += Time::deltaTime) {
-        SetAlpha(whiteness, kVeilAlpha * KaHelp::Smooth(Clamp01(t / fadeTime), 1));
+        SetAlpha(whiteness, veil.a * KaHelp::Smooth(Clamp01(t / fadeTime), 1));
         if (t >= fadeTime) break;
         co_await NextFrame();
     }
@@ -190,11 +198,12 @@ Routine NewCardMenu::FadeOut() {
     fadingOut = true;
     if (veil_) StopRoutine(veil_);
     veil_ = 0;
-    const float veilFrom = whiteness ? whiteness->color.a / kVeilAlpha : 1;
+    const float full = VeilColor().a;
+    const float veilFrom = whiteness ? whiteness->color.a / full : 1;
     for (float t = 0;; t += Time::deltaTime) {
         const float s = KaHelp::Smooth(Clamp01(t / fadeOutTime), 1);
         if (swipeText) swipeText->SetAlpha(1 - s);
-        SetAlpha(whiteness, kVeilAlpha * std::min(veilFrom, 1 - s));
+        SetAlpha(whiteness, full * std::min(veilFrom, 1 - s));
         if (t >= fadeOutTime) break;
         co_await NextFrame();
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/EmoteType.h"
+#include "engine/Math.h"
 #include "menus/SwipeCardMenu.h"
 
 namespace pellix {
@@ -20,7 +21,10 @@ class SolidRect;
 class NewCardMenu : public SwipeCardMenu {
 public:
     static constexpr int kFirstShownRank = 5;      // 48: the first card met this way in play
+    // The veil dims what is behind the card: white by day. By night white would grey the dark
+    // page into a milky haze, so a deep blue darkens it instead.
     static constexpr float kVeilAlpha = 0.5f;
+    static constexpr Color kNightVeil{0.02f, 0.03f, 0.08f, 0.6f};
     static constexpr float kGameDelay = 1;         // the card waits for the move's merge to show
     static constexpr const char* kSmile = "smile";
 
@@ -51,6 +55,8 @@ public:
     static void HandleUpgrade(int newRank);
     // Shows the screen for any rank (a card tapped on the title board).
     static void ShowNewCard(int rank);
+    // The veil's colour at full strength in the palette in force.
+    static Color VeilColor();
     static NewCardMenu* Load();
     // The screen is up (from activation until it has faded out).
     static bool Showing();

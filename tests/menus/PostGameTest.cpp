@@ -26,6 +26,8 @@
 #include "presentation/AnimTile.h"
 #include "presentation/EmotionCore.h"
 #include "startup/Initialize.h"
+#include "presentation/PaletteColors.h"
+#include "presentation/SolidRect.h"
 #include "support/SceneHarness.h"
 #include "support/TestSupport.h"
 #include "text/LetterSpacer.h"
@@ -216,6 +218,37 @@ TEST_F(PostGameScreensTest, HandleUpgradeShowsTheFortyEightButNotTheTwentyFour) 
     Frames(200);
     EXPECT_FALSE(card->activated) << "gone once the sparkles have died out";
     EXPECT_EQ(voices->newCardTile, nullptr) << "and the board's cards speak again";
+}
+
+TEST_F(PostGameScreensTest, TheVeilDimsThePageByNightInsteadOfGreyingIt) {
+    NewCardMenu* card = NewCardMenu::Load();
+    ASSERT_NE(card, nullptr);
+    Pellix::I()->StartGame(true);
+    Frames(30);
+    const auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    // By day, then by night in the same run: the veil takes the palette of each showing.
+    for (const PaletteType palette : {PaletteType::Normal, PaletteType::Night}) {
+        const bool night = palette == PaletteType::Night;
+        SCOPED_TRACE(night ? "night" : "day");
+        PaletteSwapper::SetPalette(palette, false);
+        NewCardMenu::ShowNewCard(5);
+        Frames(130);
+        ASSERT_TRUE(card->ready());
+        ASSERT_NE(card->whiteness, nullptr);
+        const Color v = card->whiteness->color;
+        const Color page = PaletteColors::GetColor(PellixColor::COLOR_BG);
+        const Color seen = Color::Lerp(page, {v.r, v.g, v.b, 1}, v.a);
+        if (night) {
+            EXPECT_LT(luma(seen), luma(page)) << "the dark page is dimmed";
+            EXPECT_GT(v.a, 0.3f) << "enough to set the card apart";
+        } else {
+            EXPECT_GT(luma(seen), luma(page)) << "the light page is veiled in white";
+        }
+        Press(Key::Escape);
+        Frames(240);
+        ASSERT_FALSE(card->activated);
+        EXPECT_EQ(card->whiteness->color.a, 0.0f) << "the veil has gone with the card";
+    }
 }
 
 TEST_F(PostGameScreensTest, TheNameStartsFromTheTranslationAndReturnTwiceRecordsOnce) {
