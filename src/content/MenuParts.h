@@ -3,6 +3,7 @@
 // follow the language and fit their width, buttons with their label, and the colours of the
 // bars and pages. Shared by the scene builders of the menus.
 #include <string>
+#include <utility>
 
 #include "engine/Math.h"
 #include "presentation/PellixColor.h"
@@ -26,6 +27,16 @@ struct ButtonLayout {
     float scale = 1;
     std::string labelKey;  // empty: an icon button
     Color labelColor = Color::White();
+};
+
+// Per language, how far a label rises in its line (in units of its character size): Arabic and
+// the CJK faces sit lower in their line than the rounded Latin face.
+inline constexpr std::pair<Language, float> kLabelRise[] = {
+    {Language::Arabic, 5.0f},
+    {Language::Japanese, 1.2f},
+    {Language::Korean, 1.2f},
+    {Language::ChineseSimplified, 1.2f},
+    {Language::ChineseTraditional, 1.2f},
 };
 
 Color Role(PellixColor c);

@@ -74,14 +74,6 @@ constexpr float kDialogButtonY = -110, kDialogButtonX = 130;
 constexpr float kDialogBackdropDepth = -360, kDialogFrontDepth = -400;
 constexpr float kDialogPanelDepth = 29;  // the panel's three layers, behind the question
 constexpr float kArrowScale = 0.8f;
-// Per language, how far a label rises in its line (in units of its character size).
-constexpr std::pair<Language, float> kLabelRise[] = {
-    {Language::Arabic, 5.0f},
-    {Language::Japanese, 1.2f},
-    {Language::Korean, 1.2f},
-    {Language::ChineseSimplified, 1.2f},
-    {Language::ChineseTraditional, 1.2f},
-};
 
 }  // namespace
 

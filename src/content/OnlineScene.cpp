@@ -35,14 +35,6 @@ constexpr float kBackY = -540;
 // The backdrop stands in front of the board and its cards, the screen in front of it.
 constexpr float kBackdropDepth = -260, kFrontDepth = -300, kBackdropSize = 8000;
 constexpr float kHighlightAlpha = 0.45f, kHighlightAlphaNight = 0.3f, kStripeAlpha = 0.5f;
-// Per language, how far a text rises in its line (as the menus' labels do).
-constexpr std::pair<Language, float> kTextRise[] = {
-    {Language::Arabic, 5.0f},
-    {Language::Japanese, 1.2f},
-    {Language::Korean, 1.2f},
-    {Language::ChineseSimplified, 1.2f},
-    {Language::ChineseTraditional, 1.2f},
-};
 constexpr float kBackMargin = 80;     // the back button's centre above the view's bottom
 constexpr float kMiddleHeight = 940;  // what lies between the bar and the back button
 // Leaderboard.
@@ -155,7 +147,7 @@ LetterSpacer* AddScreenText(GameObject* parent, const std::string& name, Vec3 at
     t->offset = align;
     if (g_colors && c == PageText()) g_colors->texts.push_back({t, Ink::Page});
     // Arabic and the CJK faces sit lower in their line than the rounded Latin face.
-    for (const auto& [language, rise] : kTextRise)
+    for (const auto& [language, rise] : kLabelRise)
         if (language == CurrentLanguage()) t->yOffset += rise;
     return t;
 }
