@@ -51,15 +51,6 @@ Color ShadeOnPage(float by) {
     return c;
 }
 
-SolidRect* Fill(GameObject* parent, const char* name, float z, Color c) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform.localPosition = {0, 0, z};
-    auto* r = go->AddComponent<SolidRect>();
-    r->color = c;
-    r->Commit();
-    return r;
-}
-
 void Place(SolidRect* r, float left, float bottom, float right, float top) {
     Transform& t = r->transform();
     t.localPosition = {(left + right) / 2, (bottom + top) / 2, t.localPosition.z};
@@ -86,9 +77,10 @@ struct Box {
         go->transform.localPosition = {0, 0, z};
         Box b;
         b.roundTop = roundTop;
-        b.across = Fill(go, "Across", 0, c);
-        b.down = Fill(go, "Down", 0, c);
-        for (TwoDeeSprite*& s : b.corners) s = AddSprite(go, "Corner", "pellix_bg_roundCorner", {}, {1, 1}, c);
+        b.across = AddFill(go, "Across", {}, {}, c);
+        b.down = AddFill(go, "Down", {}, {}, c);
+        for (TwoDeeSprite*& s : b.corners)
+            s = AddSprite(go, "Corner", "pellix_bg_roundCorner", {}, {1, 1}, c);
         return b;
     }
     void Paint(Color c) const {
@@ -182,7 +174,7 @@ struct TabLayout {
         l.face = Box::Make(l.root, "Pocket", kFaceZ, face, compact);
         GameObject* middle = GameObject::Create(compact ? "Neck" : "Middle", l.root);
         l.middle = &middle->transform;
-        l.middleFace = Fill(middle, "Face", kFaceZ, face);
+        l.middleFace = AddFill(middle, "Face", {0, 0, kFaceZ}, {}, face);
         GameObject* cap = GameObject::Create("Join", l.root);
         l.cap = &cap->transform;
         l.capFillets = Fillets::Make(cap, face, line, true);

@@ -343,7 +343,8 @@ TEST_F(MenuScreensTest, TheNextCardsTabHangsFromTheBarAtEveryWindowShape) {
             EXPECT_LE(tab.right, window.right);
             EXPECT_LE(tab.top, window.top + 3);
             const Transform& board = p->ui.board->transform;
-            EXPECT_GT(tab.bottom, board.TransformPoint({0, 252, 0}).y) << "the tab covers the board";
+            EXPECT_GT(tab.bottom, board.TransformPoint({0, 252, 0}).y)
+                << "the tab covers the board";
             for (const char* name : {"Pause", "Stats"}) {
                 const SimpleButton::Area a = ButtonNamed(mid, name)->WorldArea();
                 EXPECT_FALSE(tab.Overlaps({a.left, a.bottom, a.right, a.top})) << name;
