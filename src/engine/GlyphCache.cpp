@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/Font.h"
@@ -80,10 +81,8 @@ int GlyphCache::Allocate(int w, int h, int& x, int& y) {
     }
     auto page = std::make_unique<Page>();
     page->texture.width = page->texture.height = pageSize_;
-    page->texture.pixels.assign(size_t(pageSize_) * pageSize_ * 4, 0);
-    // White everywhere, so filtering at a picture's edge never pulls in a dark fringe.
-    for (size_t i = 0; i < page->texture.pixels.size(); i += 4)
-        page->texture.pixels[i] = page->texture.pixels[i + 1] = page->texture.pixels[i + 2] = 255;
+    Page* raw = page.get();
+    page->texture.makePixels = [raw](Texture&) { raw->MakePixels(); };
     page->texture.name = "Glyphs/" + font_.name() + "@" + std::to_string(pixelSize_) + "#" +
                          std::to_string(pages_.size());
     page->material.name = page->texture.name;
@@ -95,6 +94,29 @@ int GlyphCache::Allocate(int w, int h, int& x, int& y) {
     x = 0;
     y = 0;
     return int(pages_.size()) - 1;
+}
+
+void GlyphCache::Page::MakePixels() {
+    std::vector<uint8_t>& px = texture.pixels;
+    if (px.empty()) {
+        px.resize(size_t(texture.width) * texture.height * 4);
+        // White everywhere, so filtering at a picture's edge never pulls in a dark fringe.
+        const uint8_t clearWhite[4] = {255, 255, 255, 0};
+        for (size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], clearWhite, 4);
+    }
+    for (const Coverage& c : waiting)
+        for (int row = 0; row < c.height; ++row) {
+            uint8_t* dst = &px[(size_t(c.y + row) * texture.width + c.x) * 4];
+            const uint8_t* src = &c.alpha[size_t(row) * c.width];
+            for (int col = 0; col < c.width; ++col) dst[col * 4 + 3] = src[col];
+        }
+    waiting.clear();
+}
+
+const Texture& GlyphCache::pageTexture(int page) const {
+    Page& p = *pages_[page];
+    if (p.texture.pixels.empty() || !p.waiting.empty()) p.MakePixels();
+    return p.texture;
 }
 
 Glyph GlyphCache::Rasterise(char32_t cp) {
@@ -132,22 +154,25 @@ Glyph GlyphCache::Rasterise(char32_t cp) {
                      std::to_string(pixelSize_) + " px");
         return g;
     }
-    Texture& tex = pages_[page]->texture;
+    Page& target = *pages_[page];
+    Texture& tex = target.texture;
     x += kPadding;
     y += kPadding;
+    Coverage c{x, y, w, h, std::vector<uint8_t>(size_t(w) * h)};
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = bm.buffer + row * bm.pitch;
-        uint8_t* dst = &tex.pixels[(size_t(y + row) * tex.width + x) * 4];
+        uint8_t* dst = &c.alpha[size_t(row) * w];
         for (int col = 0; col < w; ++col) {
-            uint8_t a = 0;
             if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                a = src[col];
+                dst[col] = src[col];
             } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                a = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+                dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
             }
-            dst[col * 4 + 3] = a;
         }
     }
+    target.waiting.push_back(std::move(c));
+    // A page already drawn from takes the glyph at once; the device uploads it again.
+    if (!tex.pixels.empty()) target.MakePixels();
     tex.MarkChanged();
     g.page = page;
     g.left = float(slot->bitmap_left);

@@ -44,7 +44,8 @@ public:
     const Glyph& Get(char32_t codePoint);
 
     size_t pageCount() const { return pages_.size(); }
-    const Texture& pageTexture(int page) const { return pages_[page]->texture; }
+    // The page's picture with every glyph drawn into it (made now if no frame has needed it).
+    const Texture& pageTexture(int page) const;
     const Material* pageMaterial(int page) const {
         return page >= 0 && size_t(page) < pages_.size() ? &pages_[page]->material : nullptr;
     }
@@ -53,10 +54,19 @@ public:
     static constexpr int kPadding = 1;  // empty pixels around every picture, for filtering
 
 private:
+    // A page's pixels are made when a frame first draws from it (or a caller reads it): a
+    // run that draws nothing, or draws later, does not fill megabytes of pages at start. Until
+    // then its glyphs wait as coverage boxes.
+    struct Coverage {
+        int x = 0, y = 0, width = 0, height = 0;  // where on the page, in pixels
+        std::vector<uint8_t> alpha;                // width * height, rows from the top
+    };
     struct Page {
         Texture texture;
         Material material;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        std::vector<Coverage> waiting;
+        void MakePixels();
     };
     Glyph Rasterise(char32_t codePoint);
     // Finds room for a w x h picture; returns the page and its top-left pixel.

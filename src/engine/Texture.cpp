@@ -49,6 +49,10 @@ std::future<Texture::Decoded> Texture::DecodeAsync(const std::string& path) {
 
 bool Texture::RestorePixels() {
     if (pixels.size() >= size_t(width) * height * 4 && !pixels.empty()) return true;
+    if (makePixels) {
+        makePixels(*this);
+        return pixels.size() >= size_t(width) * height * 4 && !pixels.empty();
+    }
     if (pendingDecode.valid()) {
         Decoded d = pendingDecode.get();
         if (d.ok) {

@@ -2,6 +2,7 @@
 // A picture in memory (RGBA, 8 bits per channel, rows from the top). The draw device uploads it
 // on first use and again whenever `version` changes.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
         bool ok = false;
     };
     std::future<Decoded> pendingDecode;
+    // A picture made in code may put off making its pixels until they are first needed (a
+    // glyph page that no frame has drawn yet): `RestorePixels` calls this to fill them in.
+    std::function<void(Texture&)> makePixels;
     // Starts reading and decoding the resource `path` on a thread of its own.
     static std::future<Decoded> DecodeAsync(const std::string& path);
 

@@ -29,7 +29,10 @@ protected:
         test::ResetEngine();
         Resources::SetAssetRoot(test::AssetDir());
     }
-    void TearDown() override { test::ResetEngine(); }
+    void TearDown() override {
+        test::ResetEngine();
+        Font::ClearAll();  // each case starts with no glyph drawn
+    }
 };
 
 // Whitespace and invisible format characters draw nothing and need no glyph.
@@ -125,6 +128,43 @@ TEST_F(FontTest, GlyphsAreRasterisedOnceIntoPages) {
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x) inked += (page.Pixel(x, y) & 0xFF) > 128;
     EXPECT_GT(inked, 50);
+}
+
+// A page's pixels are made when first needed (the device's upload): glyphs drawn before wait
+// for it, glyphs drawn after go straight in, and either way the page is the same picture.
+TEST_F(FontTest, PagesAreMadeWhenFirstNeededWithEveryGlyphInThem) {
+    const auto& faces = FontTables::FontForLanguage(Language::English)->sources();
+    GlyphCache& waiting = Font::Get("waiting pages", faces)->CacheFor(40);
+    GlyphCache& direct = Font::Get("direct pages", faces)->CacheFor(40);
+    auto upload = [](GlyphCache& cache, int page) {
+        auto* texture = const_cast<Texture*>(cache.pageMaterial(page)->texture);
+        EXPECT_TRUE(texture->RestorePixels());  // as the draw device does
+        return texture;
+    };
+
+    const int page = waiting.Get(U'A').page;
+    ASSERT_GE(page, 0);
+    EXPECT_TRUE(waiting.pageMaterial(page)->texture->pixels.empty()) << "nothing drawn yet";
+    const unsigned before = waiting.pageMaterial(page)->texture->version;
+    EXPECT_EQ(waiting.Get(U'g').page, page);
+    EXPECT_NE(waiting.pageMaterial(page)->texture->version, before) << "the device must look";
+    const Texture* made = upload(waiting, page);
+
+    EXPECT_EQ(direct.Get(U'A').page, page);
+    const Texture* straight = upload(direct, page);
+    const unsigned uploaded = straight->version;
+    EXPECT_EQ(direct.Get(U'g').page, page);
+    EXPECT_NE(straight->version, uploaded);
+
+    ASSERT_EQ(made->pixels.size(), size_t(made->width) * made->height * 4);
+    EXPECT_EQ(made->pixels, straight->pixels);
+    int inked = 0, white = 0;
+    for (size_t i = 0; i < made->pixels.size(); i += 4) {
+        inked += made->pixels[i + 3] > 128;
+        white += made->pixels[i] == 255 && made->pixels[i + 1] == 255 && made->pixels[i + 2] == 255;
+    }
+    EXPECT_GT(inked, 100) << "both letters";
+    EXPECT_EQ(size_t(white), made->pixels.size() / 4) << "white, so edges filter without a fringe";
 }
 
 TEST_F(FontTest, QuadHasTheExactSizeWhateverTheRasterSize) {
