@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/ScriptPlayer.h"
+#include "audio/SoundNames.h"
 #include "content/MainScene.h"
 #include "engine/AudioMixer.h"
 #include "engine/Engine.h"
@@ -166,6 +167,12 @@ int RunApplication(const CommandLineOptions& o) {
         TwoDeeManager::Prefetch(TwoDeeManager::FirstFramePaths(
             TwoDeeManager::ScaleForDpi(o.dpi),
             PaletteSwapper::PaletteWord(night ? PaletteType::Night : PaletteType::Normal)));
+        // So are the streamed tracks (the choir, the music), which the scene opens as it is
+        // built: a Vorbis set-up costs milliseconds.
+        std::vector<std::string> tracks;
+        for (std::string_view clip : SoundNames::kStreamedClips)
+            tracks.push_back(SoundNames::ClipPath(clip));
+        Resources::PrefetchAudioStreams(tracks);
     }
 
     // The drawing back end: a window, or an offscreen surface.

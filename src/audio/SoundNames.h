@@ -44,6 +44,11 @@ inline constexpr std::string_view kChoirIntro = "Music/choirIntro";
 inline constexpr std::string_view kChoirLoop = "Music/choirLoop";
 inline constexpr std::string_view kChoirOutro = "Music/choirOutro";
 
+// Every streamed clip, in the order the scene opens them: read and opened on a worker thread
+// while the game starts.
+inline constexpr std::array<std::string_view, 5> kStreamedClips = {
+    kChoirIntro, kChoirLoop, kChoirOutro, kMusicDay, kMusicNight};
+
 // Card voices: "Voices/" + the card value as four digits + "_" + kind + "_" + n, n from 1 with
 // no gaps (a list ends at the first missing number). Ranks 1 … 12 are the cards 3 … 6144.
 // Mono, 48 kHz, 0.3 … 1.5 s.

@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -29,6 +30,14 @@ struct Store {
     };
     std::vector<Pending> pending;
     std::vector<std::unique_ptr<AsyncLoad>> finished;
+    // Streamed clips being read and opened on worker threads.
+    struct OpenedStream {
+        std::unique_ptr<AudioClip> clip;  // null when the file could not be read or opened
+        bool read = false;
+        std::string why;
+    };
+    std::map<std::string, std::future<OpenedStream>> openingStreams;
+    std::vector<std::future<void>> streamOpeners;  // their workers
 };
 Store& S() {
     static Store s;
@@ -38,6 +47,8 @@ Store& S() {
 
 void Resources::SetAssetRoot(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    S().openingStreams.clear();  // read from the folder before
+    S().streamOpeners.clear();   // waits for their workers
     S().root = std::move(folder);
 }
 const std::string& Resources::AssetRoot() {
@@ -59,11 +70,11 @@ std::string Resources::ResolvePath(const std::string& relativePath) {
     return S().root + "/" + relativePath;
 }
 
-bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                          std::string* why) {
+namespace {
+// Reads a resolved asset path (empty when refused); safe on any thread.
+bool ReadResolved(const std::string& full, std::vector<uint8_t>& out, size_t maxBytes,
+                  std::string& cause) {
     out.clear();
-    std::string cause;
-    const std::string full = ResolvePath(path);
     if (full.empty()) {
         cause = "the path is refused";
     } else if (!AtomicFile::Exists(full)) {
@@ -71,6 +82,14 @@ bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out, si
     } else if (AtomicFile::Read(full, out, maxBytes, &cause)) {
         return true;
     }
+    return false;
+}
+}  // namespace
+
+bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                          std::string* why) {
+    std::string cause;
+    if (ReadResolved(ResolvePath(path), out, maxBytes, cause)) return true;
     if (why)
         *why = cause;
     else if (cause != "missing")
@@ -133,8 +152,22 @@ AudioClip* LoadClip(const std::string& path, bool stream) {
         AudioClip::DecodeInBackground(raw);
         return raw;
     }
-    const bool read = Resources::LoadBytes(path, bytes, Resources::kMaxAudioBytes, &why);
-    if (!read || !clip->OpenStream(std::move(bytes))) {
+    bool read = false, opened = false;
+    if (auto early = s.openingStreams.find(path); early != s.openingStreams.end()) {
+        Store::OpenedStream o = early->second.get();
+        s.openingStreams.erase(early);
+        read = o.read;
+        why = std::move(o.why);
+        if (o.clip) {
+            clip = std::move(o.clip);
+            clip->name = path;
+            opened = true;
+        }
+    } else {
+        read = Resources::LoadBytes(path, bytes, Resources::kMaxAudioBytes, &why);
+        opened = read && clip->OpenStream(std::move(bytes));
+    }
+    if (!opened) {
         Log::Error("Cannot load audio clip '" + path + "': " + (read ? "the file is damaged" : why) +
                    "; it plays as silence");
         s.missing[path] = true;
@@ -153,6 +186,34 @@ AudioClip* Resources::LoadAudioStream(const std::string& path) {
     return LoadClip(path, true);
 }
 
+void Resources::PrefetchAudioStreams(const std::vector<std::string>& paths) {
+    auto& s = S();
+    // One worker opens them in the order given (the first needed first): more threads would
+    // only take turns with the game's own on a busy machine.
+    struct Job {
+        std::string full;
+        std::promise<Store::OpenedStream> opened;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const std::string& path : paths) {
+        if (s.clips.count(path) || s.missing.count(path) || s.openingStreams.count(path)) continue;
+        // The path is resolved here: the asset folder is the main thread's to change.
+        jobs->push_back({ResolvePath(path), {}});
+        s.openingStreams[path] = jobs->back().opened.get_future();
+    }
+    if (jobs->empty()) return;
+    s.streamOpeners.push_back(std::async(std::launch::async, [jobs] {
+        for (Job& job : *jobs) {
+            Store::OpenedStream o;
+            std::vector<uint8_t> bytes;
+            o.read = ReadResolved(job.full, bytes, kMaxAudioBytes, o.why);
+            auto clip = std::make_unique<AudioClip>();
+            if (o.read && clip->OpenStream(std::move(bytes))) o.clip = std::move(clip);
+            job.opened.set_value(std::move(o));
+        }
+    }));
+}
+
 void Resources::AddTexture(const std::string& path, std::unique_ptr<Texture> texture) {
     S().missing.erase(path);
     S().textures[path] = std::move(texture);
@@ -160,6 +221,7 @@ void Resources::AddTexture(const std::string& path, std::unique_ptr<Texture> tex
 void Resources::AddAudioClip(const std::string& path, std::unique_ptr<AudioClip> clip) {
     // The clip replaced may be queued for the background decoder.
     if (S().clips.count(path)) AudioClip::StopBackgroundDecoding();
+    S().openingStreams.erase(path);
     S().missing.erase(path);
     S().clips[path] = std::move(clip);
 }
@@ -236,6 +298,8 @@ void Resources::ClearCaches() {
     s.missing.clear();
     s.pending.clear();
     s.finished.clear();
+    s.openingStreams.clear();
+    s.streamOpeners.clear();  // waits for their workers
 }
 
 }  // namespace pellix

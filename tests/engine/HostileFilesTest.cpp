@@ -93,6 +93,14 @@ TEST_F(HostileFilesTest, EveryReaderRefusesQuicklyAndSaysWhy) {
         EXPECT_TRUE(Logged(
             {"Cannot load texture '" + file + "'", kind.cause ? kind.cause : "not a picture"}));
 
+        // A streamed track read on a worker thread says so as one read on the spot.
+        const std::string track = tag + ".ogg";
+        kind.make(dir.File(track));
+        Resources::PrefetchAudioStreams({track});
+        EXPECT_EQ(Resources::LoadAudioStream(track), nullptr);
+        EXPECT_TRUE(Logged({"Cannot load audio clip '" + track + "'",
+                            kind.cause ? kind.cause : "the file is damaged"}));
+
         Font* font = Font::Get("hostile " + tag, {{file, 0}});
         EXPECT_EQ(font->openFaceCount(), 0);
         EXPECT_TRUE(

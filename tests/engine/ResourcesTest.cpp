@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "AssetFolderFixture.h"
 #include "engine/AudioClip.h"
+#include "engine/AudioMixer.h"
+#include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ImageIO.h"
@@ -61,6 +65,59 @@ TEST_F(ResourcesTest, APictureDecodedOnAWorkerIsTakenOverAndADamagedOneSaidOnce)
             EXPECT_EQ(Log::Count(LogLevel::Warning, "Picture 'bad.png' cannot be decoded"), 1);
         }
     }
+}
+
+// A streamed track read and opened on a worker is the track opened on the spot: the same
+// header and bytes, the same first buffer through the mixer. A damaged or missing one is said
+// as on the spot, once, and yields null.
+TEST_F(ResourcesTest, TracksOpenedOnAWorkerPlayAsTracksOpenedOnTheSpot) {
+    constexpr int kFrames = 4800, kRate = 48000, kBuffer = 512;
+    std::vector<float> stereo(size_t(kFrames) * 2);
+    for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = 0.4f * std::sin(0.05f * float(i / 2));
+    std::filesystem::create_directories(dir.File("Music"));
+    for (const char* name : {"Music/early.ogg", "Music/spot.ogg"}) {
+        WavRecorder w;
+        ASSERT_TRUE(w.Open(dir.File(name), kRate));
+        w.Append(stereo.data(), kFrames);
+    }
+    std::ofstream(dir.File("Music/damaged.ogg")) << "not a sound";
+    Resources::PrefetchAudioStreams({"Music/early.ogg", "Music/damaged.ogg", "Music/missing.ogg"});
+
+    const AudioClip* early = Resources::LoadAudioStream("Music/early.ogg");
+    const AudioClip* spot = Resources::LoadAudioStream("Music/spot.ogg");
+    ASSERT_TRUE(early && spot);
+    EXPECT_EQ(early->name, "Music/early.ogg");
+    EXPECT_TRUE(early->streamed());
+    EXPECT_EQ(early->frames(), kFrames);
+    EXPECT_EQ(early->channels, 2);
+    EXPECT_EQ(early->frequency, kRate);
+    EXPECT_EQ(early->encoded(), spot->encoded());
+    EXPECT_EQ(Resources::LoadAudioStream("Music/early.ogg"), early) << "cached for the run";
+
+    auto firstBuffer = [](const AudioClip* clip) {
+        AudioSource* source = GameObject::Create("Player")->AddComponent<AudioSource>();
+        source->clip = clip;
+        source->Play();
+        std::vector<float> out(size_t(kBuffer) * 2);
+        AudioMixer::Get().Mix(out.data(), kBuffer, kRate);
+        source->Stop();
+        return out;
+    };
+    const std::vector<float> played = firstBuffer(early);
+    EXPECT_EQ(played, firstBuffer(spot));
+    EXPECT_NEAR(played[2 * 100], stereo[2 * 100], 1e-3f) << "the track from its first frame";
+    EXPECT_NEAR(played[2 * 101 + 1], stereo[2 * 101 + 1], 1e-3f);
+
+    for (const char* name : {"Music/damaged.ogg", "Music/missing.ogg"}) {
+        EXPECT_EQ(Resources::LoadAudioStream(name), nullptr) << name;
+        EXPECT_EQ(Resources::LoadAudioStream(name), nullptr) << name;
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Cannot load audio clip 'Music/damaged.ogg': the file "
+                                          "is damaged; it plays as silence"),
+              1);
+    EXPECT_EQ(Log::Count(LogLevel::Error,
+                         "Cannot load audio clip 'Music/missing.ogg': missing; it plays as silence"),
+              1);
 }
 
 TEST_F(ResourcesTest, TexturesAreCachedForTheRun) {
