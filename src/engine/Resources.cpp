@@ -70,10 +70,8 @@ std::string Resources::ResolvePath(const std::string& relativePath) {
     return S().root + "/" + relativePath;
 }
 
-namespace {
-// Reads a resolved asset path (empty when refused); safe on any thread.
-bool ReadResolved(const std::string& full, std::vector<uint8_t>& out, size_t maxBytes,
-                  std::string& cause) {
+bool Resources::ReadResolved(const std::string& full, std::vector<uint8_t>& out,
+                             size_t maxBytes, std::string& cause) {
     out.clear();
     if (full.empty()) {
         cause = "the path is refused";
@@ -84,7 +82,6 @@ bool ReadResolved(const std::string& full, std::vector<uint8_t>& out, size_t max
     }
     return false;
 }
-}  // namespace
 
 bool Resources::LoadBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                           std::string* why) {

@@ -45,6 +45,10 @@ public:
     static bool LoadBytes(const std::string& path, std::vector<uint8_t>& out,
                           size_t maxBytes = kMaxImageBytes, std::string* why = nullptr);
     static bool LoadText(const std::string& path, std::string& out, std::string* why = nullptr);
+    // LoadBytes for a path ResolvePath gave (empty: refused), safe on any thread: it logs
+    // nothing and leaves the cause in `why`.
+    static bool ReadResolved(const std::string& fullPath, std::vector<uint8_t>& out,
+                             size_t maxBytes, std::string& why);
     // A regular file at that path.
     static bool Exists(const std::string& path);
     // Cached; null (and an error line) when missing or damaged.

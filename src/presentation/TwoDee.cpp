@@ -1,7 +1,10 @@
 #include "presentation/TwoDee.h"
 
+#include <future>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -30,22 +33,47 @@ std::array<bool, TwoDee::AtlasCount>& Attempted() {
     return attempted;
 }
 
-// Reads the art's table; pictures are matched by name, so a table in another order (or one that
-// lacks or adds pictures) still gives every known picture its own rectangle.
-void ReadTable(int atlas, TwoDee::AtlasTable& table) {
+std::vector<std::future<void>>& Readers() {
+    static std::vector<std::future<void>> readers;
+    return readers;
+}
+
+std::string TablePath(int atlas) {
+    return "Atlases/" + std::string(TwoDee::AtlasNames[atlas]) + ".json";
+}
+
+// A table as read, with what is to be said about it: the log is the main thread's, and a
+// table may be read on a worker.
+struct TableRead {
+    TwoDee::AtlasTable table;
+    std::vector<std::pair<LogLevel, std::string>> said;
+};
+std::array<std::future<TableRead>, TwoDee::AtlasCount>& Early() {
+    static std::array<std::future<TableRead>, TwoDee::AtlasCount> early;
+    return early;
+}
+
+// Reads the art's table from `full` (its resolved path); pictures are matched by name, so a
+// table in another order (or one that lacks or adds pictures) still gives every known picture
+// its own rectangle. Safe on any thread.
+TableRead ReadTable(int atlas, const std::string& full) {
+    TableRead r;
+    TwoDee::AtlasTable& table = r.table;
     const auto names = kAtlasRef[atlas];
-    for (auto& r : table.rects) r.assign(names.size() * 4, 0);
-    const std::string path = "Atlases/" + std::string(TwoDee::AtlasNames[atlas]) + ".json";
-    std::string text;
-    if (!Resources::LoadText(path, text)) {
-        Log::Error("Atlas table at " + path + " not found!");
-        return;
+    for (auto& rect : table.rects) rect.assign(names.size() * 4, 0);
+    const std::string path = TablePath(atlas);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!Resources::ReadResolved(full, bytes, Resources::kMaxTextBytes, why)) {
+        if (why != "missing") r.said.emplace_back(LogLevel::Warning, "Cannot read asset '" + path + "': " + why);
+        r.said.emplace_back(LogLevel::Error, "Atlas table at " + path + " not found!");
+        return r;
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("names") || !j["names"].is_array() ||
         !j.contains("rects") || !j["rects"].is_array() || j["rects"].size() < TwoDee::ScaleCount) {
-        Log::Error("Atlas table at " + path + " is damaged");
-        return;
+        r.said.emplace_back(LogLevel::Error, "Atlas table at " + path + " is damaged");
+        return r;
     }
     std::unordered_map<std::string_view, int> index;
     for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], static_cast<int>(i));
@@ -75,9 +103,11 @@ void ReadTable(int atlas, TwoDee::AtlasTable& table) {
         }
     }
     if (matched < static_cast<int>(names.size()))
-        Log::Warning("Atlas table at " + path + " lacks " + std::to_string(names.size() - matched) +
-                     " pictures");
+        r.said.emplace_back(LogLevel::Warning, "Atlas table at " + path + " lacks " +
+                                                   std::to_string(names.size() - matched) +
+                                                   " pictures");
     table.loaded = true;
+    return r;
 }
 }  // namespace
 
@@ -91,12 +121,37 @@ const TwoDee::AtlasTable& TwoDee::AtlasData(int atlas) {
     if (atlas < 0 || atlas >= AtlasCount) return kEmpty;
     if (!Attempted()[atlas]) {
         Attempted()[atlas] = true;
-        ReadTable(atlas, Tables()[atlas]);
+        std::future<TableRead>& early = Early()[atlas];
+        TableRead r = early.valid() ? early.get()
+                                    : ReadTable(atlas, Resources::ResolvePath(TablePath(atlas)));
+        for (const auto& [level, text] : r.said) Log::Write(level, text);
+        Tables()[atlas] = std::move(r.table);
     }
     return Tables()[atlas];
 }
 
+void TwoDee::PrefetchAtlasData() {
+    // One worker reads them in index order, the first frame's first. The paths are resolved
+    // here: the asset folder is the main thread's to change.
+    std::vector<std::pair<int, std::string>> wanted;
+    std::vector<std::promise<TableRead>> promises;
+    for (int a = 0; a < AtlasCount; ++a) {
+        if (Attempted()[a] || Early()[a].valid()) continue;
+        wanted.emplace_back(a, Resources::ResolvePath(TablePath(a)));
+        promises.emplace_back();
+        Early()[a] = promises.back().get_future();
+    }
+    if (wanted.empty()) return;
+    Readers().push_back(std::async(std::launch::async, [wanted = std::move(wanted),
+                                                        promises = std::move(promises)]() mutable {
+        for (size_t i = 0; i < wanted.size(); ++i)
+            promises[i].set_value(ReadTable(wanted[i].first, wanted[i].second));
+    }));
+}
+
 void TwoDee::ForgetAtlasData() {
+    for (auto& e : Early()) e = {};
+    Readers().clear();  // waits for them
     for (auto& t : Tables()) t = AtlasTable{};
     Attempted().fill(false);
 }

@@ -75,6 +75,9 @@ public:
     };
     // Read from "Atlases/NAME.json" on first use and kept for the run.
     static const AtlasTable& AtlasData(int atlas);
+    // Starts reading every table not read yet on a worker thread (JSON takes milliseconds), so
+    // AtlasData later only takes the result; what a table's reading has to say is said then.
+    static void PrefetchAtlasData();
     // Tests and asset reloads: forget the tables read so far.
     static void ForgetAtlasData();
 };

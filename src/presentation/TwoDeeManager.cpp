@@ -126,6 +126,7 @@ std::vector<std::string> TwoDeeManager::FirstFramePaths(int scale, const std::st
 }
 
 void TwoDeeManager::Prefetch(const std::vector<std::string>& paths) {
+    TwoDee::PrefetchAtlasData();  // the sprites need the tables before the pixels
     for (const std::string& path : paths)
         if (!prefetched.count(path)) prefetched[path] = Texture::DecodeAsync(path);
 }

@@ -1,8 +1,10 @@
 // The built atlases against the picture lists of the code: names, both densities, both palettes.
 // Missing art is a failure: every build of the tests builds the atlases or is pointed at them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -144,6 +146,62 @@ TEST_F(AtlasAssetsTest, NightShowsItsOwnPictureWhereItHasOneAndTheDayPictureElse
     TwoDeeSprite* end = MakeSprite("PellixAtlasPre", "end_6144Card");
     EXPECT_EQ(end->atlasIndex(), 1);
     EXPECT_FALSE(Log::Contains("CANNOT FIND"));
+}
+
+// A table read on a worker thread says, when first used, what a table read on the spot says,
+// and holds the same rectangles: missing, unreadable, damaged, short of pictures.
+using AtlasTableTest = SpriteTest;
+TEST_F(AtlasTableTest, ATableReadOnAWorkerIsTheTableReadOnTheSpot) {
+    constexpr int kPre = static_cast<int>(TwoDee::Atlas::PellixAtlasPre);
+    const std::string file = assets.File("Atlases/PellixAtlasPre.json");
+    const std::string lacks = "lacks " + std::to_string(TwoDee::TextureCount(kPre) - 2);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> said;  // fragments, one line each, in order
+    } cases[] = {
+        {"missing", [] {}, {"Atlas table at Atlases/PellixAtlasPre.json not found!"}},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         {"Cannot read asset 'Atlases/PellixAtlasPre.json': ", "not found!"}},
+        {"damaged", [&] { std::ofstream(file) << "{\"names\": [1, "; },
+         {"Atlas table at Atlases/PellixAtlasPre.json is damaged"}},
+        {"short",
+         [&] {
+             WriteAtlas("PellixAtlasPre", 512, 128,
+                        {{"end_3Card", 0, 0, 100, 120, 0, 0, 200, 240},
+                         {"pellix_white", 464, 1, 34, 34, 924, 1, 68, 67}});
+         },
+         {lacks}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+        std::vector<std::vector<std::string>> lines;
+        std::vector<TwoDee::AtlasTable> tables;
+        for (bool early : {true, false}) {
+            TwoDee::ForgetAtlasData();
+            Log::ClearRecord();
+            if (early) TwoDee::PrefetchAtlasData();
+            EXPECT_FALSE(Log::Contains("Atlases/")) << "said only when the table is used";
+            tables.push_back(TwoDee::AtlasData(kPre));
+            lines.emplace_back();
+            for (const LogEntry& e : Log::Record())
+                if (e.level >= LogLevel::Warning) lines.back().push_back(e.text);
+        }
+        EXPECT_EQ(lines[0], lines[1]);
+        ASSERT_EQ(lines[0].size(), c.said.size()) << ::testing::PrintToString(lines[0]);
+        for (size_t k = 0; k < c.said.size(); ++k)
+            EXPECT_NE(lines[0][k].find(c.said[k]), std::string::npos) << lines[0][k];
+        EXPECT_EQ(tables[0].rects, tables[1].rects);
+        EXPECT_EQ(tables[0].sizes, tables[1].sizes);
+        EXPECT_EQ(tables[0].loaded, c.name == std::string("short"));
+    }
+    const auto& table = TwoDee::AtlasData(kPre);
+    EXPECT_EQ(table.sizes[1], (std::array<int, 2>{1024, 256}));
+    const int card = static_cast<int>(TwoDee::PellixAtlasPre::end_3Card);
+    EXPECT_EQ(std::vector<int>(table.rects[0].begin() + 4 * card, table.rects[0].begin() + 4 * card + 4),
+              (std::vector<int>{0, 0, 100, 120}));
 }
 
 }  // namespace
