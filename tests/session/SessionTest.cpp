@@ -176,6 +176,72 @@ TEST_F(SessionTest, TheSavedGameResumesWithTheSameCardsNextCardAndDeal) {
     EXPECT_EQ(p->numbers.index, bag.index);
 }
 
+// The stored texts of a saved game, as they reach the file: a fixed board, bags and seed give
+// these exact bytes. A change to how the save is built must leave them as they are, or games
+// saved by earlier builds would no longer read back the same.
+TEST_F(SessionTest, ASavedGameIsStoredInExactlyTheTextsEarlierBuildsWrote) {
+    p->StartGame(true);
+    Frames(31);
+    Board({3, 6, 12, 24, 48, 96, 192, 384, 768, 1536, 3072, 6144, 1, 2, 0, 0});
+    Pellix::numMoves = 57;
+    Pellix::arranged = true;
+    p->numbers = PseudoList<int>(4);
+    p->numbers.Load(5, {1, 2, 3}, {2, 1, 3, 3, 1, 2, 2, 3, 1, 1, 3, 2});
+    p->numbers.ForceSave();
+    p->special = PseudoList<int>(1);
+    p->special.Load(0, {1, 0, 0}, {0, 1, 0});
+    p->special.ForceSave();
+    Random::Seed(7);
+    p->PredictFuture(12);
+    p->SaveGameForReal();
+    // A second save of the same game writes the bags' heads only (their entries are stored).
+    p->numbers.GetNext();
+    p->SaveGameForReal();
+
+    Preferences::Close();
+    Preferences::Open(dir.File("prefs.db"));
+    std::string stored;
+    for (const char* key : {"InProgress", "NumMoves", "Arranged"})
+        stored += std::string(key) + "=" + std::to_string(Preferences::GetInt(key, -1)) + "\n";
+    std::vector<std::string> texts = {"NextValue"};
+    for (int i = 0; i < Pellix::kMaxGridLength; ++i) texts.push_back("Grid" + std::to_string(i));
+    for (const char* bag : {"PseudoSpawnNumbers", "PseudoSpawnSpecial"})
+        for (const char* part : {"", "Items", "List"}) texts.push_back(std::string(bag) + part);
+    for (const std::string& key : texts)
+        stored += key + "=" + Preferences::GetString(key, "(none)") + "\n";
+    EXPECT_EQ(stored,
+              "InProgress=1\n"
+              "NumMoves=57\n"
+              "Arranged=1\n"
+              "NextValue=UEGFY\n"
+              "Grid0=UGD\n"
+              "Grid1=LAR\n"
+              "Grid2=F6P7J\n"
+              "Grid3=UFCHY\n"
+              "Grid4=K>NBN\n"
+              "Grid5=RJXGP\n"
+              "Grid6=K;ICS<Y\n"
+              "Grid7=K=EBV>Z\n"
+              "Grid8=D:I9P;V\n"
+              "Grid9=J:R>E<A?E\n"
+              "Grid10=XJNGNNRIP\n"
+              "Grid11=YNIIMLFLQ\n"
+              "Grid12=ZJK\n"
+              "Grid13=VGJ\n"
+              "Grid14=K:C\n"
+              "Grid15=Q@J\n"
+              "PseudoSpawnNumbers=RED\xC2\x8DKGI\n"
+              "PseudoSpawnNumbersItems=I9Z\xC2\x84Q:I\xC2\x84I;W\xC2\x84X\n"
+              "PseudoSpawnNumbersList=N?M\xC2\x89"
+              "B>S\xC2\x89L@C\xC2\x89R@M\xC2\x89Z>U\xC2\x89V?H\xC2\x89"
+              "S?G\xC2\x89W@N\xC2\x89"
+              "B>J\xC2\x89M>I\xC2\x89M@V\xC2\x89G?E\xC2\x89N\n"
+              "PseudoSpawnSpecial=C3M~A2E\n"
+              "PseudoSpawnSpecialItems=P@M\xC2\x8BQ?C\xC2\x8BP?O\xC2\x8BJ\n"
+              "PseudoSpawnSpecialList=K:W\xC2\x86K;I\xC2\x86"
+              "A:M\xC2\x86H\n");
+}
+
 // A full board with no move left: every row and column alternates.
 const std::vector<int> kStuck = {
     3, 6, 3, 6,  //
