@@ -2,15 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
@@ -110,11 +111,21 @@ int OnCommitted(void*, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
-// Every value lives in memory; the database only mirrors it. `dirty` names the keys changed
-// since the last successful save (present in `values`: upsert, absent: delete).
+// A value in memory, marked while it differs from the file.
+struct Entry {
+    Value value;
+    bool dirty = false;
+};
+using Values = std::unordered_map<std::string, Entry>;
+
+// Every value lives in memory; the database only mirrors it. The game saves after every move,
+// so the record of what changed since the last successful save reuses its memory: `changed`
+// points at the marked entries (an unordered_map's entries keep their address until erased),
+// `removed` keeps the keys deleted meanwhile. Both lists keep their capacity once cleared.
 struct Store {
-    std::unordered_map<std::string, Value> values;
-    std::set<std::string> dirty;
+    Values values;
+    std::vector<Values::value_type*> changed;
+    std::vector<std::string> removed;
     bool deleteAll = false;
     std::string path;
     sqlite3* db = nullptr;
@@ -143,6 +154,24 @@ void Finalize() {
     s.db = nullptr;
 }
 
+template <class T>
+void Set(const std::string& key, const T& value) {
+    Store& s = S();
+    auto& entry = *s.values.try_emplace(key).first;
+    entry.second.value = value;
+    if (entry.second.dirty) return;
+    entry.second.dirty = true;
+    s.changed.push_back(&entry);
+}
+
+// After a successful save, or when the values are dropped: nothing differs from the file.
+void ForgetChanges() {
+    Store& s = S();
+    for (Values::value_type* entry : s.changed) entry->second.dirty = false;
+    s.changed.clear();
+    s.removed.clear();
+}
+
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -159,7 +188,7 @@ bool IsDamageCode(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
 }
 
-OpenResult TryOpen(const std::string& path, std::unordered_map<std::string, Value>& out,
+OpenResult TryOpen(const std::string& path, Values& out,
                    std::string& error) {
     Store& s = S();
     int rc =
@@ -218,14 +247,14 @@ OpenResult TryOpen(const std::string& path, std::unordered_map<std::string, Valu
                     Log::Warning("Preferences: ignoring out-of-range int under '" + key + "'");
                     continue;
                 }
-                out[std::move(key)] = static_cast<int32_t>(v);
+                out[std::move(key)].value = static_cast<int32_t>(v);
                 break;
             }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const void* data = sqlite3_column_blob(read, 1);
                 const int n = sqlite3_column_bytes(read, 1);
-                out[std::move(key)] =
+                out[std::move(key)].value =
                     std::string(data ? static_cast<const char*>(data) : "", static_cast<size_t>(n));
                 break;
             }
@@ -285,22 +314,20 @@ bool WritePending(std::string& error) {
     }
     bool ok = true;
     if (s.deleteAll) ok = Step(s.removeAll);
-    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
-        const std::string& key = *it;
-        auto found = s.values.find(key);
-        if (found == s.values.end()) {
-            ok = sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()),
-                                   SQLITE_STATIC) == SQLITE_OK &&
-                 Step(s.remove);
-            continue;
-        }
+    // Deletions first: a key deleted and then set again ends up holding its new value.
+    for (auto it = s.removed.begin(); ok && it != s.removed.end(); ++it)
+        ok = sqlite3_bind_text(s.remove, 1, it->data(), static_cast<int>(it->size()),
+                               SQLITE_STATIC) == SQLITE_OK &&
+             Step(s.remove);
+    for (auto it = s.changed.begin(); ok && it != s.changed.end(); ++it) {
+        const auto& [key, entry] = **it;
         ok = sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()),
                                SQLITE_STATIC) == SQLITE_OK;
         if (ok) {
-            if (const int32_t* i = std::get_if<int32_t>(&found->second)) {
+            if (const int32_t* i = std::get_if<int32_t>(&entry.value)) {
                 ok = sqlite3_bind_int(s.upsert, 2, *i) == SQLITE_OK;
             } else {
-                const std::string& v = std::get<std::string>(found->second);
+                const std::string& v = std::get<std::string>(entry.value);
                 ok = sqlite3_bind_text(s.upsert, 2, v.data(), static_cast<int>(v.size()),
                                        SQLITE_STATIC) == SQLITE_OK;
             }
@@ -318,8 +345,8 @@ bool WritePending(std::string& error) {
 bool Preferences::Open(const std::string& databasePath) {
     Store& s = S();
     if (s.db) Close();
+    ForgetChanges();
     s.values.clear();
-    s.dirty.clear();
     s.deleteAll = false;
     s.path = databasePath;
 
@@ -349,7 +376,7 @@ bool Preferences::Open(const std::string& databasePath) {
                      "' is empty (0 bytes); nothing saved is kept there, starting with defaults");
     }
 
-    std::unordered_map<std::string, Value> loaded;
+    Values loaded;
     std::string error;
     OpenResult result = TryOpen(databasePath, loaded, error);
     if (result == OpenResult::Damaged) {
@@ -372,8 +399,8 @@ void Preferences::Close() {
     Store& s = S();
     if (s.db && !Save()) Log::Error("Preferences: the last changes could not be written");
     Finalize();
+    ForgetChanges();
     s.values.clear();
-    s.dirty.clear();
     s.deleteAll = false;
 }
 
@@ -388,55 +415,61 @@ bool Preferences::HasKey(const std::string& key) {
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
     auto it = S().values.find(key);
     if (it == S().values.end()) return defaultValue;
-    const std::string* v = std::get_if<std::string>(&it->second);
+    const std::string* v = std::get_if<std::string>(&it->second.value);
     return v ? *v : defaultValue;
 }
 
 int32_t Preferences::GetInt(const std::string& key, int32_t defaultValue) {
     auto it = S().values.find(key);
     if (it == S().values.end()) return defaultValue;
-    const int32_t* v = std::get_if<int32_t>(&it->second);
+    const int32_t* v = std::get_if<int32_t>(&it->second.value);
     return v ? *v : defaultValue;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    S().values[key] = value;
-    S().dirty.insert(key);
+    // Assigned in place: a text of the same size or smaller reuses the stored one's memory.
+    Set(key, value);
 }
 
 void Preferences::SetInt(const std::string& key, int32_t value) {
-    S().values[key] = value;
-    S().dirty.insert(key);
+    Set(key, value);
 }
 
 void Preferences::DeleteKey(const std::string& key) {
     // Memory holds every stored key, so a key absent here is absent from the file too.
-    if (S().values.erase(key) > 0) S().dirty.insert(key);
+    Store& s = S();
+    const auto it = s.values.find(key);
+    if (it == s.values.end()) return;
+    if (it->second.dirty) s.changed.erase(std::find(s.changed.begin(), s.changed.end(), &*it));
+    s.values.erase(it);
+    if (std::find(s.removed.begin(), s.removed.end(), key) == s.removed.end())
+        s.removed.push_back(key);
 }
 
 void Preferences::DeleteAll() {
     Store& s = S();
+    ForgetChanges();
     s.values.clear();
-    s.dirty.clear();
     s.deleteAll = true;
 }
 
 bool Preferences::Save() {
     Store& s = S();
     if (!s.db) return false;
-    if (s.dirty.empty() && !s.deleteAll) return true;
+    if (!HasUnsavedChanges()) return true;
     std::string error;
     if (!WritePending(error)) {
         Log::Error("Preferences: saving to '" + s.path + "' failed: " + error);
         return false;
     }
-    s.dirty.clear();
+    ForgetChanges();
     s.deleteAll = false;
     return true;
 }
 
 bool Preferences::HasUnsavedChanges() {
-    return !S().dirty.empty() || S().deleteAll;
+    const Store& s = S();
+    return !s.changed.empty() || !s.removed.empty() || s.deleteAll;
 }
 
 }  // namespace pellix

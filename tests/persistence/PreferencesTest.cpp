@@ -55,6 +55,37 @@ TEST_F(PreferencesTest, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
     EXPECT_EQ(Preferences::GetInt("after"), 1);
 }
 
+// Sets, deletes and saves of one key in any order: the file ends with the last of them.
+TEST_F(PreferencesTest, TheLastChangeOfAKeyIsTheOneTheFileKeeps) {
+    struct Case {
+        const char* steps;  // digit: set to it, 'd': delete, 's': save
+        int32_t kept;       // -1: the key is absent
+    };
+    const Case cases[] = {
+        {"1d", -1},   {"1sd2", 2}, {"1s2d", -1},  {"1sd2d", -1},
+        {"1s2s3", 3}, {"d1", 1},   {"1sdsd", -1}, {"12d3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(Preferences::Open(path));
+        Preferences::SetInt("other", 7);  // an entry changed beside it keeps its own value
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'd')
+                Preferences::DeleteKey("k");
+            else if (*step == 's')
+                ASSERT_TRUE(Preferences::Save());
+            else
+                Preferences::SetInt("k", *step - '0');
+        }
+        Restart();
+        EXPECT_EQ(Preferences::HasKey("k") ? Preferences::GetInt("k") : -1, c.kept);
+        EXPECT_EQ(Preferences::GetInt("other"), 7);
+        EXPECT_FALSE(Preferences::HasUnsavedChanges());
+        Preferences::Close();
+    }
+}
+
 TEST_F(PreferencesTest, KeysAndValuesAreDataNotSql) {
     ASSERT_TRUE(Preferences::Open(path));
     const std::string key = "x'); DROP TABLE prefs; --";
@@ -130,6 +161,15 @@ TEST_F(PreferencesTest, AFailedSaveLogsItsRealCause) {
     EXPECT_EQ(Log::Count(LogLevel::Error, "failed: no such table: prefs"), 1);
     EXPECT_EQ(Log::Count("not an error"), 0);
     EXPECT_TRUE(Preferences::HasUnsavedChanges());
+    // The change stays pending and reaches the file with the next save that can write.
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(Preferences::Save());
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("b"), 2);
 }
 
 TEST_F(PreferencesTest, AnEmptyStoreFileIsReportedAndStartsWithDefaults) {
