@@ -1,42 +1,15 @@
+// The store's scrambler, and the UTF-8 / UTF-16 conversions it works through.
 #include "persistence/Crypto.h"
 
 #include "engine/Random.h"
 
 namespace pellix {
+namespace {
 
-std::u16string Crypto::Scramble(std::u16string_view plain) {
-    const int a = Random::Range(2, randoSpread);
-    std::u16string out;
-    out.reserve(1 + 2 * plain.size());
-    out.push_back(static_cast<char16_t>(startRando + a));
-    for (char16_t c : plain) {
-        out.push_back(static_cast<char16_t>((c + a) & 0xFFFF));
-        out.push_back(static_cast<char16_t>(startRando + Random::Range(0, randoSpread)));
-    }
-    return out;
-}
-
-std::u16string Crypto::Unscramble(std::u16string_view scrambled) {
-    if (scrambled.size() <= 1) return {};
-    const int a = static_cast<int>(scrambled[0]) - startRando;
-    std::u16string out;
-    out.reserve(scrambled.size() / 2);
-    for (size_t i = 1; i < scrambled.size(); i += 2)
-        out.push_back(static_cast<char16_t>((static_cast<int>(scrambled[i]) - a) & 0xFFFF));
-    return out;
-}
-
-std::string Crypto::Scramble(std::string_view text) {
-    return FromUtf16(Scramble(ToUtf16(text)));
-}
-
-std::string Crypto::Unscramble(std::string_view stored) {
-    return FromUtf16(Unscramble(ToUtf16(stored)));
-}
-
-std::u16string Crypto::ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
+// Calls `unit` with each UTF-16 unit of a UTF-8 text, in order; a malformed sequence gives
+// U+FFFD.
+template <class Unit>
+void ForEachUtf16Unit(std::string_view s, Unit&& unit) {
     size_t i = 0;
     auto cont = [&](size_t k) {
         return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
@@ -67,12 +40,84 @@ std::u16string Crypto::ToUtf16(std::string_view s) {
         i += len;
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            unit(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            unit(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            unit(static_cast<char16_t>(cp));
         }
     }
+}
+
+// Appends one code point in UTF-8; a lone surrogate takes the generalized three-byte form.
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+}  // namespace
+
+std::u16string Crypto::Scramble(std::u16string_view plain) {
+    const int a = Random::Range(2, randoSpread);
+    std::u16string out;
+    out.reserve(1 + 2 * plain.size());
+    out.push_back(static_cast<char16_t>(startRando + a));
+    for (char16_t c : plain) {
+        out.push_back(static_cast<char16_t>((c + a) & 0xFFFF));
+        out.push_back(static_cast<char16_t>(startRando + Random::Range(0, randoSpread)));
+    }
+    return out;
+}
+
+std::u16string Crypto::Unscramble(std::u16string_view scrambled) {
+    if (scrambled.size() <= 1) return {};
+    const int a = static_cast<int>(scrambled[0]) - startRando;
+    std::u16string out;
+    out.reserve(scrambled.size() / 2);
+    for (size_t i = 1; i < scrambled.size(); i += 2)
+        out.push_back(static_cast<char16_t>((static_cast<int>(scrambled[i]) - a) & 0xFFFF));
+    return out;
+}
+
+std::string Crypto::Scramble(std::string_view text) {
+    std::string out;
+    ScrambleInto(text, out);
+    return out;
+}
+
+// The UTF-16 scramble written straight out in UTF-8, with the same draws in the same order.
+// Every shifted unit stands between two letters (the key or a filler), so none pairs with a
+// neighbour into one code point: each is encoded on its own.
+void Crypto::ScrambleInto(std::string_view text, std::string& out) {
+    const int a = Random::Range(2, randoSpread);
+    out.clear();
+    out.push_back(static_cast<char>(startRando + a));
+    ForEachUtf16Unit(text, [&](char16_t c) {
+        AppendUtf8(out, static_cast<char16_t>((c + a) & 0xFFFF));
+        out.push_back(static_cast<char>(startRando + Random::Range(0, randoSpread)));
+    });
+}
+
+std::string Crypto::Unscramble(std::string_view stored) {
+    return FromUtf16(Unscramble(ToUtf16(stored)));
+}
+
+std::u16string Crypto::ToUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    ForEachUtf16Unit(s, [&](char16_t unit) { out.push_back(unit); });
     return out;
 }
 
@@ -86,21 +131,7 @@ std::string Crypto::FromUtf16(std::u16string_view s) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {  // lone surrogates too
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        AppendUtf8(out, cp);
     }
     return out;
 }

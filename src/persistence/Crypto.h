@@ -25,6 +25,8 @@ public:
     // The same on the game's UTF-8 strings. Units that are not valid UTF-16 on their own (a
     // shifted surrogate) are carried in the generalized UTF-8 form, so every text round-trips.
     static std::string Scramble(std::string_view text);
+    // The same into `out`, reusing its memory: a save scrambles a few dozen values per move.
+    static void ScrambleInto(std::string_view text, std::string& out);
     static std::string Unscramble(std::string_view stored);
 
     static std::u16string ToUtf16(std::string_view text);

@@ -37,10 +37,29 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
     }
 }
 
-std::string JoinBag(const std::vector<int>& values) {
-    std::string s;
-    for (int v : values) s += std::to_string(v) + KaRemember::delimiter;
-    return s;
+void AppendInt(std::string& out, int32_t value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Every entry followed by the delimiter, into `out`.
+void JoinBag(const std::vector<int>& values, std::string& out) {
+    out.clear();
+    for (int v : values) {
+        AppendInt(out, v);
+        out.push_back(KaRemember::delimiter);
+    }
+}
+
+// The game saves after every move: the texts a save puts together are built in these, which
+// keep their memory from one save to the next. The store is used from the game's thread only.
+struct SaveBuffers {
+    std::string scrambled, plain, key;  // a value scrambled, before it, and its key
+};
+SaveBuffers& Buffers() {
+    static SaveBuffers buffers;
+    return buffers;
 }
 
 // Entries of a stored bag array: every part before the last (empty) one. False when a part is
@@ -312,8 +331,10 @@ std::string KaRemember::CryptoString(const std::string& key) {
     return Crypto::Unscramble(String(key));
 }
 
-void KaRemember::CryptoString(const std::string& key, const std::string& value) {
-    String(key, Crypto::Scramble(value));
+void KaRemember::CryptoString(const std::string& key, std::string_view value) {
+    std::string& scrambled = Buffers().scrambled;
+    Crypto::ScrambleInto(value, scrambled);
+    String(key, scrambled);
 }
 
 int32_t KaRemember::CryptoInt(const std::string& key) {
@@ -328,14 +349,31 @@ int32_t KaRemember::CryptoInt(const std::string& key) {
 }
 
 void KaRemember::CryptoInt(const std::string& key, int32_t value) {
-    CryptoString(key, std::to_string(value));
+    std::string& text = Buffers().plain;
+    text.clear();
+    AppendInt(text, value);
+    CryptoString(key, text);
 }
 
 void KaRemember::PseudoListInt(const std::string& name, PseudoList<int>& plist) {
-    const std::string key = "Pseudo" + name;
-    CryptoString(key, std::to_string(plist.randomness) + delimiter + std::to_string(plist.index));
-    if (plist.SaveItems()) CryptoString(key + "Items", JoinBag(plist.items));
-    if (plist.SaveList()) CryptoString(key + "List", JoinBag(plist.list));
+    std::string& key = Buffers().key;
+    std::string& text = Buffers().plain;
+    key.assign("Pseudo").append(name);
+    const size_t nameEnd = key.size();
+    text.clear();
+    AppendInt(text, plist.randomness);
+    text.push_back(delimiter);
+    AppendInt(text, plist.index);
+    CryptoString(key, text);
+    if (plist.SaveItems()) {
+        JoinBag(plist.items, text);
+        CryptoString(key.append("Items"), text);
+    }
+    if (plist.SaveList()) {
+        JoinBag(plist.list, text);
+        key.resize(nameEnd);
+        CryptoString(key.append("List"), text);
+    }
 }
 
 PseudoList<int> KaRemember::PseudoListInt(const std::string& name) {

@@ -5,6 +5,7 @@
 // the cloud's value.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
     static void Int(const std::string& key, int32_t value);
     static int32_t LoadInt(const std::string& key, int32_t defaultValue);
     static std::string CryptoString(const std::string& key);
-    static void CryptoString(const std::string& key, const std::string& value);
+    static void CryptoString(const std::string& key, std::string_view value);
     // A stored text that is not a decimal int (damaged) reads as 0.
     static int32_t CryptoInt(const std::string& key);
     static void CryptoInt(const std::string& key, int32_t value);

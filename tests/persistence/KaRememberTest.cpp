@@ -56,6 +56,32 @@ TEST(CryptoTest, ScrambledNumbersArePrintableAsciiAndVary) {
     EXPECT_EQ(Crypto::Unscramble(Crypto::Scramble(name)), name);
 }
 
+// Stored values were written as the UTF-16 scramble taken to UTF-8; the direct UTF-8 form must
+// give the same bytes from the same draws, whatever the text.
+TEST(CryptoTest, TheUtf8ScrambleIsTheUtf16OneWrittenInUtf8) {
+    const std::string cases[] = {
+        "",
+        "-2147483648",
+        "4|6|",                      // '|' shifts past one byte
+        "Zo\xc3\xab \xe4\xb8\xad",   // two- and three-byte characters
+        "\xed\x9f\xbf\xed\x9f\xbf",  // U+D7FF twice: shifted into surrogates
+        "\xf0\x9f\x98\x80",          // a pair of surrogates
+        "\xef\xbf\xbf",              // U+FFFF wraps round
+        "\xff\xc3",                  // malformed bytes
+    };
+    std::string reused = "a longer text left from the last value scrambled into it";
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        Random::Seed(11);
+        const std::string expected = Crypto::FromUtf16(Crypto::Scramble(Crypto::ToUtf16(text)));
+        Random::Seed(11);
+        Crypto::ScrambleInto(text, reused);
+        EXPECT_EQ(reused, expected);
+        Random::Seed(11);
+        EXPECT_EQ(Crypto::Scramble(text), expected);
+    }
+}
+
 TEST_F(PersistenceTest, FirstRunMarksVersionAndMakesAUserId) {
     EXPECT_TRUE(KaRemember::firstRun);
     EXPECT_TRUE(KaRemember::newVersion);
