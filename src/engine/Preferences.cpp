@@ -132,6 +132,11 @@ struct Store {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    // The transaction's own statements, prepared once too: parsing them anew on every save
+    // would allocate each time.
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
 };
 
 Store& S() {
@@ -146,10 +151,11 @@ std::string DbError(sqlite3* db) {
 void Finalize() {
     Store& s = S();
     BackgroundCheckpointer().Stop();
-    sqlite3_finalize(s.upsert);
-    sqlite3_finalize(s.remove);
-    sqlite3_finalize(s.removeAll);
-    s.upsert = s.remove = s.removeAll = nullptr;
+    for (sqlite3_stmt** stmt :
+         {&s.upsert, &s.remove, &s.removeAll, &s.begin, &s.commit, &s.rollback}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     if (s.db) sqlite3_close_v2(s.db);
     s.db = nullptr;
 }
@@ -170,10 +176,6 @@ void ForgetChanges() {
     for (Values::value_type* entry : s.changed) entry->second.dirty = false;
     s.changed.clear();
     s.removed.clear();
-}
-
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // A store holds a few hundred keys; a file far beyond that is not one, and checking it page by
@@ -277,7 +279,13 @@ OpenResult TryOpen(const std::string& path, Values& out,
         sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                            &s.remove, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v3(s.db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &s.removeAll,
-                           nullptr) == SQLITE_OK;
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(s.db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &s.begin,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(s.db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &s.commit, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v3(s.db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &s.rollback, nullptr) ==
+            SQLITE_OK;
     if (!prepared) {
         error = DbError(s.db);
         Finalize();
@@ -308,7 +316,7 @@ bool Step(sqlite3_stmt* stmt) {
 // The error text is taken before the rollback, which would replace it with "not an error".
 bool WritePending(std::string& error) {
     Store& s = S();
-    if (!Exec(s.db, "BEGIN IMMEDIATE")) {
+    if (!Step(s.begin)) {
         error = DbError(s.db);
         return false;
     }
@@ -334,9 +342,9 @@ bool WritePending(std::string& error) {
         }
         ok = ok && Step(s.upsert);
     }
-    if (ok && Exec(s.db, "COMMIT")) return true;
+    if (ok && Step(s.commit)) return true;
     error = DbError(s.db);
-    Exec(s.db, "ROLLBACK");
+    Step(s.rollback);
     return false;
 }
 
