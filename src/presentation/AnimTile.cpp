@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr const char* kEdgeTexture = "pellix_cardThickness";
 constexpr const char* kShadowTexture = "pellix_card_shadow";
 constexpr const char* kShadowDeadTexture = "pellix_card_shadow_dead";
+// The faces of the two cards without a rank, alive and dead.
+constexpr std::string_view kRankFaceTextures[2][2] = {{"pellix_rankA", "pellix_rankAdead"},
+                                                      {"pellix_rankB", "pellix_rankBdead"}};
 constexpr const char* kFinalCardAtlas = "PellixAtlasPre";
 constexpr const char* kFinalCardTexture = "end_finalCard";
 // The final card's picture is a whole card drawn large for the finale (160 x 220 units); on the
@@ -281,8 +285,7 @@ void AnimTile::SetSprite() {
     if (rank == 0 || rank >= kFinalRank) {
         if (face) {
             face->color = Color::White();
-            face->SetTexture(std::string("pellix_rank") + (nonrank == 1 ? "A" : "B") +
-                             (isDead ? "dead" : ""));
+            face->SetTexture(kRankFaceTextures[nonrank == 1 ? 0 : 1][isDead ? 1 : 0]);
             face->Commit();
         }
         if (faceAnim) faceAnim->Clear();

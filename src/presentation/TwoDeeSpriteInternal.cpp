@@ -25,12 +25,25 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The day atlas an atlas belongs to ("PellixAtlasNight" -> "PellixAtlas").
-std::string DayAtlasName(int atlas) {
+// The day atlas an atlas belongs to ("PellixAtlasNight" -> "PellixAtlas"): the night atlases
+// are named as their day ones with the palette word after.
+std::string_view DayAtlasName(int atlas) {
     if (atlas < 0 || atlas >= TwoDee::AtlasCount) return {};
-    std::string name(TwoDee::AtlasNames[atlas]);
-    if (const size_t pos = name.find("Night"); pos != std::string::npos) name.erase(pos, 5);
+    std::string_view name = TwoDee::AtlasNames[atlas];
+    if (name.ends_with("Night")) name.remove_suffix(5);
     return name;
+}
+
+// The palette form of a day atlas ("PellixAtlas" and "Night"), found without putting its name
+// together: cards look their pictures up on every move.
+int PaletteAtlasIndex(std::string_view day, std::string_view palette) {
+    for (int i = 0; i < TwoDee::AtlasCount; ++i) {
+        const std::string_view name = TwoDee::AtlasNames[i];
+        if (name.size() == day.size() + palette.size() && name.starts_with(day) &&
+            name.ends_with(palette))
+            return i;
+    }
+    return -1;
 }
 
 float AlignFactor(TwoDeeAlign a) {
@@ -144,12 +157,12 @@ void TwoDeeSpriteInternal::Build() {
     }
 }
 
-void TwoDeeSpriteInternal::SetTexture(const std::string& texture) {
+void TwoDeeSpriteInternal::SetTexture(std::string_view texture) {
     usePalette = true;
     // A sprite that fell back to its day atlas returns to the palette's atlas as soon as it
     // shows a picture that atlas has, so it never keeps day art in another palette.
     if (!palette.empty()) {
-        const int t = GetAtlasIndex(originalAtlasName + palette, false);
+        const int t = PaletteAtlasIndex(originalAtlasName, palette);
         if (t >= 0 && t != m_atlas && GetTextureIndex(texture, t) >= 0) {
             m_atlas = t;
             m_dirty = true;
@@ -162,7 +175,7 @@ void TwoDeeSpriteInternal::SetTexture(const std::string& texture) {
     }
 }
 
-void TwoDeeSpriteInternal::SetTexture(const std::string& atlas, const std::string& texture) {
+void TwoDeeSpriteInternal::SetTexture(std::string_view atlas, std::string_view texture) {
     m_atlas = GetAtlasIndex(atlas, true);
     m_dirty = true;
     usePalette = true;
@@ -203,7 +216,7 @@ void TwoDeeSpriteInternal::SetSingleImage(const std::string& image) {
     m_dirty = true;
 }
 
-int TwoDeeSpriteInternal::GetTextureIndex(const std::string& texture) {
+int TwoDeeSpriteInternal::GetTextureIndex(std::string_view texture) {
     int index = GetTextureIndex(texture, m_atlas);
     if (index < 0 && !palette.empty() && usePalette) {
         usePalette = false;
@@ -211,7 +224,8 @@ int TwoDeeSpriteInternal::GetTextureIndex(const std::string& texture) {
         m_dirty = true;
         index = GetTextureIndex(texture, m_atlas);
     }
-    if (index < 0) Log::Error("CANNOT FIND TEXTURE NAMED '" + texture + "'", gameObject());
+    if (index < 0)
+        Log::Error("CANNOT FIND TEXTURE NAMED '" + std::string(texture) + "'", gameObject());
     return index;
 }
 
@@ -244,7 +258,7 @@ int TwoDeeSpriteInternal::GetAtlasIndex(std::string_view atlas, bool throwError)
 void TwoDeeSpriteInternal::SetPalette(const std::string& newPalette) {
     if (const size_t pos = originalAtlasName.find(newPalette); pos != std::string::npos)
         originalAtlasName.erase(pos, newPalette.size());
-    const int t = GetAtlasIndex(originalAtlasName + newPalette, false);
+    const int t = PaletteAtlasIndex(originalAtlasName, newPalette);
     if (t < 0) return;
     palette = newPalette;
     usePalette = true;

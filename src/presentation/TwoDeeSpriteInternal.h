@@ -5,6 +5,7 @@
 // frame. A sprite listed in another sprite's `children` is scaled about that parent's position.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -62,15 +63,15 @@ public:
 
     void Commit() { m_dirty = true; }
     void CommitLight() { m_dirtyLight = true; }
-    void SetTexture(const std::string& texture);
-    void SetTexture(const std::string& atlas, const std::string& texture);
+    void SetTexture(std::string_view texture);
+    void SetTexture(std::string_view atlas, std::string_view texture);
     void SetTexture(int textureIndex);
     void SetAtlas(const std::string& atlas);
     void SetAtlas(int atlasIndex);
     void SetMaterial(int baseMaterial);
     void SetSingleImage(const std::string& image);
 
-    int GetTextureIndex(const std::string& texture);
+    int GetTextureIndex(std::string_view texture);
     static int GetTextureIndex(std::string_view texture, const std::string& atlas);
     static int GetTextureIndex(std::string_view texture, int atlas);
     std::string GetTextureName() const;

@@ -57,7 +57,7 @@ void LetterSpacer::PrepareSprite(int n, std::string_view atlas, std::string_view
     sprite->alignX = TwoDeeAlign::POSITIVE;
     sprite->scaleX = sprite->scaleY = characterSize * kSpriteScalePerSize;
     // Setting the texture by atlas turns palette colouring on, so night mode finds its art.
-    sprite->SetTexture(std::string(atlas), std::string(texture));
+    sprite->SetTexture(atlas, texture);
     sprite->color.a = currentSpriteAlpha;
     // Built at once: its width is measured in this same layout.
     sprite->UpdateMesh(false);
