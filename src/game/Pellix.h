@@ -8,17 +8,18 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
 #include "game/BoardGeometry.h"
 #include "game/GameState.h"
 #include "game/MoveResult.h"
-#include "util/PseudoList.h"
 #include "game/Slot.h"
 #include "game/SlotType.h"
 #include "util/DateTime.h"
 #include "util/KaSingleton.h"
+#include "util/PseudoList.h"
 
 namespace pellix {
 
@@ -91,7 +92,7 @@ public:
             bool showNumber = false;
             int numberRank = 0;  // rank whose number picture the card shows
         };
-        std::string background;  // picture of card 0
+        std::string_view background;  // picture of card 0 (a name of the atlas's table)
         std::array<Card, 3> cards;
     };
 
@@ -322,6 +323,7 @@ public:
     // ---- Queries (read-only) ----
     std::vector<Slot*> GetSlotsOfType(SlotType type);
     std::vector<Slot*> GetEmptySlots() { return GetSlotsOfType(SlotType::EMPTY); }
+    int CountSlotsOfType(SlotType type) const;
     int CountTiles() const;
     int CountRanks(int rank) const;
     std::vector<Slot*> GetSlotsWithRank(int rank);
@@ -351,6 +353,8 @@ public:
     void PredictFuture(int riggedValue);
     static FuturePreview GetFuturePreview(int value);
     std::vector<Slot*> GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift);
+    // The same into `out` (cleared first), which keeps its memory from one move to the next.
+    void GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift, std::vector<Slot*>& out);
     bool DoSpawn(const ShiftResult* shift);
     int FindGold();
     std::vector<Slot*> GetGoldSlots();
@@ -401,6 +405,7 @@ private:
     int recordRankAtStart_ = 0;  // "RecordRank" before this game, for the count's records
     float shownPreviewP_ = 0;    // the drag amount the views were last told
     RoutineId hintRoutine_ = 0;
+    std::vector<Slot*> spawnLanes_;  // DoSpawn's candidate cells, kept between moves
     Vec3 hintHome_;
     bool hasHintHome_ = false;
 };

@@ -53,6 +53,13 @@ std::vector<Slot*> Pellix::GetSlotsOfType(SlotType type) {
     return out;
 }
 
+int Pellix::CountSlotsOfType(SlotType type) const {
+    int n = 0;
+    for (int x = 0; x < gridSize; ++x)
+        for (int y = 0; y < gridSize; ++y) n += grid[OneDeeMax(x, y)].type == type ? 1 : 0;
+    return n;
+}
+
 int Pellix::CountTiles() const {
     int n = 0;
     for (int i = 0; i < gridLength; ++i) n += grid[i].value != 0 ? 1 : 0;

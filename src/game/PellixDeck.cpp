@@ -73,8 +73,11 @@ void Pellix::PredictFuture(int riggedValue) {
 
 Pellix::FuturePreview Pellix::GetFuturePreview(int value) {
     FuturePreview p;
+    // The plain cards' pictures, by value.
+    static constexpr std::string_view kPlainBackgrounds[] = {"pellix_pre_1", "pellix_pre_2",
+                                                             "pellix_pre_3"};
     if (value <= 3) {
-        p.background = "pellix_pre_" + std::to_string(value);
+        p.background = kPlainBackgrounds[std::clamp(value, 1, 3) - 1];
         p.cards[0].active = true;
         p.cards[0].position = kPreviewPlainPosition;
         return p;
@@ -96,6 +99,12 @@ Pellix::FuturePreview Pellix::GetFuturePreview(int value) {
 
 std::vector<Slot*> Pellix::GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift) {
     std::vector<Slot*> out;
+    GetSpawnSlots(moveDir, shift, out);
+    return out;
+}
+
+void Pellix::GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift, std::vector<Slot*>& out) {
+    out.clear();
     const bool horizontal = moveDir.x != 0;
     // The edge the cards moved away from.
     const int edge =
@@ -108,14 +117,14 @@ std::vector<Slot*> Pellix::GetSpawnSlots(Vec2 moveDir, const ShiftResult* shift)
         }
         if (moved) out.push_back(horizontal ? &GetSlot(edge, line) : &GetSlot(line, edge));
     }
-    return out;
 }
 
 bool Pellix::DoSpawn(const ShiftResult* shift) {
     if (!doSpawn) return false;
-    const int empty = static_cast<int>(GetEmptySlots().size());
-    std::vector<Slot*> candidates = GetSpawnSlots(lastMoveDir, shift);
-    const int powerups = static_cast<int>(GetSlotsOfType(SlotType::POWERUP).size());
+    const int empty = CountSlotsOfType(SlotType::EMPTY);
+    std::vector<Slot*>& candidates = spawnLanes_;
+    GetSpawnSlots(lastMoveDir, shift, candidates);
+    const int powerups = CountSlotsOfType(SlotType::POWERUP);
     const int numCandidates = static_cast<int>(candidates.size());
 
     int placed = 0;
