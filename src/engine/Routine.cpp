@@ -1,6 +1,10 @@
+// The routine scheduler's side of a routine: its waits, its chain of children, its frame.
 #include "engine/Routine.h"
 
+#include <array>
 #include <exception>
+#include <new>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -11,6 +15,39 @@ namespace {
 // not slip a frame because 21 steps sum to 0.34999999.
 constexpr double kClockEpsilon = 1e-6;
 
+// Ended routines' frames, kept by size for the next routine of that size: a move starts a
+// card's entry and flip and the move delay, and every one would otherwise allocate its frame.
+// Frames are rounded up to a size class, and a few are kept per class. Routines run on the
+// game's thread only. Under AddressSanitizer each frame is freed at once, so that a routine
+// touched after its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+#else
+constexpr bool kKeepFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kLargestKeptFrame = 2048;
+constexpr std::size_t kKeptPerSize = 32;
+
+// Never destroyed: routines may still end while the program's statics are torn down.
+std::array<std::vector<void*>, kLargestKeptFrame / kFrameGrain>& KeptFrames() {
+    static auto* kept = new std::array<std::vector<void*>, kLargestKeptFrame / kFrameGrain>;
+    return *kept;
+}
+
+bool Keeps(std::size_t size) {
+    return kKeepFrames && size > 0 && size <= kLargestKeptFrame;
+}
+std::vector<void*>& KeptOfSize(std::size_t size) {
+    return KeptFrames()[(size - 1) / kFrameGrain];
+}
+
 void DestroyChain(Routine::Handle h) {
     while (h) {
         Routine::Handle child = std::exchange(h.promise().child, {});
@@ -19,6 +56,31 @@ void DestroyChain(Routine::Handle h) {
     }
 }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (!Keeps(size)) return ::operator new(size);
+    std::vector<void*>& kept = KeptOfSize(size);
+    if (!kept.empty()) {
+        void* frame = kept.back();
+        kept.pop_back();
+        return frame;
+    }
+    // Room for every frame the class keeps, reserved once, so that keeping one never
+    // allocates (operator delete may not fail).
+    kept.reserve(kKeptPerSize);
+    return ::operator new(((size - 1) / kFrameGrain + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (Keeps(size)) {
+        std::vector<void*>& kept = KeptOfSize(size);
+        if (kept.size() < kept.capacity()) {
+            kept.push_back(frame);
+            return;
+        }
+    }
+    ::operator delete(frame);
+}
 
 void Routine::promise_type::unhandled_exception() {
     // No exception may leave a component: log it and end this routine.

@@ -11,6 +11,7 @@
 //       co_await Fade();                  // another routine, run to its end
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -44,6 +45,11 @@ public:
         std::function<bool()> condition;
         Handle child;  // for Child: the routine being waited for (owned)
         bool done = false;
+
+        // Frames of ended routines are kept for the next ones of their size (Routine.cpp): a
+        // move starts a few short routines, which would otherwise allocate every time.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
