@@ -1,20 +1,47 @@
 // The counting operator new and the steady-frame verdicts of the benchmarks.
 #include "AllocationCounter.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
 // Per thread: a frame is judged by what the game's thread allocates, not by the audio engine's
-// decoders and streams, which fill their buffers on threads of their own meanwhile.
+// decoders and streams, which fill their buffers on threads of their own meanwhile (nor by the
+// store's journal copier).
 thread_local size_t g_allocations = 0;
+thread_local size_t g_storeAllocations = 0;
+
+// SQLite's own allocator, wrapped to count; installed before SQLite starts (a static
+// initializer: the benchmarks open their stores later, in main).
+sqlite3_mem_methods g_sqliteMemory{};
+void* CountedSqliteMalloc(int n) {
+    ++g_storeAllocations;
+    return g_sqliteMemory.xMalloc(n);
 }
+void* CountedSqliteRealloc(void* p, int n) {
+    ++g_storeAllocations;
+    return g_sqliteMemory.xRealloc(p, n);
+}
+const bool g_sqliteCounted = [] {
+    if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_sqliteMemory) != SQLITE_OK) return false;
+    sqlite3_mem_methods counted = g_sqliteMemory;
+    counted.xMalloc = CountedSqliteMalloc;
+    counted.xRealloc = CountedSqliteRealloc;
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &counted) == SQLITE_OK;
+}();
+}  // namespace
 
 namespace pellix::bench {
 
 size_t AllocationCount() {
     return g_allocations;
+}
+
+size_t StoreAllocationCount() {
+    return g_storeAllocations;
 }
 
 void ReportSteadyFrames(benchmark::State& state, size_t allocations) {

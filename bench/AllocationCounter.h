@@ -1,6 +1,7 @@
 #pragma once
 // Counts heap allocations made by the calling thread (operator new is replaced in
-// AllocationCounter.cpp), so a benchmark can prove a steady frame allocates nothing.
+// AllocationCounter.cpp), so a benchmark can prove a steady frame allocates nothing; SQLite's
+// own allocations (it calls malloc, not operator new) are counted apart.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -8,12 +9,23 @@
 namespace pellix::bench {
 
 size_t AllocationCount();
+// Allocations and growths SQLite made on the calling thread.
+size_t StoreAllocationCount();
 
 // Allocations made while the object lived.
 class AllocationScope {
 public:
     AllocationScope() : start_(AllocationCount()) {}
     size_t count() const { return AllocationCount() - start_; }
+
+private:
+    size_t start_;
+};
+
+class StoreAllocationScope {
+public:
+    StoreAllocationScope() : start_(StoreAllocationCount()) {}
+    size_t count() const { return StoreAllocationCount() - start_; }
 
 private:
     size_t start_;

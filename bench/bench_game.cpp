@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,9 @@
 namespace pellix {
 namespace {
 using bench::GameFixture;
+
+// A move's animation has settled after this many frames at 60 per second.
+constexpr int kMoveFrames = 40;
 
 void BM_GameSteadyFrame16Cards(benchmark::State& state) {
     GameFixture f;
@@ -62,27 +66,47 @@ void BM_GameDragPreviewFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameDragPreviewFrame)->Unit(benchmark::kMicrosecond);
 
+// A committed move and the frames of its animation (the slide, the new card's entry, the flip
+// of a merge, the move delay), counted apart from setting the board up again for the next
+// round. The game allocates nothing for a move: every buffer it builds a save in, every
+// routine frame, every list is kept from the move before. What the store's SQLite allocates
+// for the commit is counted apart ("store_allocs/move"); it is the only allocation a move
+// makes, and a move that allocates anything else fails the benchmark.
 void BM_GameCommittedMove(benchmark::State& state) {
     GameFixture f;
-    size_t allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto round = [&f](size_t* allocations, size_t* storeAllocations,
+                            benchmark::State* timed) {
+        if (timed) timed->PauseTiming();
         f.SetBoard();
         GameFixture::Frames(2);
-        state.ResumeTiming();
+        if (timed) timed->ResumeTiming();
         const bench::AllocationScope scope;
+        const bench::StoreAllocationScope storeScope;
         f.game->CommitMove({-1, 0});
-        RawInput::Get().BeginFrame();
-        Engine::RunFrame(1.0 / 60);
-        allocations += scope.count();
-        state.PauseTiming();
+        GameFixture::Frames(kMoveFrames);
+        if (allocations) *allocations += scope.count();
+        if (storeAllocations) *storeAllocations += storeScope.count();
+        if (timed) timed->PauseTiming();
         // Back to a playing board for the next round.
         Pellix::state = GameState::PLAYING;
         Pellix::canMove = true;
-        state.ResumeTiming();
-    }
-    state.counters["allocs/move"] =
-        double(allocations) / double(std::max<int64_t>(1, state.iterations()));
+        if (timed) timed->ResumeTiming();
+    };
+    // The first move meets a card for the first time: its screen is built once a run, and it
+    // drops in and sounds (its clip decoded on first use) over the next few seconds. It also
+    // gives the kept buffers their sizes.
+    round(nullptr, nullptr, nullptr);
+    GameFixture::Frames(300);
+    size_t allocations = 0, storeAllocations = 0;
+    for (auto _ : state) round(&allocations, &storeAllocations, &state);
+    const double moves = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["allocs/move"] = double(allocations) / moves;
+    state.counters["store_allocs/move"] = double(storeAllocations) / moves;
+    if (allocations > 0)
+        state.SkipWithError(
+            ("a committed move allocates outside the store: " + std::to_string(allocations) +
+             " heap allocations in " + std::to_string(state.iterations()) + " moves")
+                .c_str());
 }
 BENCHMARK(BM_GameCommittedMove)->Unit(benchmark::kMicrosecond);
 
