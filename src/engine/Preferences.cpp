@@ -160,14 +160,15 @@ void Finalize() {
     s.db = nullptr;
 }
 
-template <class T>
-void Set(const std::string& key, const T& value) {
+// The value of `key` (a new entry when there is none), marked as changed since the last save.
+Value& Changed(const std::string& key) {
     Store& s = S();
     auto& entry = *s.values.try_emplace(key).first;
-    entry.second.value = value;
-    if (entry.second.dirty) return;
-    entry.second.dirty = true;
-    s.changed.push_back(&entry);
+    if (!entry.second.dirty) {
+        entry.second.dirty = true;
+        s.changed.push_back(&entry);
+    }
+    return entry.second.value;
 }
 
 // After a successful save, or when the values are dropped: nothing differs from the file.
@@ -434,13 +435,17 @@ int32_t Preferences::GetInt(const std::string& key, int32_t defaultValue) {
     return v ? *v : defaultValue;
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) {
-    // Assigned in place: a text of the same size or smaller reuses the stored one's memory.
-    Set(key, value);
+void Preferences::SetString(const std::string& key, const std::string& value, size_t room) {
+    // Assigned in place: a text that fits the stored one's memory reuses it.
+    Value& stored = Changed(key);
+    std::string* text = std::get_if<std::string>(&stored);
+    if (!text) text = &stored.emplace<std::string>();
+    text->reserve(room);
+    *text = value;
 }
 
 void Preferences::SetInt(const std::string& key, int32_t value) {
-    Set(key, value);
+    Changed(key) = value;
 }
 
 void Preferences::DeleteKey(const std::string& key) {

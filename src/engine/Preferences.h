@@ -4,6 +4,7 @@
 // in a single transaction on Save(), which the game calls after every move and the application
 // on pause and quit. A kill loses only unsaved changes; the file always opens and holds a whole
 // save.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,9 @@ public:
     static bool HasKey(const std::string& key);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
-    static void SetString(const std::string& key, const std::string& value);
+    // `room`: bytes to keep for this key's text, so later values up to that size are written
+    // into the same memory.
+    static void SetString(const std::string& key, const std::string& value, size_t room = 0);
     static void SetInt(const std::string& key, int32_t value);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

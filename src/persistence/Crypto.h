@@ -27,6 +27,9 @@ public:
     static std::string Scramble(std::string_view text);
     // The same into `out`, reusing its memory: a save scrambles a few dozen values per move.
     static void ScrambleInto(std::string_view text, std::string& out);
+    // The longest UTF-8 scramble of a text of `bytes` bytes: its length varies with the shift
+    // drawn (a shifted '|' takes one byte or two), up to the key and three bytes a byte.
+    static constexpr size_t MaxScrambledSize(size_t bytes) { return 1 + 3 * bytes; }
     static std::string Unscramble(std::string_view stored);
 
     static std::u16string ToUtf16(std::string_view text);

@@ -296,10 +296,16 @@ std::string KaRemember::String(const std::string& key) {
 }
 
 void KaRemember::String(const std::string& key, const std::string& value) {
+    StoreString(key, value, 0);
+}
+
+void KaRemember::StoreString(const std::string& key, const std::string& value, size_t room) {
     if (!saveStrings.count(key)) LoadString(key, "");
-    if (CanCloudSave() && OwnKey(key) && saveStrings[key] != value) ownChanged_ = true;
-    saveStrings[key] = value;
-    Preferences::SetString(key, value);
+    std::string& cached = saveStrings[key];
+    if (CanCloudSave() && OwnKey(key) && cached != value) ownChanged_ = true;
+    cached.reserve(room);
+    cached = value;
+    Preferences::SetString(key, value, room);
     if (CanCloudSave()) GooglePlayData::SetValue(key, value);
 }
 
@@ -334,7 +340,9 @@ std::string KaRemember::CryptoString(const std::string& key) {
 void KaRemember::CryptoString(const std::string& key, std::string_view value) {
     std::string& scrambled = Buffers().scrambled;
     Crypto::ScrambleInto(value, scrambled);
-    String(key, scrambled);
+    // Room for the longest scramble of a value this long: a later save of a same-sized value
+    // whose shift makes it longer still fits.
+    StoreString(key, scrambled, Crypto::MaxScrambledSize(value.size()));
 }
 
 int32_t KaRemember::CryptoInt(const std::string& key) {

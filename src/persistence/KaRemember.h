@@ -80,6 +80,8 @@ public:
     static void CloudUpdatedEvent(const std::vector<std::string>& keys);
 
 private:
+    // Writes a text, keeping room for at least `room` bytes in the copies it keeps.
+    static void StoreString(const std::string& key, const std::string& value, size_t room);
     static inline int cloudListener_ = 0;
     static inline int batchDepth_ = 0;
     static inline bool batchFlush_ = false;

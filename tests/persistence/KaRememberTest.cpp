@@ -77,6 +77,7 @@ TEST(CryptoTest, TheUtf8ScrambleIsTheUtf16OneWrittenInUtf8) {
         Random::Seed(11);
         Crypto::ScrambleInto(text, reused);
         EXPECT_EQ(reused, expected);
+        EXPECT_LE(expected.size(), Crypto::MaxScrambledSize(text.size()));
         Random::Seed(11);
         EXPECT_EQ(Crypto::Scramble(text), expected);
     }
