@@ -109,6 +109,25 @@ LetterSpacer* AddText(GameObject* parent, const std::string& name, Vec3 at, floa
     return t;
 }
 
+// The board's backing in the palette in force: a night switch during play repaints it.
+class BackingPaint : public Component {
+public:
+    SolidRect* panel = nullptr;
+    void Awake() override {
+        palette_ = PaletteSwapper::PaletteSwapped.Add([this](PaletteType) { Paint(); });
+    }
+    void OnDestroy() override { PaletteSwapper::PaletteSwapped.Remove(palette_); }
+    void Paint() {
+        if (!panel) return;
+        panel->color = Color::Lerp(PaletteColors::GetColor(PellixColor::COLOR_BOARD),
+                                   Color::White(), PaletteTables::kBoardBackingWhiten);
+        panel->Commit();
+    }
+
+private:
+    int palette_ = 0;
+};
+
 // Keeps the board filling the view whatever the window's shape. Portrait (phones, the default
 // window): the title above the next card, the score and hint lines below the board. Landscape
 // (a maximised desktop window): those lines stand in a column beside the board, so the board
@@ -230,9 +249,9 @@ GameObject* BuildGameScene(const std::string& palette) {
     backing->transform.localPosition = {0, 0, kBackingDepth};
     auto* panel = backing->AddComponent<SolidRect>();
     panel->size = {kBoardWidth + 2 * kBoardMargin, kBoardHeight + 2 * kBoardMargin};
-    panel->color = Color::Lerp(PaletteColors::GetColor(PellixColor::COLOR_BOARD), Color::White(),
-                               PaletteTables::kBoardBackingWhiten);
-    panel->Commit();
+    auto* paint = backing->AddComponent<BackingPaint>();
+    paint->panel = panel;
+    paint->Paint();
 
     // Templates the controller copies: a cell background, a card view, a score stamp.
     GameObject* templates = GameObject::Create("Templates", root);

@@ -310,10 +310,10 @@ TEST_F(MenuScreensTest, TheNextCardsTabHangsFromTheBarAtEveryWindowShape) {
         int w, h;
         bool shortLayout, barShown;
     };
-    for (const Case c : {Case{720, 1280, false, true}, Case{1080, 1944, false, true},
-                         Case{1080, 1920, false, true}, Case{1080, 2160, true, true},
-                         Case{1080, 2400, true, true}, Case{480, 640, false, true},
-                         Case{1920, 1080, false, false}}) {
+    for (const Case c :
+         {Case{720, 1280, false, true}, Case{1080, 1944, false, true},
+          Case{1080, 1920, false, true}, Case{1080, 2160, true, true}, Case{1080, 2400, true, true},
+          Case{480, 640, false, true}, Case{1920, 1080, false, false}}) {
         for (const int next : {2, 48}) {
             SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " next " +
                          std::to_string(next));
@@ -394,15 +394,40 @@ TEST_F(MenuScreensTest, TheNextCardFollowsEveryMoveOfTheBar) {
         enum { AtRest, AboveWindow, LeftOfWindow } end;
     };
     const Step steps[] = {
-        {"ShowBarCo", [&] { mid->QuickHide(); mid->Activate(nullptr); mid->ShowBar(); }, true,
-         Step::AtRest},
+        {"ShowBarCo",
+         [&] {
+             mid->QuickHide();
+             mid->Activate(nullptr);
+             mid->ShowBar();
+         },
+         true, Step::AtRest},
         {"Flee", [&] { mid->Flee(); }, true, Step::AboveWindow},
         {"QuickShow", [&] { mid->QuickShow(); }, false, Step::AtRest},
         {"QuickFlee", [&] { mid->QuickFlee(); }, false, Step::AboveWindow},
-        {"Appear1", [&] { mid->QuickShow(); mid->Appear1(); }, true, Step::AtRest},
-        {"Appear2", [&] { mid->QuickFlee(); mid->Appear2(); }, false, Step::AboveWindow},
-        {"QuickHide", [&] { mid->QuickShow(); mid->QuickHide(); }, false, Step::LeftOfWindow},
-        {"HideBar", [&] { mid->QuickShow(); mid->HideBar(); }, false, Step::LeftOfWindow},
+        {"Appear1",
+         [&] {
+             mid->QuickShow();
+             mid->Appear1();
+         },
+         true, Step::AtRest},
+        {"Appear2",
+         [&] {
+             mid->QuickFlee();
+             mid->Appear2();
+         },
+         false, Step::AboveWindow},
+        {"QuickHide",
+         [&] {
+             mid->QuickShow();
+             mid->QuickHide();
+         },
+         false, Step::LeftOfWindow},
+        {"HideBar",
+         [&] {
+             mid->QuickShow();
+             mid->HideBar();
+         },
+         false, Step::LeftOfWindow},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -427,7 +452,7 @@ TEST_F(MenuScreensTest, TheNextCardFollowsEveryMoveOfTheBar) {
     }
 }
 
-TEST_F(MenuScreensTest, TheTabAndItsBarTakeThePaletteChosenInPlay) {
+TEST_F(MenuScreensTest, TheTabItsBarAndTheBoardTakeThePaletteChosenInPlay) {
     Press(Key::Return);
     Frames(60);
     auto colorOf = [](GameObject* holder, const char* name) {
@@ -437,6 +462,11 @@ TEST_F(MenuScreensTest, TheTabAndItsBarTakeThePaletteChosenInPlay) {
     };
     GameObject* tab = mid->nextTall;
     GameObject* bar = mid->midTrans->gameObject();
+    Transform* top = &mid->transform();
+    while (top->parent()) top = top->parent();
+    GameObject* backing = top->gameObject()->FindDescendant("Backing");
+    ASSERT_NE(backing, nullptr);
+    const Color dayBacking = backing->GetComponent<SolidRect>()->color;
     const Color dayBar = colorOf(bar, "Panel"), dayShadow = colorOf(tab, "ShadowNear");
     EXPECT_EQ(colorOf(tab, "Pocket"), dayBar);
     PaletteSwapper::SetPalette(PaletteType::Night, false);
@@ -446,6 +476,7 @@ TEST_F(MenuScreensTest, TheTabAndItsBarTakeThePaletteChosenInPlay) {
     EXPECT_EQ(colorOf(tab, "Pocket"), nightBar);
     EXPECT_EQ(colorOf(tab, "Edge"), colorOf(bar, "Edge"));
     EXPECT_NE(colorOf(tab, "ShadowNear"), dayShadow) << "the day's shadow rims the tab at night";
+    EXPECT_NE(backing->GetComponent<SolidRect>()->color, dayBacking) << "the board's backing";
 }
 
 TEST(MidgameLayout, TheShortPreviewLayoutIsForScreensTallerThanOnePointEight) {
