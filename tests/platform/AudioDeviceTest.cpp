@@ -1,5 +1,5 @@
 // The SDL audio device on SDL's dummy driver (which pulls buffers in real time like a sound
-// card): the mix goes on through a 100 ms hitch of the game's thread, and a lost device leaves
+// card): the mix goes on through a hitch of the game's thread, and a lost device leaves
 // the sources advancing by the clock until it is opened again.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -58,15 +58,23 @@ TEST_F(AudioDeviceTest, TheMixGoesOnThroughAHitchOfTheGamesThread) {
     Frames(10);
     const auto before = device->stats();
     const int64_t at = source->timeSamples();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the game's thread hitches
-    const auto during = device->stats();
+    // The game's thread hitches for 100 ms: about nine buffers of 512 frames. On a loaded
+    // machine the device thread may get fewer turns, so the hitch lasts until six were served
+    // (at most a second); a device thread that waited for the game serves none however long.
+    auto during = device->stats();
+    for (int i = 0; i < 10 && during.callbacks - before.callbacks < 6; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        during = device->stats();
+    }
     Frames(1);
-    // About nine buffers of 512 frames in 100 ms; the device thread never waited for the game.
-    EXPECT_GE(during.callbacks - before.callbacks, 6);
+    EXPECT_GE(during.callbacks - before.callbacks, 6) << "the device thread never waited";
     EXPECT_GE((source->timeSamples() - at + 48000) % 48000, 4000) << "the voice moved on";
     const auto after = device->stats();
-    EXPECT_LT(after.maxSyncUs, 2000) << "a sync holds the mixer only briefly";
-    EXPECT_LT(after.maxMixUs, 2000);
+    // Shorter than a buffer (512 frames at 48 kHz, 10.7 ms), or the device would run dry; the
+    // usual figure is a few microseconds, and the margin is for a thread preempted meanwhile.
+    constexpr long long kBufferUs = 512 * 1000000LL / 48000;
+    EXPECT_LT(after.maxSyncUs, kBufferUs) << "a sync holds the mixer only briefly";
+    EXPECT_LT(after.maxMixUs, kBufferUs);
     RecordProperty("lateCallbacks", std::to_string(after.lateCallbacks));
     RecordProperty("callbacksDuringHitch", std::to_string(during.callbacks - before.callbacks));
     RecordProperty("maxSyncUs", std::to_string(after.maxSyncUs));
