@@ -110,6 +110,12 @@ void BM_CameraTravelFrame(benchmark::State& state) {
     }
     first->Activate(f.title);
     TitleFixture::Frames(60);
+    // One round trip first: what the first travel makes once (its sounds decoded, the routines'
+    // frames, the focus list) is not what every travel costs.
+    second->Activate(first);
+    TitleFixture::Frames(60);
+    second->GoBack();
+    TitleFixture::Frames(60);
     bool up = true;
     int framesLeft = 0;
     size_t allocations = 0;
