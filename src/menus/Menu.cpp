@@ -234,14 +234,12 @@ void Menu::Navigate() {
     MenuNavigation* nav = MenuNavigation::I();
     const KavraInput::IntVec2 v = KavraInput::GetNavigationVector();
     const bool select = KavraInput::IsSelectButtonDown();
-    bool onKeysBefore = nav == nullptr;
+    const bool onKeysBefore = !nav || nav->usedGamepadOrKeyboard;
     if (nav) {
-        const bool before = nav->usedGamepadOrKeyboard;
-        onKeysBefore = before;
         NoteDevice(*nav);
         if (v.x != 0 || v.y != 0 || select) nav->usedGamepadOrKeyboard = true;
-        if (nav->usedGamepadOrKeyboard != before) PlaceArrow();
     }
+    const bool deviceChanged = nav && nav->usedGamepadOrKeyboard != onKeysBefore;
     if (focused_ && !Focusable(focused_)) {
         // Hidden, disabled or slid off the screen: the focus comes back to the first button
         // on screen.
@@ -252,8 +250,9 @@ void Menu::Navigate() {
     // a select this frame) takes the first button itself, below.
     if (!focused_ && focusOnArrival_ && onKeysBefore && v.x == 0 && v.y == 0 && !select)
         TakeFirstFocus();
-    // The button may move under the arrow (a page sliding in, a bar easing into place).
-    if (focused_ && nav && nav->usedGamepadOrKeyboard) PlaceArrow();
+    // Shown or hidden as the device changed; and the button may move under the arrow (a page
+    // sliding in, a bar easing into place).
+    if (deviceChanged || (focused_ && nav && nav->usedGamepadOrKeyboard)) PlaceArrow();
 
     // The push or select that brings a player back to keys only shows where the focus is.
     if ((v.x != 0 || v.y != 0 || select) && (!focused_ || !onKeysBefore)) {
