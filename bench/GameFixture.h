@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "audio/VoiceCore.h"
 #include "content/GameScene.h"
 #include "engine/AudioClip.h"
@@ -34,9 +35,7 @@ struct GameFixture {
         Log::SetEcho(false);
         Time::fixedStep = 1.0f / 60;
         Resources::SetAssetRoot(PELLIX_BENCH_ASSET_DIR);
-        folder = (std::filesystem::temp_directory_path() / "pellix-bench-game").string();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = BenchDataFolder("pellix-bench-game");
         Preferences::Open(folder + "/prefs.db");
         KaRemember::Reset();
         RawInput::Get().Reset();

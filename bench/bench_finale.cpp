@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchFolder.h"
 #include "content/GameScene.h"
 #include "ending/Ending.h"
 #include "engine/Engine.h"
@@ -52,10 +53,7 @@ void BM_FinaleBusiestFrames(benchmark::State& state) {
     Log::SetEcho(false);
     Time::fixedStep = 1.0f / 60;
     Resources::SetAssetRoot(PELLIX_BENCH_ASSET_DIR);
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / "pellix-bench-finale").string();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::string folder = BenchDataFolder("pellix-bench-finale");
     Preferences::Open(folder + "/prefs.db");
     KaRemember::Reset();
     RawInput::Get().Reset();

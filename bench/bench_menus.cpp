@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "AllocationCounter.h"
+#include "BenchFolder.h"
 #include "content/GameScene.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
@@ -49,9 +50,7 @@ struct TitleFixture {
         Log::SetEcho(false);
         Time::fixedStep = 1.0f / 60;
         Resources::SetAssetRoot(PELLIX_BENCH_ASSET_DIR);
-        folder = (std::filesystem::temp_directory_path() / "pellix-bench-menus").string();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = BenchDataFolder("pellix-bench-menus");
         Preferences::Open(folder + "/prefs.db");
         KaRemember::Reset();
         RawInput::Get().Reset();
