@@ -16,9 +16,11 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 deb=$(ls "$work"/out/pellix_*.deb)
 
 # The libraries the binary links, each as a versioned dependency found by dpkg-shlibdeps, and
-# every one of them a package this machine has.
+# every one of them a package this machine has. The C++ runtime is linked into the binary (it
+# starts faster), so libstdc++6 is none of them.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libstdc++6 libsdl2-2.0-0 libfreetype6 libfribidi0 libsqlite3-0 libsndfile1; do
+[[ ", $depends" != *", libstdc++6 "* ]] || fail "Depends names libstdc++6, linked in: $depends"
+for lib in libc6 libsdl2-2.0-0 libfreetype6 libfribidi0 libsqlite3-0 libsndfile1; do
   [[ ", $depends" == *", $lib (>= "[0-9]* ]] || fail "Depends lacks a versioned $lib: $depends"
 done
 IFS=',' read -ra entries <<<"$depends"
