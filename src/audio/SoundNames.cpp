@@ -24,7 +24,8 @@ std::string VoiceProfileName(int rank) {
 }
 
 std::string VoiceClip(std::string_view profileName, std::string_view kind, int n) {
-    std::string name = "Voices/";
+    std::string name(kVoiceFolder);
+    name += '/';
     name += profileName;
     name += '_';
     name += kind;

@@ -52,6 +52,7 @@ inline constexpr std::array<std::string_view, 5> kStreamedClips = {
 // Card voices: "Voices/" + the card value as four digits + "_" + kind + "_" + n, n from 1 with
 // no gaps (a list ends at the first missing number). Ranks 1 … 12 are the cards 3 … 6144.
 // Mono, 48 kHz, 0.3 … 1.5 s.
+inline constexpr std::string_view kVoiceFolder = "Voices";
 inline constexpr int kVoiceRanks = 12;
 inline constexpr std::array<std::string_view, 4> kVoiceKinds = {"greeting", "idle", "interest",
                                                                 "no"};

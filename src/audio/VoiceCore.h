@@ -3,6 +3,7 @@
 // + kind + "_" + n, numbered from 1; a kind's list ends at its first missing number.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "audio/VoiceProfile.h"
 #include "util/KaSingleton.h"
@@ -19,8 +20,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // A kind's lines, numbered from 1 until the first missing one: looked up in `listing`
+    // (the voice folder's regular files, sorted) when given, else on the disk.
     static VoiceOptions GetVariations(int rank, const std::string& rankName,
-                                      const std::string& typeName);
+                                      const std::string& typeName,
+                                      const std::vector<std::string>* listing = nullptr);
     // Fills `profiles` from the asset folder (creation does this).
     static void LoadProfiles();
 };

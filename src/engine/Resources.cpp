@@ -1,9 +1,9 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <map>
-#include <sstream>
 
 #include "engine/AtomicFile.h"
 #include "engine/AudioClip.h"
@@ -58,10 +58,13 @@ const std::string& Resources::AssetRoot() {
 bool Resources::IsSafeRelativePath(const std::string& p) {
     if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
     if (p.find('\0') != std::string::npos) return false;
-    std::stringstream ss(p);
-    std::string part;
-    while (std::getline(ss, part, '/'))
-        if (part == "..") return false;
+    // No part between slashes may be "..".
+    for (size_t start = 0; start <= p.size();) {
+        size_t end = p.find('/', start);
+        if (end == std::string::npos) end = p.size();
+        if (p.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
     return true;
 }
 
@@ -105,6 +108,22 @@ bool Resources::LoadText(const std::string& path, std::string& out, std::string*
 bool Resources::Exists(const std::string& path) {
     const std::string full = ResolvePath(path);
     return !full.empty() && AtomicFile::Exists(full) && AtomicFile::SpecialKind(full).empty();
+}
+
+std::vector<std::string> Resources::RegularFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string full = ResolvePath(folder);
+    if (full.empty()) return names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(full, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        // The type comes with the listing; only a link (or a file system that leaves the type
+        // out) costs a look-up, and a link counts for what it points to, as Exists does.
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 Texture* Resources::LoadTexture(const std::string& path) {

@@ -51,6 +51,10 @@ public:
                              size_t maxBytes, std::string& why);
     // A regular file at that path.
     static bool Exists(const std::string& path);
+    // The names of the regular files directly in an asset folder ("Voices"), sorted; empty
+    // when the folder is refused or cannot be read. One listing answers at once what a
+    // hundred Exists calls would, each a look-up on the disk.
+    static std::vector<std::string> RegularFilesIn(const std::string& folder);
     // Cached; null (and an error line) when missing or damaged.
     static Texture* LoadTexture(const std::string& path);
     // Effects and voices: the header is read now, the samples are decoded in the background

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "audio/AudioFixture.h"
 #include "audio/Choir.h"
@@ -159,15 +162,25 @@ TEST_F(AudioRules, VoiceListsStopAtTheFirstMissingNumberAndADamagedLineIsSilent)
         std::fputs("RIFF and then nothing of the kind", f);
         std::fclose(f);
     }
+    std::filesystem::create_directory(assets.Root() + "/Voices/0048_idle_1.ogg");
     Resources::SetAssetRoot(assets.Root());
     Log::ClearRecord();
-    const VoiceOptions interest = VoiceCore::GetVariations(5, "0048", "interest");
-    EXPECT_EQ(interest.rank, 5);
-    ASSERT_EQ(interest.clips.size(), 2u);
-    EXPECT_EQ(interest.clips[1]->name, "Voices/0048_interest_2.ogg");
-    EXPECT_TRUE(VoiceCore::GetVariations(5, "0048", "greeting").clips.empty());
-    const VoiceOptions nope = VoiceCore::GetVariations(5, "0048", "no");
-    ASSERT_EQ(nope.clips.size(), 1u) << "a damaged line keeps its number";
+    // Looked up one by one, and in the folder's listing as the game's start does.
+    const std::vector<std::string> listing = Resources::RegularFilesIn("Voices");
+    const std::vector<std::string>* const ways[] = {&listing, nullptr};
+    VoiceOptions nope;
+    for (const std::vector<std::string>* listed : ways) {
+        SCOPED_TRACE(listed ? "listed" : "looked up");
+        const VoiceOptions interest = VoiceCore::GetVariations(5, "0048", "interest", listed);
+        EXPECT_EQ(interest.rank, 5);
+        ASSERT_EQ(interest.clips.size(), 2u);
+        EXPECT_EQ(interest.clips[1]->name, "Voices/0048_interest_2.ogg");
+        EXPECT_TRUE(VoiceCore::GetVariations(5, "0048", "greeting", listed).clips.empty());
+        EXPECT_TRUE(VoiceCore::GetVariations(5, "0048", "idle", listed).clips.empty())
+            << "a folder is no line";
+        nope = VoiceCore::GetVariations(5, "0048", "no", listed);
+        ASSERT_EQ(nope.clips.size(), 1u) << "a damaged line keeps its number";
+    }
     MakePool();
     AudioSource* s = nope.Play(false);
     ASSERT_NE(s, nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/SoundNames.h"
+#include "audio/VoiceCore.h"
 #include "engine/AudioClip.h"
 #include "engine/Resources.h"
 #include "support/TestSupport.h"
@@ -70,6 +71,18 @@ TEST_F(SoundAssetsTest, EveryListedClipLoadsInItsFormat) {
     // The list ends where the numbering ends: no fourth line the game would pick up unseen.
     EXPECT_FALSE(Resources::Exists(
         names::ClipPath(names::VoiceClip("0003", "greeting", names::kVoiceLines + 1))));
+}
+
+// The start finds every card's lines in one listing of the voice folder.
+TEST_F(SoundAssetsTest, EveryCardHasAllItsVoiceLines) {
+    VoiceCore::LoadProfiles();
+    for (int rank = 1; rank <= names::kVoiceRanks; ++rank) {
+        const VoiceProfile& p = VoiceCore::profiles[size_t(rank)];
+        EXPECT_EQ(p.name, names::VoiceProfileName(rank));
+        for (const VoiceOptions* lines : {&p.greetings, &p.idle, &p.interest, &p.nope})
+            EXPECT_EQ(lines->clips.size(), size_t(names::kVoiceLines)) << p.name;
+    }
+    VoiceCore::profiles = {};
 }
 
 TEST_F(SoundAssetsTest, EffectsShareOneLoudness) {

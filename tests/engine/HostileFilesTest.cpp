@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "AssetFolderFixture.h"
 #include "engine/AtomicFile.h"
@@ -88,6 +90,9 @@ TEST_F(HostileFilesTest, EveryReaderRefusesQuicklyAndSaysWhy) {
         }
         EXPECT_EQ(Resources::Exists(file),
                   kind.cause == nullptr || kind.name == std::string("huge"));
+        const std::vector<std::string> listed = Resources::RegularFilesIn(".");
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), file), Resources::Exists(file) ? 1 : 0)
+            << "a folder's listing holds what Exists finds";
 
         EXPECT_EQ(Resources::LoadTexture(file), nullptr);
         EXPECT_TRUE(Logged(
