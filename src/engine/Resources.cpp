@@ -1,5 +1,8 @@
 #include "engine/Resources.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <future>
@@ -113,15 +116,19 @@ bool Resources::Exists(const std::string& path) {
 std::vector<std::string> Resources::RegularFilesIn(const std::string& folder) {
     std::vector<std::string> names;
     const std::string full = ResolvePath(folder);
-    if (full.empty()) return names;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(full, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    DIR* dir = full.empty() ? nullptr : ::opendir(full.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
         // The type comes with the listing; only a link (or a file system that leaves the type
         // out) costs a look-up, and a link counts for what it points to, as Exists does.
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::stat((full + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) names.emplace_back(entry->d_name);
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -202,19 +209,21 @@ AudioClip* Resources::LoadAudioStream(const std::string& path) {
     return LoadClip(path, true);
 }
 
-void Resources::PrefetchAudioStreams(const std::vector<std::string>& paths) {
+void Resources::PrefetchAudioStreams(const std::vector<std::string>& paths,
+                                     const std::string& playsFirst) {
     auto& s = S();
     // One worker opens them in the order given (the first needed first): more threads would
     // only take turns with the game's own on a busy machine.
     struct Job {
         std::string full;
+        bool playsFirst = false;
         std::promise<Store::OpenedStream> opened;
     };
     auto jobs = std::make_shared<std::vector<Job>>();
     for (const std::string& path : paths) {
         if (s.clips.count(path) || s.missing.count(path) || s.openingStreams.count(path)) continue;
         // The path is resolved here: the asset folder is the main thread's to change.
-        jobs->push_back({ResolvePath(path), {}});
+        jobs->push_back({ResolvePath(path), path == playsFirst, {}});
         s.openingStreams[path] = jobs->back().opened.get_future();
     }
     if (jobs->empty()) return;
@@ -224,7 +233,10 @@ void Resources::PrefetchAudioStreams(const std::vector<std::string>& paths) {
             std::vector<uint8_t> bytes;
             o.read = ReadResolved(job.full, bytes, kMaxAudioBytes, o.why);
             auto clip = std::make_unique<AudioClip>();
-            if (o.read && clip->OpenStream(std::move(bytes))) o.clip = std::move(clip);
+            if (o.read && clip->OpenStream(std::move(bytes))) {
+                if (job.playsFirst) clip->PrepareFirstReader();
+                o.clip = std::move(clip);
+            }
             job.opened.set_value(std::move(o));
         }
     }));
