@@ -168,11 +168,12 @@ int RunApplication(const CommandLineOptions& o) {
             TwoDeeManager::ScaleForDpi(o.dpi),
             PaletteSwapper::PaletteWord(night ? PaletteType::Night : PaletteType::Normal)));
         // So are the streamed tracks (the choir, the music), which the scene opens as it is
-        // built: a Vorbis set-up costs milliseconds.
+        // built: a Vorbis set-up costs milliseconds. The day music starts with the first frame
+        // (at night too, until the night track takes over at its position).
         std::vector<std::string> tracks;
         for (std::string_view clip : SoundNames::kStreamedClips)
             tracks.push_back(SoundNames::ClipPath(clip));
-        Resources::PrefetchAudioStreams(tracks);
+        Resources::PrefetchAudioStreams(tracks, SoundNames::ClipPath(SoundNames::kMusicDay));
     }
 
     // The drawing back end: a window, or an offscreen surface.

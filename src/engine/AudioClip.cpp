@@ -123,6 +123,23 @@ Decoder& TheDecoder() {
 }
 }  // namespace
 
+AudioClip::~AudioClip() {
+    delete firstReader_.exchange(nullptr);
+}
+
+void AudioClip::PrepareFirstReader() {
+    if (kind_ != Kind::Stream || firstReader_.load()) return;
+    auto reader = std::make_unique<AudioStreamReader>(this);
+    // The same call the mixer's first fetch makes, so the reader is the one it would have made.
+    reader->Sample(0, 0);
+    firstReader_.store(reader.release(), std::memory_order_release);
+}
+
+std::unique_ptr<AudioStreamReader> AudioClip::TakeFirstReader(int64_t startFrame) const {
+    if (startFrame != 0 || !firstReader_.load(std::memory_order_acquire)) return nullptr;
+    return std::unique_ptr<AudioStreamReader>(firstReader_.exchange(nullptr));
+}
+
 void AudioClip::SetSamples(std::span<const float> interleaved) {
     samples.resize(interleaved.size());
     for (size_t i = 0; i < interleaved.size(); ++i) {

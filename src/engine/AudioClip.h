@@ -10,9 +10,12 @@
 
 namespace pellix {
 
+class AudioStreamReader;
+
 class AudioClip {
 public:
     AudioClip() = default;
+    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -45,6 +48,14 @@ public:
     void LoadLater(std::string fullPath, size_t maxBytes);
     // Keeps the encoded bytes; the mixer decodes while the clip plays. False on a bad header.
     bool OpenStream(std::vector<uint8_t> bytes);
+    // A streamed clip's reader set up now, its first buffer decoded: a loading thread does this
+    // for the track that plays from the first frame, so the game's thread does not set up a
+    // Vorbis decoder in the middle of that frame. Call before the clip is shared.
+    void PrepareFirstReader();
+    // That reader, once, for a source that starts at frame 0 (where it was decoded; any other
+    // start gets a reader of its own); null otherwise. Safe on the mixer's thread.
+    std::unique_ptr<AudioStreamReader> TakeFirstReader(int64_t startFrame) const;
+    bool hasFirstReader() const { return firstReader_.load(std::memory_order_acquire); }
     // Makes the samples of a deferred clip available (decoding now unless the background
     // decoder has them already). False when the data is damaged: the clip then has no frames
     // and plays as silence; the first such call logs one line.
@@ -74,6 +85,7 @@ private:
     size_t maxBytes_ = 0;
     mutable std::atomic<int> state_{kReady};
     mutable bool reported_ = false;
+    mutable std::atomic<AudioStreamReader*> firstReader_{nullptr};
     friend class AudioStreamReader;
 };
 

@@ -174,7 +174,10 @@ bool AudioSource::MixInto(float* stereo, int frames, int rate) {
     ++m.version;
     int done;
     if (streamed) {
-        if (!v.stream || v.stream->clip() != &c) v.stream = std::make_unique<AudioStreamReader>(&c);
+        if (!v.stream || v.stream->clip() != &c) {
+            v.stream = c.TakeFirstReader(int64_t(v.position));
+            if (!v.stream) v.stream = std::make_unique<AudioStreamReader>(&c);
+        }
         AudioStreamReader& reader = *v.stream;
         done = MixLoop([&reader](int64_t f, int ch) { return reader.Sample(f, ch); }, c.channels,
                        total, v.loop, step, v.volume, v.position, stereo, frames,

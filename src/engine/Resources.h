@@ -64,8 +64,11 @@ public:
     static AudioClip* LoadAudioStream(const std::string& path);
     // Starts reading and opening streamed clips on worker threads (a Vorbis header takes a
     // few milliseconds to set up), so LoadAudioStream later only takes the result, waiting for
-    // its worker if need be. Failures are reported by LoadAudioStream, as without this.
-    static void PrefetchAudioStreams(const std::vector<std::string>& paths);
+    // its worker if need be. Failures are reported by LoadAudioStream, as without this. The
+    // track `playsFirst` (one of them) also gets its first buffer decoded there
+    // (AudioClip::PrepareFirstReader).
+    static void PrefetchAudioStreams(const std::vector<std::string>& paths,
+                                     const std::string& playsFirst = {});
     // Cache an object made in code under a path, so later loads find it.
     static void AddTexture(const std::string& path, std::unique_ptr<Texture> texture);
     static void AddAudioClip(const std::string& path, std::unique_ptr<AudioClip> clip);

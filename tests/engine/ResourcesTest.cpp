@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -68,8 +69,8 @@ TEST_F(ResourcesTest, APictureDecodedOnAWorkerIsTakenOverAndADamagedOneSaidOnce)
 }
 
 // A streamed track read and opened on a worker is the track opened on the spot: the same
-// header and bytes, the same first buffer through the mixer. A damaged or missing one is said
-// as on the spot, once, and yields null.
+// header and bytes, the same buffers through the mixer, also when its first buffer was decoded
+// there too. A damaged or missing one is said as on the spot, once, and yields null.
 TEST_F(ResourcesTest, TracksOpenedOnAWorkerPlayAsTracksOpenedOnTheSpot) {
     constexpr int kFrames = 4800, kRate = 48000, kBuffer = 512;
     std::vector<float> stereo(size_t(kFrames) * 2);
@@ -81,7 +82,8 @@ TEST_F(ResourcesTest, TracksOpenedOnAWorkerPlayAsTracksOpenedOnTheSpot) {
         w.Append(stereo.data(), kFrames);
     }
     std::ofstream(dir.File("Music/damaged.ogg")) << "not a sound";
-    Resources::PrefetchAudioStreams({"Music/early.ogg", "Music/damaged.ogg", "Music/missing.ogg"});
+    Resources::PrefetchAudioStreams({"Music/early.ogg", "Music/damaged.ogg", "Music/missing.ogg"},
+                                    "Music/early.ogg");
 
     const AudioClip* early = Resources::LoadAudioStream("Music/early.ogg");
     const AudioClip* spot = Resources::LoadAudioStream("Music/spot.ogg");
@@ -94,19 +96,31 @@ TEST_F(ResourcesTest, TracksOpenedOnAWorkerPlayAsTracksOpenedOnTheSpot) {
     EXPECT_EQ(early->encoded(), spot->encoded());
     EXPECT_EQ(Resources::LoadAudioStream("Music/early.ogg"), early) << "cached for the run";
 
-    auto firstBuffer = [](const AudioClip* clip) {
+    EXPECT_TRUE(early->hasFirstReader());
+    EXPECT_FALSE(spot->hasFirstReader());
+
+    // The whole track in the mixer's buffers, from `start`.
+    auto play = [&](const AudioClip* clip, int64_t start) {
         AudioSource* source = GameObject::Create("Player")->AddComponent<AudioSource>();
         source->clip = clip;
         source->Play();
-        std::vector<float> out(size_t(kBuffer) * 2);
-        AudioMixer::Get().Mix(out.data(), kBuffer, kRate);
+        source->SetTimeSamples(start);
+        std::vector<float> out(size_t(kFrames) * 2);
+        for (int at = 0; at < kFrames; at += kBuffer)
+            AudioMixer::Get().Mix(out.data() + 2 * at, std::min(kBuffer, kFrames - at), kRate);
         source->Stop();
         return out;
     };
-    const std::vector<float> played = firstBuffer(early);
-    EXPECT_EQ(played, firstBuffer(spot));
+    const std::vector<float> later = play(early, 1000);
+    EXPECT_TRUE(early->hasFirstReader()) << "kept for a start at frame 0";
+    EXPECT_EQ(later, play(spot, 1000));
+    const std::vector<float> played = play(early, 0);
+    EXPECT_FALSE(early->hasFirstReader()) << "taken by the first start at frame 0";
+    EXPECT_EQ(played, play(spot, 0));
+    EXPECT_EQ(played, play(early, 0)) << "and a reader of its own afterwards";
     EXPECT_NEAR(played[2 * 100], stereo[2 * 100], 1e-3f) << "the track from its first frame";
     EXPECT_NEAR(played[2 * 101 + 1], stereo[2 * 101 + 1], 1e-3f);
+    EXPECT_NEAR(played[2 * 4500], stereo[2 * 4500], 1e-3f) << "past the first buffer";
 
     for (const char* name : {"Music/damaged.ogg", "Music/missing.ogg"}) {
         EXPECT_EQ(Resources::LoadAudioStream(name), nullptr) << name;
