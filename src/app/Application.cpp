@@ -217,6 +217,17 @@ int RunApplication(const CommandLineOptions& o) {
     if (!o.lang.empty()) services.SetLocaleOverride(o.lang);
     Platform::Install(&services);
     RawInput::Get().SetWindowSize(device->OutputWidth(), device->OutputHeight());
+    script.onResize = [&](int width, int height) {
+        if (window) {
+            window->Resize(width, height);
+            services.SetWindowDpi(window->WindowDpi());
+        } else if (offscreen->ResizeOffscreen(width, height)) {
+            RawInput::Get().SetWindowSize(width, height);
+        } else {
+            Log::Warning("Cannot resize the frame to " + std::to_string(width) + "x" +
+                         std::to_string(height));
+        }
+    };
 
     // The local online service stands in for the network one; its answers arrive in later
     // frames, delivered from an input stage like a network service's callbacks would be.

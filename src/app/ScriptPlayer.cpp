@@ -174,6 +174,15 @@ bool ScriptPlayer::AddLine(const std::string& rawLine, std::string& error) {
                (w[2] == "leaderboards" || w[2] == "achievements")) {
         l.kind = ScriptLine::Kind::Open;
         l.text = w[2];
+    } else if (verb == "resize") {
+        long long width = 0, height = 0;
+        if (w.size() != 4 || !ToInt(w[2], width) || !ToInt(w[3], height) || width < kMinSize ||
+            width > kMaxSize || height < kMinSize || height > kMaxSize)
+            return fail("resize wants W H in pixels, each " + std::to_string(kMinSize) + " to " +
+                        std::to_string(kMaxSize));
+        l.kind = ScriptLine::Kind::Resize;
+        l.x = float(width);
+        l.y = float(height);
     } else if (verb == "state" && w.size() == 2) {
         l.kind = ScriptLine::Kind::State;
     } else if (verb == "screenshot" && w.size() == 3) {
@@ -275,6 +284,9 @@ void ScriptPlayer::ApplyInput(int frame) {
                     GameSeams::Online().ShowLeaderboards();
                 else
                     GameSeams::Online().ShowAchievements();
+                break;
+            case ScriptLine::Kind::Resize:
+                if (onResize) onResize(int(l.x), int(l.y));
                 break;
             default:
                 break;

@@ -2,6 +2,7 @@
 // Plays a script of timed raw input and queries (see docs/SCRIPTING.md). Input lines feed the
 // same RawInput calls as real devices; queries run after the frame they name.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct ScriptLine {
         PadAxis,
         Text,
         Board,
-        Open,  // opens the leaderboard or achievement screen as its buttons do
+        Open,    // opens the leaderboard or achievement screen as its buttons do
+        Resize,  // the window (or headless frame) takes a new size: x by y pixels
         State,
         Screenshot,
         Quit
@@ -65,7 +67,11 @@ public:
     int quitFrame() const { return quitFrame_; }
     const std::vector<ScriptLine>& lines() const { return lines_; }
 
+    // Gives the window (or the headless frame) a new size in pixels; set by the application.
+    std::function<void(int width, int height)> onResize;
+
     static constexpr int kScriptPadId = 1000;
+    static constexpr long long kMinSize = 64, kMaxSize = 16384;  // as --size allows
     static constexpr long long kMaxFrame = 100000000;
     // A stream keeps at most about this many lines of frames already played.
     static constexpr size_t kPlayedLinesKept = 256;

@@ -165,7 +165,9 @@ private:
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
         if (!board || width_ <= 0 || height_ <= 0) return;
-        const Vec3 cam = GameCamera::LayoutPosition();
+        // The board stands where the camera rests at home, also when the window changes its
+        // size while the camera shows a screen elsewhere (the carousel, the statistics).
+        const Vec3 cam = GameCamera::I() ? GameCamera::I()->GetStartPosition() : Vec3();
         landscape_ = width_ > height_ * kLandscapeAspect;
         float k = 1, x = cam.x, y = cam.y;
         if (landscape_) {

@@ -258,6 +258,7 @@ private:
             shade->scaleX = wide / kBarShadePiece.x;
             shade->Commit();
         }
+        if (midMenu) midMenu->topBarRest = {0, height_ / 2 - kTopBarHeight / 2, kBarDepth};
         if (mainMenu) {
             mainMenu->topBarRest = {0, height_ / 2 - kTopBarHeight / 2, kBarDepth};
             mainMenu->bottomBarRest = {0, -height_ / 2 + kBottomBarHeight / 2, kBarDepth};

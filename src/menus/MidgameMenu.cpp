@@ -43,6 +43,9 @@ void MidgameMenu::Activate(Menu* deactivate) {
     Menu::Activate(deactivate);
     for (Transform* t : {leftTrans, rightTrans, midTrans})
         if (t) t->localPosition = {};
+    midAway_ = sidesAway_ = false;
+    ++midSerial_;
+    ++sidesSerial_;
     Resize();
 }
 
@@ -56,9 +59,11 @@ void MidgameMenu::Deactivate() {
 }
 
 Vec3 MidgameMenu::GetTopBarPosition() const {
-    const Transform* from = mainMenuTopBar ? mainMenuTopBar : topBar;
-    if (!from) return {};
-    const Vec3 p = from->position();
+    Vec3 p;
+    if (mainMenuTopBar && mainMenuTopBar->parent())
+        p = mainMenuTopBar->parent()->TransformPoint(topBarRest);
+    else if (topBar)
+        p = topBar->position();
     return {0, p.y, p.z};
 }
 
@@ -90,65 +95,91 @@ void MidgameMenu::ShowBar() {
 }
 
 Routine MidgameMenu::ShowBarCo() {
-    const Vec3 from = GetTopBarOffscreenPosition(), to = GetTopBarPosition();
     for (float t = 0;; t += Time::deltaTime) {
-        if (topBar) topBar->SetPosition(KaHelp::FreeLerp(from, to, Eased(t)));
+        // Both ends are taken each frame: the window may change its size meanwhile.
+        if (topBar)
+            topBar->SetPosition(
+                KaHelp::FreeLerp(GetTopBarOffscreenPosition(), GetTopBarPosition(), Eased(t)));
         if (t >= kAnimTime) break;
         co_await NextFrame();
     }
 }
 
+// The pieces' places away are taken each frame: the window may change its size meanwhile, and
+// the middle piece's height follows the preview tab.
 void MidgameMenu::Flee() {
-    StartRoutine(FleeCo());
+    midAway_ = sidesAway_ = true;
+    midSettled_ = sidesSettled_ = false;
+    StartRoutine(FleeCo(++midSerial_, ++sidesSerial_));
 }
 
-Routine MidgameMenu::FleeCo() {
-    const Vec3 left = GameCamera::GetOffscreenPosition(2),
-               right = GameCamera::GetOffscreenPosition(4);
-    const Vec3 up{0, fleeHeight, 0};
+Routine MidgameMenu::FleeCo(unsigned midSerial, unsigned sidesSerial) {
     for (float t = 0;; t += Time::deltaTime) {
         const float s = Eased(t);
-        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(Vec3(), left, s);
-        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(Vec3(), right, s);
-        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(Vec3(), up, s);
+        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(Vec3(), LeftAway(), s);
+        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(Vec3(), RightAway(), s);
+        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(Vec3(), MidAway(), s);
         if (t >= kAnimTime) break;
         co_await NextFrame();
     }
+    if (midSerial == midSerial_) midSettled_ = true;
+    if (sidesSerial == sidesSerial_) sidesSettled_ = true;
 }
 
 void MidgameMenu::QuickFlee() {
-    if (leftTrans) leftTrans->localPosition = GameCamera::GetOffscreenPosition(2);
-    if (rightTrans) rightTrans->localPosition = GameCamera::GetOffscreenPosition(4);
-    if (midTrans) midTrans->localPosition = {0, fleeHeight, 0};
+    midAway_ = sidesAway_ = true;
+    ++midSerial_;
+    ++sidesSerial_;
+    midSettled_ = sidesSettled_ = true;
+    HoldAwayPieces();
+}
+
+void MidgameMenu::HoldAwayPieces() {
+    if (midAway_ && midSettled_ && midTrans) midTrans->localPosition = MidAway();
+    if (sidesAway_ && sidesSettled_) {
+        if (leftTrans) leftTrans->localPosition = LeftAway();
+        if (rightTrans) rightTrans->localPosition = RightAway();
+    }
+}
+
+Vec3 MidgameMenu::LeftAway() {
+    return GameCamera::GetOffscreenPosition(2);
+}
+Vec3 MidgameMenu::RightAway() {
+    return GameCamera::GetOffscreenPosition(4);
+}
+Vec3 MidgameMenu::MidAway() const {
+    return {0, fleeHeight, 0};
 }
 
 void MidgameMenu::Appear1() {
-    StartRoutine(Appear1Co());
+    // The sides wait away while the middle piece comes down.
+    midAway_ = false;
+    sidesAway_ = sidesSettled_ = true;
+    ++sidesSerial_;
+    HoldAwayPieces();
+    StartRoutine(Appear1Co(++midSerial_));
 }
 
-Routine MidgameMenu::Appear1Co() {
-    if (leftTrans) leftTrans->localPosition = GameCamera::GetOffscreenPosition(2);
-    if (rightTrans) rightTrans->localPosition = GameCamera::GetOffscreenPosition(4);
-    const Vec3 up{0, fleeHeight, 0};
+Routine MidgameMenu::Appear1Co(unsigned serial) {
     for (float t = 0;; t += Time::deltaTime) {
-        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(up, Vec3(), Eased(t));
-        if (t >= kAnimTime) break;
+        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(MidAway(), Vec3(), Eased(t));
+        if (t >= kAnimTime || serial != midSerial_) break;
         co_await NextFrame();
     }
 }
 
 void MidgameMenu::Appear2() {
-    StartRoutine(Appear2Co());
+    sidesAway_ = false;
+    StartRoutine(Appear2Co(++sidesSerial_));
 }
 
-Routine MidgameMenu::Appear2Co() {
-    const Vec3 left = GameCamera::GetOffscreenPosition(2),
-               right = GameCamera::GetOffscreenPosition(4);
+Routine MidgameMenu::Appear2Co(unsigned serial) {
     for (float t = 0;; t += Time::deltaTime) {
         const float s = Eased(t);
-        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(left, Vec3(), s);
-        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(right, Vec3(), s);
-        if (t >= kAnimTime) break;
+        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(LeftAway(), Vec3(), s);
+        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(RightAway(), Vec3(), s);
+        if (t >= kAnimTime || serial != sidesSerial_) break;
         co_await NextFrame();
     }
 }
@@ -201,6 +232,7 @@ void MidgameMenu::OnPress(const std::string& button) {
 }
 
 void MidgameMenu::Update() {
+    HoldAwayPieces();
     Dispatch();
     for (SimpleButton* b : buttons)
         if (b) b->touchable = Pellix::canMove;

@@ -20,6 +20,9 @@ public:
     Transform* topBar = nullptr;
     Transform *leftTrans = nullptr, *rightTrans = nullptr, *midTrans = nullptr;
     Transform* mainMenuTopBar = nullptr;
+    // Where the title bar rests in its menu for the view's present size (the layout sets it on
+    // every size change): the bar stands there too, wherever the title bar has slid to since.
+    Vec3 topBarRest{};
     GameObject* statusCover = nullptr;
     GameObject *nextTall = nullptr, *nextShort = nullptr;
     // Each layout's middle piece stretches up to the join with the bar (the cap).
@@ -66,10 +69,20 @@ public:
     Routine ShowBarCo();
 
 private:
-    Routine FleeCo();
-    Routine Appear1Co();
-    Routine Appear2Co();
+    Routine FleeCo(unsigned midSerial, unsigned sidesSerial);
+    Routine Appear1Co(unsigned serial);
+    Routine Appear2Co(unsigned serial);
+    // Pieces that have flown away stay out of the window for its present size.
+    void HoldAwayPieces();
+    static Vec3 LeftAway();
+    static Vec3 RightAway();
+    Vec3 MidAway() const;
     float fleeHeight = 350;
+    // Whether the middle piece and the side pieces are away (or on their way), and whether
+    // they have arrived there; a serial per piece tells its latest animation.
+    bool midAway_ = false, sidesAway_ = false;
+    bool midSettled_ = false, sidesSettled_ = false;
+    unsigned midSerial_ = 0, sidesSerial_ = 0;
     // The menu showing a registered one of `path`, or only saving when that menu is not built.
     void LeaveFor(const std::string& path);
 };

@@ -340,10 +340,11 @@ void MoreMasterMenu::Update() {
 
 void MoreMasterMenu::Resize() {
     if (!activated) return;
-    transform().SetPosition({0, -GameCamera::GetMenuHeight(), 0});
-    if (GameCamera* cam = GameCamera::I()) {
-        cam->aimingAtMenu = nullptr;  // a travel under way ends here
-        cam->transform().SetPosition(transform().position() + Vec3(0, 0, GameCamera::kDepth));
+    // Only a carousel the camera shows (or comes to) takes it along; one it is leaving stays.
+    GameCamera* cam = GameCamera::I();
+    if (cam && cam->AimsAt(this)) {
+        transform().SetPosition({0, -GameCamera::GetMenuHeight(), 0});
+        cam->ArriveAt(this, transform().position() + Vec3(0, 0, GameCamera::kDepth));
     }
     if (plaques) plaques->plaqueSpacing = Layout().plaqueSpacing;
     SetIndex(screenIndex_);

@@ -220,16 +220,22 @@ void StatsMenu::Resize() {
     if (!activated) return;
     // The screen stays one view width beside the one it came from, so a wider view shows
     // nothing of that one; the camera stops there.
-    Vec3 at = transform().position();
-    at.x = (previous ? previous->transform().position().x : 0) + GameCamera::GetWidth();
-    transform().SetPosition(at);
-    if (GameCamera* cam = GameCamera::I()) {
-        cam->aimingAtMenu = nullptr;  // a travel under way ends here
-        GameCamera::moving = false;
-        cam->transform().SetPosition(at + Vec3(0, 0, GameCamera::kDepth));
+    // Only while the camera shows it (or comes to it): a screen it is leaving stays.
+    GameCamera* cam = GameCamera::I();
+    if (cam && cam->AimsAt(this)) {
+        Vec3 at = transform().position();
+        at.x = (previous ? previous->transform().position().x : 0) + GameCamera::GetWidth();
+        transform().SetPosition(at);
+        cam->ArriveAt(this, at + Vec3(0, 0, GameCamera::kDepth));
     }
+    // The content keeps how far it was scrolled from its top, which moves with the view's shape.
+    const float oldRoot = scrollRoot_;
     scrollRoot_ = TallScreenOffset::GetTallness(true) * kTallScrollRoot;
-    targetPosition_ = scrollMin() > targetPosition_ ? scrollMin() : targetPosition_;
+    const float shift = scrollRoot_ - oldRoot;
+    targetPosition_ = std::clamp(targetPosition_ + shift, scrollMin(), scrollMax());
+    if (scroll)
+        scroll->localPosition.y =
+            std::clamp(scroll->localPosition.y + shift, scrollMin(), scrollMax());
 }
 
 void StatsMenu::Back() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/RawInput.h"
@@ -101,6 +102,21 @@ bool SdlPlatform::isFullscreen() const {
 void SdlPlatform::ToggleFullscreen() {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::Resize(int width, int height) {
+    if (!window_) return;
+    if (isFullscreen()) SDL_SetWindowFullscreen(window_, 0);
+    // Window sizes are in points; the drawable may hold more pixels than points.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float scale = ww > 0 && device_ ? float(device_->OutputWidth()) / float(ww) : 1.0f;
+    SDL_SetWindowSize(window_, std::max(1, int(std::lround(width / scale))),
+                      std::max(1, int(std::lround(height / scale))));
+    if (device_) {
+        device_->Invalidate();
+        RawInput::Get().SetWindowSize(device_->OutputWidth(), device_->OutputHeight());
+    }
 }
 
 Vec2 SdlPlatform::ToPixels(float x, float y) const {

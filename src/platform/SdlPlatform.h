@@ -39,6 +39,9 @@ public:
 
     FrameEvents PumpEvents();
     void ToggleFullscreen();
+    // Asks for a new window size in pixels (a script's `resize`); the size the window system
+    // grants comes back as a resize event.
+    void Resize(int width, int height);
     bool isFullscreen() const;
     float WindowDpi() const;  // 0 when SDL cannot tell
     bool vsyncActive() const { return vsync_; }

@@ -157,6 +157,7 @@ void GameCamera::Move(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivate) {
         totalMove = {};
     }
     moving = true;
+    leaving_ = deactivate;
     StartRoutine(Travel(menu, moveDir, deactivate, start, goal, horizontal, vertical, serial));
 }
 
@@ -184,6 +185,7 @@ Routine GameCamera::Travel(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivat
             KaHelp::FreeLerp(trans->position(), goal, Clamp01(KaHelp::Smooth(s, 1))));
         if (!deactivated && s > 0.5f) {
             deactivated = true;
+            if (leaving_ == deactivate) leaving_ = nullptr;
             if (deactivate) deactivate->Deactivate();
         }
         if (elapsed > kPressesAgainAt * kMoveTime) moving = false;
@@ -198,6 +200,17 @@ Routine GameCamera::Travel(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivat
 
 void GameCamera::StopAnimating() {
     aimingAtMenu = nullptr;
+}
+
+void GameCamera::ArriveAt(MenuScreen* menu, Vec3 position) {
+    ++travelSerial_;  // a travel under way ends here
+    moving = false;
+    aimingAtMenu = menu;
+    // The screen the travel was leaving goes, as it would have half-way.
+    MenuScreen* leaving = leaving_;
+    leaving_ = nullptr;
+    if (leaving && leaving != menu) leaving->Deactivate();
+    if (trans) trans->SetPosition(position);
 }
 
 float GameCamera::GetHeight() {

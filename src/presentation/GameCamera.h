@@ -52,6 +52,11 @@ public:
     void StartGame(float startTime);
     void Move(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivate);
     void StopAnimating();
+    // The camera at `menu` at once (a screen laid out again for a new window size): a travel
+    // under way ends there, and the screen it was leaving goes.
+    void ArriveAt(MenuScreen* menu, Vec3 position);
+    // Whether the camera shows `menu`, or is on its way there.
+    bool AimsAt(const MenuScreen* menu) const { return aimingAtMenu == menu; }
 
     static float GetHeight();
     static float GetWidth();
@@ -75,6 +80,7 @@ private:
     Routine Travel(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivate, Vec3 start, Vec3 goal,
                    float horizontal, float vertical, unsigned serial);
     unsigned travelSerial_ = 0;
+    MenuScreen* leaving_ = nullptr;  // the screen the travel under way leaves at half-way
     bool gliding_ = false;
 };
 

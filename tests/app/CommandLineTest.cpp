@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
@@ -241,6 +243,10 @@ TEST(Script, ReportsTheLineOfTheFirstError) {
         {"@1 board 3 6 12\n", "16 cells"},
         {"@1 board 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 x\n", "'x' is not a card value"},
         {"@1 board 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 3 next -2\n", "next card '-2'"},
+        {"@1 resize 800\n", "resize wants W H"},
+        {"@1 resize 63 800\n", "64 to 16384"},
+        {"@1 resize 800 16385\n", "64 to 16384"},
+        {"@1 resize 800 6x\n", "resize wants W H"},
         {"@-4 state\n", "not a frame"},
         {"@+-4 state\n", "not a frame"},
         {"@99999999 state\n@+99999999 state\n", "s:2: '@+99999999' goes past"},
@@ -251,6 +257,18 @@ TEST(Script, ReportsTheLineOfTheFirstError) {
         EXPECT_FALSE(p.Parse(c.text, "s", err)) << c.text;
         EXPECT_NE(err.find(c.mustContain), std::string::npos) << err;
     }
+}
+
+TEST(Script, AResizeLineAsksTheWindowForItsSizeInItsFrame) {
+    ScriptPlayer p;
+    std::string err;
+    ASSERT_TRUE(p.Parse("@2 resize 1100 800\n", "s", err)) << err;
+    std::vector<std::pair<int, int>> asked;
+    p.onResize = [&](int w, int h) { asked.emplace_back(w, h); };
+    p.ApplyInput(1);
+    EXPECT_TRUE(asked.empty());
+    p.ApplyInput(2);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1100, 800}}));
 }
 
 TEST(Script, FeedsInputThroughRawInput) {
