@@ -12,6 +12,7 @@
 #include "engine/StateRegistry.h"
 #include "engine/Time.h"
 #include "input/KaInput.h"
+#include "menus/CarouselLayout.h"
 #include "menus/ClearMenu.h"
 #include "menus/ControlsMenu.h"
 #include "menus/LabelRow.h"
@@ -320,13 +321,24 @@ Page* BuildLinkPage(GameObject* parent, const std::string& name, const std::stri
 
 // The controls page: a row per control (its name, then its keys and its pad buttons, each a
 // button that waits for a new one), the message line and "Reset".
-// Its three columns fill the page's room across: the labels from its left edge, the pad buttons
-// up to its right edge.
+// Its three columns stand centred, wider than the other pages (every window shape shows at
+// least 640 units across): before each button column lies the room of the focus arrow, which
+// points at a button from its left, so the arrow never covers a label or a binding.
 constexpr float kControlRowTop = 400, kControlRowStep = 56;
-constexpr float kControlLabelWidth = 136, kControlLabelX = -kPageHalfRoom + kControlLabelWidth / 2;
-constexpr float kControlKeyX = 4, kControlPadX = 135;
 constexpr float kControlButtonScale = 0.6f, kControlTextSize = 2.6f;
 constexpr Vec2 kControlButtonSize{208, 76};
+constexpr float kControlButtonWidth = kControlButtonSize.x * kControlButtonScale;
+// The arrow reaches 52 units left of the button it points at; a little air beyond that.
+constexpr float kControlArrowRoom = 58;
+constexpr float kControlLabelWidth = 180;
+constexpr float kControlRowWidth =
+    kControlLabelWidth + 2 * (kControlArrowRoom + kControlButtonWidth);
+constexpr float kControlLabelX = -kControlRowWidth / 2 + kControlLabelWidth / 2;
+constexpr float kControlKeyX =
+    kControlLabelX + kControlLabelWidth / 2 + kControlArrowRoom + kControlButtonWidth / 2;
+constexpr float kControlPadX = kControlKeyX + kControlButtonWidth + kControlArrowRoom;
+static_assert(kControlRowWidth / 2 <= CarouselLayout::kPageReach,
+              "the pages beside the controls would show its edges");
 
 ControlsMenu* BuildControlsPage(GameObject* parent) {
     GameObject* go = GameObject::Create("ControlsPage", parent);

@@ -7,8 +7,11 @@
 
 namespace pellix {
 namespace {
-// Page and plaque spacing beyond half the view: the neighbours stay just out of sight.
-constexpr float kPageExtra = 220, kPlaqueExtra = 120, kNotchExtra = 20;
+// Page and plaque spacing beyond half the view: the neighbours stay just out of sight. Plaques
+// stand a hundred units closer than pages, as the plaque side's index is read by the plaque
+// spacing alone.
+constexpr float kPageExtra = CarouselLayout::kPageReach, kPlaqueExtra = kPageExtra - 100,
+                kNotchExtra = 20;
 constexpr float kFirstPlaqueTuck = 10;  // the first plaque sits a little closer to page 0
 constexpr float kClearGap = 100;        // the clearing page stands further off
 constexpr float kEaseRate = 10;

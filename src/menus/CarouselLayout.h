@@ -7,6 +7,10 @@
 namespace pellix {
 
 struct CarouselLayout {
+    // How far a page may reach from its centre while its neighbours stay out of sight (the
+    // controls page is the widest).
+    static constexpr float kPageReach = 280;
+
     float pageSpacing = 0;
     float plaqueSpacing = 0;
     int numMenus = 0;

@@ -12,7 +12,7 @@
 namespace pellix {
 namespace {
 
-// A 720-unit view: pages 580 apart, plaques 480.
+// A 720-unit view: pages 640 apart, plaques 540.
 CarouselLayout Layout(int numMenus, int numPlaques) {
     CarouselLayout l = CarouselLayout::ForWidth(720);
     l.numMenus = numMenus;
@@ -40,21 +40,21 @@ TEST(CarouselLayout, IndicesAndOffsetsRoundTripAndTiesGoToTheEvenIndex) {
         int index;
         float offset;
     };
-    for (const Case c : {Case{0, 0}, Case{1, -580}, Case{2, -1160}, Case{-1, 570}, Case{-2, 1060},
-                         Case{-3, 1640}}) {
+    for (const Case c : {Case{0, 0}, Case{1, -640}, Case{2, -1280}, Case{-1, 630}, Case{-2, 1180},
+                         Case{-3, 1820}}) {
         EXPECT_FLOAT_EQ(l.IndexToOffset(c.index), c.offset) << c.index;
         EXPECT_EQ(l.OffsetToIndex(c.offset), c.index) << c.index;
     }
     // Exactly half-way: the even neighbour, from either side.
-    EXPECT_EQ(l.OffsetToIndex(-290), 0);
-    EXPECT_EQ(l.OffsetToIndex(-870), 2);
-    EXPECT_EQ(l.OffsetToIndex(-1450), 2);
+    EXPECT_EQ(l.OffsetToIndex(-320), 0);
+    EXPECT_EQ(l.OffsetToIndex(-960), 2);
+    EXPECT_EQ(l.OffsetToIndex(-1600), 2);
     // On the plaque side the plaque spacing counts: 1.5 plaques is -2.
-    EXPECT_EQ(l.OffsetToIndex(720), -2);
+    EXPECT_EQ(l.OffsetToIndex(810), -2);
     EXPECT_EQ(l.OffsetToIndex(500), -1);
     // Without a clearing page the lowest plaque has no extra gap.
     const CarouselLayout one = Layout(3, 1);
-    EXPECT_FLOAT_EQ(one.IndexToOffset(-1), 570);
+    EXPECT_FLOAT_EQ(one.IndexToOffset(-1), 630);
 }
 
 // Runs frames of settling until the strip is at rest.
@@ -69,8 +69,8 @@ TEST(CarouselMotion, AReleaseLandsAtMostOnePageFromWhereTheTouchBegan) {
         float drag;  // world units the finger moved (negative: to the left, towards later pages)
         int lands;
     };
-    for (const Case c : {Case{0, -3 * 580.f, 1}, Case{2, -3 * 580.f, 3}, Case{3, 3 * 580.f, 2},
-                         Case{1, -100, 1}, Case{0, 3 * 580.f, -1}}) {
+    for (const Case c : {Case{0, -3 * 640.f, 1}, Case{2, -3 * 640.f, 3}, Case{3, 3 * 640.f, 2},
+                         Case{1, -100, 1}, Case{0, 3 * 640.f, -1}}) {
         CarouselMotion m;
         m.curOffset = m.targetOffset = l.IndexToOffset(c.start);
         m.touchIndex = c.start;
