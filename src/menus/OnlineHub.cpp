@@ -10,6 +10,7 @@
 #include "menus/AchievementMenu.h"
 #include "menus/LeaderboardMenu.h"
 #include "menus/Menu.h"
+#include "menus/MidgameMenu.h"
 #include "menus/MenuPaths.h"
 #include "menus/SignInMenu.h"
 #include "persistence/AchievementHelper.h"
@@ -34,7 +35,7 @@ void OnlineHub::Awake() {
     GameSeams::Install(static_cast<OnlineSeam*>(this));
     Online::Service().SetSignInPrompt(this);
     loginListener_ = GooglePlayData::LoginSucceeded.Add([this] {
-        if (pendingScreen_) openNext_ = pendingScreen_;
+        if (pendingScreen_) OpenSoon(pendingScreen_);
         pendingScreen_ = nullptr;
     });
 }
@@ -82,6 +83,15 @@ void OnlineHub::Update() {
     }
 }
 
+void OnlineHub::OpenSoon(const char* path) {
+    openNext_ = path;
+    // Asked for during play (a script's open line): the game pauses as the bar's "Pause" does,
+    // and the screen opens over the "more" menu, so Back and Escape lead where they lead from
+    // there; waiting instead would spring the screen on the player at the next pause.
+    if (auto* bar = dynamic_cast<MidgameMenu*>(Menu::Latest()); bar && !Menu::CameraMoving())
+        bar->OnPress("Pause");
+}
+
 void OnlineHub::Open(const char* path) {
     Menu* screen = Menu::Registered(path);
     Menu* from = Menu::Latest();
@@ -100,7 +110,7 @@ void OnlineHub::ShowLeaderboards() {
         return;
     }
     GooglePlayData::ShowLeaderboard("BaseModeScore");
-    openNext_ = MenuPaths::kLeaderboards;
+    OpenSoon(MenuPaths::kLeaderboards);
 }
 
 void OnlineHub::ShowAchievements() {
@@ -110,7 +120,7 @@ void OnlineHub::ShowAchievements() {
         return;
     }
     GooglePlayData::ShowAchievements();
-    openNext_ = MenuPaths::kAchievements;
+    OpenSoon(MenuPaths::kAchievements);
 }
 
 void OnlineHub::Ask(std::vector<OnlinePlayer> players, std::function<void(SignInChoice)> answer) {

@@ -35,6 +35,8 @@ private:
     // showing (the title screen or the "more" menu and those after it), never mid-game.
     static bool Quiet();
     void Open(const char* path);
+    // Opens the screen of `path` at the next quiet moment; during play that moment is made.
+    void OpenSoon(const char* path);
     const char* pendingScreen_ = nullptr;  // asked for while signed out: opens on sign-in
     const char* openNext_ = nullptr;       // to open at the next quiet moment
     bool askPending_ = false;

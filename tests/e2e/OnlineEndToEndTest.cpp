@@ -1,7 +1,8 @@
 // Two data folders on one online service folder, signed in as two players, each play two games
 // and see both players on the leaderboard screen; two more folders sign in on the sign-in
 // screen, one picking a player with the keys, one typing a new one; a damaged leaderboard file
-// then leaves the screen empty with a logged line and the local scores intact.
+// then leaves the screen empty with a logged line and the local scores intact; a screen asked
+// for during play opens over the paused game.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -77,6 +78,27 @@ protected:
     }
     TempDir dir;
 };
+
+// Asked for during play, a screen comes up over the paused game as from the "more" menu, and
+// Escape leaves it for that menu, as it does there.
+TEST_F(OnlineEndToEnd, AScreenAskedForDuringPlayOpensOverThePausedGameAndEscapeLeavesIt) {
+    for (const char* screen : {"leaderboards", "achievements"}) {
+        SCOPED_TRACE(screen);
+        const Run run = Play(std::string("play-") + screen,
+                             std::string("@110 key down Return\n@112 key up Return\n@200 state\n"
+                                         "@200 open ") +
+                                 screen +
+                                 "\n@330 state\n@340 key down Escape\n@342 key up Escape\n"
+                                 "@420 state\n@421 quit\n",
+                             "");
+        ASSERT_EQ(run.states.size(), 3u);
+        EXPECT_EQ(run.states[0]["game"]["state"], "PLAYING");
+        EXPECT_EQ(run.states[1]["online"]["screen"], std::string(screen)) << run.log;
+        EXPECT_EQ(run.states[1]["game"]["state"], "HOLD") << "the game pauses first";
+        EXPECT_TRUE(run.states[2]["online"]["screen"].is_null());
+        EXPECT_EQ(run.states[2]["menu"], "MoreMasterMenu");
+    }
+}
 
 TEST_F(OnlineEndToEnd, TwoPlayersOnOneServiceFolderSeeEachOther) {
     for (const auto& [data, player] : {std::pair{"a", "Ann"}, std::pair{"b", "Bob"}}) {
