@@ -246,7 +246,7 @@ private:
         width_ = GameCamera::GetWidth();
         height_ = GameCamera::GetHeight();
         if (width_ <= 0 || height_ <= 0) return;
-        const float wide = width_ + 40;
+        const float wide = width_ + MidgameMenu::kBarOverreach;
         Stretch(titlePanel, wide, kTopBarHeight);
         Stretch(buttonPanel, wide, kBottomBarHeight);
         Stretch(midPanel, wide, kTopBarHeight);

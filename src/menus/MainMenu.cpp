@@ -216,7 +216,8 @@ Routine MainMenu::StartGameCo(bool tutorial) {
             midMenu->StartRoutine(midMenu->ShowBarCo());
         }
     }
-    const Vec3 top = topBarPosition + Vec3(GameCamera::GetWidth(), 0, 0);
+    // The game's bar follows the title bar in, edge to edge.
+    const Vec3 top = topBarPosition + Vec3(MidgameMenu::SlideDistance(), 0, 0);
     const Vec3 bottom = bottomBarPosition + Vec3(0, -0.5f * GameCamera::GetHeight(), 0);
     for (float t = 0;; t += Time::deltaTime) {
         if (topBar)

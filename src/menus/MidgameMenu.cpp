@@ -67,8 +67,12 @@ Vec3 MidgameMenu::GetTopBarPosition() const {
     return {0, p.y, p.z};
 }
 
+float MidgameMenu::SlideDistance() {
+    return GameCamera::GetWidth() + kBarOverreach;
+}
+
 Vec3 MidgameMenu::GetTopBarOffscreenPosition() const {
-    return GetTopBarPosition() - Vec3(GameCamera::GetWidth(), 0, 0);
+    return GetTopBarPosition() - Vec3(SlideDistance(), 0, 0);
 }
 
 void MidgameMenu::QuickShow() {

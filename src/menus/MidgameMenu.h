@@ -14,6 +14,11 @@ class Transform;
 class MidgameMenu : public Menu {
 public:
     static constexpr float kAnimTime = 0.75f;
+    // The bars run this much wider than the view (half of it past each edge). A bar sliding
+    // out of the view goes by the view's width and this, so two bars sliding one after the
+    // other meet edge to edge and their shadows never lie over each other.
+    static constexpr float kBarOverreach = 40;
+    static float SlideDistance();
     // Screens taller than this (height over width) use the short preview layout.
     static constexpr float kShortLayoutRatio = 1.8f;
 

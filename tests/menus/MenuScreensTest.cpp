@@ -13,6 +13,8 @@
 #include "content/MenuScene.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Preferences.h"
 #include "engine/RawInput.h"
 #include "engine/Resources.h"
@@ -32,6 +34,7 @@
 #include "presentation/GameCamera.h"
 #include "presentation/PaletteSwapper.h"
 #include "presentation/SolidRect.h"
+#include "presentation/TwoDeeSprite.h"
 #include "startup/Initialize.h"
 #include "support/SceneHarness.h"
 #include "support/TestSupport.h"
@@ -368,6 +371,45 @@ TEST_F(MenuScreensTest, TheNextCardsTabHangsFromTheBarAtEveryWindowShape) {
 }
 
 // Where the tab and its cards stand against where they stand with the bar at rest.
+// At the switch from the title to a game the game's bar follows the title bar in: their
+// shadows meet edge to edge, neither lying over the other (a darker strip) nor leaving a gap.
+TEST_F(MenuScreensTest, TheGameBarsShadowTakesOverFromTheTitleBarsEdgeToEdge) {
+    auto shade = [](Transform* under) -> const MeshRenderer* {
+        for (GameObject* c : under->gameObject()->children())
+            if (c->name == "Shade")
+                if (const auto* s = c->GetComponent<TwoDeeSprite>()) return s->renderer();
+        return nullptr;
+    };
+    struct Span {
+        float left = 1e9f, right = -1e9f;
+    };
+    auto span = [](const MeshRenderer* r) {
+        Span x;
+        const Affine world = r->transform().LocalToWorldMatrix();
+        for (const Vec3& v : r->mesh->vertices) {
+            x.left = std::min(x.left, world.Apply(v).x);
+            x.right = std::max(x.right, world.Apply(v).x);
+        }
+        return x;
+    };
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2160}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        OpenAt(w, h);
+        const MeshRenderer *title = shade(main->topBar), *game = shade(mid->midTrans);
+        ASSERT_TRUE(title && game && title->mesh && game->mesh);
+        Press(Key::Return);
+        int together = 0;
+        for (int f = 0; f < 60 && main->activated; ++f, Frames(1)) {
+            const Box view = Window();
+            const Span a = span(title), b = span(game);
+            if (a.left >= view.right || b.right <= view.left) continue;  // one is out of sight
+            ++together;
+            EXPECT_NEAR(a.left, b.right, 0.5f) << "frame " << f;
+        }
+        EXPECT_GT(together, 20) << "both in sight through the slide";
+    }
+}
+
 TEST_F(MenuScreensTest, TheNextCardFollowsEveryMoveOfTheBar) {
     Press(Key::Return);
     Frames(60);
