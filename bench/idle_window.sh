@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The CPU an idle game window costs, under a virtual X server: the game opens its board (a fresh
-# data folder, the tutorial marked done, Enter on the title) and is left alone; its CPU time is
-# read from /proc over the measured seconds. Renderers: "opengl" (Mesa's software GL, standing
+# data folder, the tutorial marked done, Enter pressed on the title through XTest, as a player
+# would: no script, so the window paces itself as a player's does) and is left alone; its CPU
+# time is read from /proc over the measured seconds. Then four arrow keys, each after 3 s of
+# idling, measure how long the window takes to show a changed picture after a key press. Renderers: "opengl" (Mesa's software GL, standing
 # in for a GPU), "software" (SDL's software renderer: our rasterizer) and "software-sdl" (the
 # same window drawn by SDL's own software geometry, the old path).
 #
 #   bench/idle_window.sh [BUILD_DIR] [SECONDS] [SIZES] [RENDERERS]
 #   e.g. bench/idle_window.sh build 60 "720x1280 1920x1080 2560x1440" "opengl software"
 #
-# Prints one line per run: renderer, size, CPU seconds, share of one core.
+# Prints one line per run: renderer, size, CPU seconds, share of one core, then the latencies.
+# Needs a C compiler and Xlib's and XTest's headers (scripts/setup).
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-60}
@@ -28,10 +31,8 @@ Xvfb "$display" -screen 0 2600x2000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+cc -O2 -o "$work/x_key" "$(dirname "$0")/x_key.c" -lX11 -lXtst
 sleep 1
-
-# Enter on the title once it takes input, then nothing for a long while.
-printf '@110 key down Return\n@112 key up Return\n@999999 state\n' >"$work/idle.txt"
 
 for renderer in $renderers; do
     for size in $sizes; do
@@ -42,10 +43,13 @@ for renderer in $renderers; do
             software-sdl) env+=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 PELLIX_SOFTWARE_DRAW=sdl) ;;
         esac
         data="$work/data-$renderer-$size"
-        env "${env[@]}" "$build/pellix" --tutorial-done --realtime --size "$size" --lang en \
-            --data-dir "$data" --service-dir "$work/service" --script "$work/idle.txt" \
-            >/dev/null 2>"$work/err.txt" &
+        env "${env[@]}" "$build/pellix" --tutorial-done --size "$size" --lang en --player Idle \
+            --data-dir "$data" --service-dir "$work/service" >/dev/null 2>"$work/err.txt" &
         game=$!
+        # Enter on the title once it takes input (the window is found by its title first).
+        DISPLAY="$display" "$work/x_key" Pellix >/dev/null 2>&1 || true
+        sleep 2
+        DISPLAY="$display" "$work/x_key" Pellix Return || true
         sleep "$settle"
         if ! kill -0 "$game" 2>/dev/null; then
             echo "$renderer $size: the game ended early: $(tail -3 "$work/err.txt")" >&2
@@ -54,10 +58,12 @@ for renderer in $renderers; do
         before=$(cpu_ticks "$game")
         sleep "$seconds"
         after=$(cpu_ticks "$game")
+        latency=$(DISPLAY="$display" "$work/x_key" --latency Pellix 3 Left Up Right Down | tr '\n' ' ')
         kill "$game"
         wait "$game" 2>/dev/null || true
         awk -v r="$renderer" -v s="$size" -v t=$((after - before)) -v hz="$clock_ticks" \
-            -v sec="$seconds" 'BEGIN { printf "%-13s %-10s %6.2f s CPU in %d s: %5.2f %% of a core\n",
-                r, s, t / hz, sec, 100 * t / hz / sec }'
+            -v sec="$seconds" -v lat="$latency" 'BEGIN {
+                printf "%-13s %-10s %6.2f s CPU in %d s: %5.2f %% of a core; key to picture: %s\n",
+                r, s, t / hz, sec, 100 * t / hz / sec, lat }'
     done
 done

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/IdlePacer.h"
 #include "app/ScriptPlayer.h"
 #include "audio/SoundNames.h"
 #include "content/MainScene.h"
@@ -334,12 +335,24 @@ int RunApplication(const CommandLineOptions& o) {
         }
     };
 
+    // A player's window slows down while nothing changes; scripts keep their frames as they were.
+    IdlePacer pacer;
+    const bool paceIdle = window && o.script.empty() && Time::fixedStep <= 0;
+    const auto clockStart = std::chrono::steady_clock::now();
+    auto seconds = [&](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t - clockStart).count();
+    };
     int lastFrame = lastFrameOfRun();
     auto previous = std::chrono::steady_clock::now();
     for (int frame = 0;; ++frame) {
         auto frameStart = std::chrono::steady_clock::now();
         RawInput::Get().BeginFrame();
-        bool screenshotKey = window && pumpWindow().screenshot;
+        bool screenshotKey = false, hadEvents = false;
+        if (window) {
+            const auto ev = pumpWindow();
+            screenshotKey = ev.screenshot;
+            hadEvents = ev.any;
+        }
         if (scriptInput && script.streaming()) {
             if (!awaitScript(frame, screenshotKey)) break;
             lastFrame = lastFrameOfRun();
@@ -360,7 +373,8 @@ int RunApplication(const CommandLineOptions& o) {
         for (const ScriptLine* q : queries)
             if (q->kind == ScriptLine::Kind::Screenshot) wantPicture = true;
         if (FrameCapture::Pending()) wantPicture = true;
-        if (wantPicture && !(window && paused)) {
+        const bool drawn = wantPicture && !(window && paused);
+        if (drawn) {
             renderer.Render(*device);
             for (size_t k = 0; k < o.screenshots.size(); ++k) {
                 const auto& s = o.screenshots[k];
@@ -404,14 +418,30 @@ int RunApplication(const CommandLineOptions& o) {
 
         // The frame cap: vertical sync paces a window when it works; otherwise (or beyond it)
         // never run faster than the target frame rate, so an idle game never spins a core.
+        // While the picture stands still a player's window waits for an event or the next
+        // announced change instead (IdlePacer); an event ends that wait at once.
         if (window && Time::fixedStep <= 0 && Time::targetFrameRate > 0) {
-            const auto target =
+            if (paused)
+                pacer.Wake();
+            else
+                pacer.FrameDone(seconds(frameStart), drawn && device->PictureChanged(),
+                                hadEvents);
+            const double start = seconds(frameStart), step = 1.0 / Time::targetFrameRate;
+            // Announced on the game's real clock, which this frame set to its start.
+            const double due = start + (Engine::nextChangeDue() - Time::unscaledTime);
+            const IdlePacer::Wait wait =
+                paceIdle ? pacer.Next(start, step, due) : IdlePacer::Wait{start + step};
+            const auto until =
                 frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(1.0 / Time::targetFrameRate));
+                                 std::chrono::duration<double>(wait.until - start));
             if (paused)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            else if (wait.onEvents)
+                window->WaitForEvent(std::chrono::duration<double>(
+                                         until - std::chrono::steady_clock::now())
+                                         .count());
             else
-                std::this_thread::sleep_until(target - std::chrono::microseconds(200));
+                std::this_thread::sleep_until(until - std::chrono::microseconds(200));
         } else if (window && paused) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

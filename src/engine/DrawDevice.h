@@ -37,6 +37,9 @@ public:
                                const Rect* clipPixels) = 0;
     // Shows the frame; does nothing when nothing was drawn since the last Present.
     virtual void Present() = 0;
+    // Whether the last frame changed what the device shows (a device that does not compare
+    // frames always says so).
+    virtual bool PictureChanged() const { return true; }
     // Reads back what was drawn since the last Clear (RGBA rows from the top).
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     virtual void ForgetTexture(const Texture* texture) = 0;

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/AudioMixer.h"
@@ -27,6 +28,7 @@ struct EngineState {
     int nextId = 1;
     bool paused = false;
     bool quitRequested = false;
+    double changeDue = std::numeric_limits<double>::infinity();
 };
 EngineState& E() {
     static EngineState e;
@@ -80,6 +82,7 @@ void Engine::RemoveStage(int id) {
 
 void Engine::RunFrame(double realSeconds) {
     Time::Advance(realSeconds);
+    E().changeDue = std::numeric_limits<double>::infinity();
     Scene& scene = Scene::Get();
     RunStages(E().input);
     scene.RunUpdate();
@@ -113,12 +116,20 @@ void Engine::RequestQuit() {
     E().quitRequested = true;
 }
 
+void Engine::ChangeDueAt(double realtime) {
+    E().changeDue = std::min(E().changeDue, realtime);
+}
+double Engine::nextChangeDue() {
+    return E().changeDue;
+}
+
 void Engine::Reset() {
     Scene::Get().Clear();
     E().input = StageList();
     E().endOfFrame = StageList();
     E().paused = false;
     E().quitRequested = false;
+    E().changeDue = std::numeric_limits<double>::infinity();
     AudioMixer::Get().paused = false;
     Time::Reset();
 }

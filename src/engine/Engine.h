@@ -24,6 +24,12 @@ public:
     static bool quitRequested();
     static void RequestQuit();  // the game asks the application to end after this frame
 
+    // A component that will change the picture at a known moment of the real clock
+    // (`Time::realtimeSinceStartup`), a blink, says so in every frame's update, so an idle
+    // window may wait until then. The earliest of a frame counts; a frame starts with none.
+    static void ChangeDueAt(double realtime);
+    static double nextChangeDue();  // infinity when none was announced this frame
+
     static void Reset();  // tests: clears stages, scene and time
 };
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <exception>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -170,6 +171,16 @@ bool TickHandle(Routine::Handle h) {
 
 bool Routine::Tick() {
     return handle_ && TickHandle(handle_);
+}
+
+double Routine::TimedWaitEnd() const {
+    Handle h = handle_;
+    while (h && !h.promise().done && h.promise().wait == Wait::Child) h = h.promise().child;
+    if (!h || h.promise().done) return std::numeric_limits<double>::infinity();
+    const promise_type& p = h.promise();
+    if (p.wait == Wait::RealTime) return p.until;
+    if (p.wait == Wait::GameTime) return Time::RealTimeAtGameTime(p.until);
+    return std::numeric_limits<double>::infinity();
 }
 
 }  // namespace pellix

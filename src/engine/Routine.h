@@ -88,6 +88,9 @@ public:
     void Begin();
     // Resumes the routine when its wait is over. Returns true while it still runs.
     bool Tick();
+    // When its timed wait (its own, or the innermost routine's it waits for) ends on the real
+    // clock; infinity for a wait of another kind (a frame, a condition) or a routine done.
+    double TimedWaitEnd() const;
 
     Handle release() { return std::exchange(handle_, {}); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -239,7 +240,10 @@ void Scene::RunRoutines() {
             routines_[i].stopped = true;
             continue;
         }
-        if (!routines_[i].routine.Tick()) routines_[i].stopped = true;
+        if (!routines_[i].routine.Tick())
+            routines_[i].stopped = true;
+        else
+            Engine::ChangeDueAt(routines_[i].routine.TimedWaitEnd());  // what it does then may show
     }
     std::erase_if(routines_, [](const RoutineSlot& r) { return r.stopped || r.routine.done(); });
 
@@ -253,7 +257,10 @@ void Scene::RunRoutines() {
             continue;
         }
         const double now = slot.realTime ? Time::unscaledTime : Time::time;
-        if (now + 1e-6 < slot.until) continue;
+        if (now + 1e-6 < slot.until) {
+            Engine::ChangeDueAt(slot.realTime ? slot.until : Time::RealTimeAtGameTime(slot.until));
+            continue;
+        }
         auto fn = std::move(slot.fn);
         slot.fn = nullptr;
         fn();

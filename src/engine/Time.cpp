@@ -1,6 +1,13 @@
 #include "engine/Time.h"
 
+#include <limits>
+
 namespace pellix {
+
+double Time::RealTimeAtGameTime(double gameTime) {
+    if (timeScale <= 0) return std::numeric_limits<double>::infinity();
+    return unscaledTime + (gameTime - time) / timeScale;
+}
 
 void Time::Advance(double realSeconds) {
     double real = fixedStep > 0 ? fixedStep : realSeconds;

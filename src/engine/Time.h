@@ -16,6 +16,9 @@ struct Time {
     static inline float maximumDeltaTime = 1.0f / 3.0f;  // a stalled frame never jumps further
 
     static double realtimeSinceStartup() { return unscaledTime; }
+    // When the real clock reaches the game clock's `gameTime` at today's time scale (infinity
+    // while game time stands still).
+    static double RealTimeAtGameTime(double gameTime);
     // Advances the clocks by one frame of `realSeconds` (ignored when fixedStep is set).
     static void Advance(double realSeconds);
     static void Reset();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlatformServices.h"
 #include "engine/RawInput.h"
@@ -80,6 +81,8 @@ void SignInMenu::Update() {
     const bool cursor = std::fmod(blinkTime_, 2 * kBlink) < kBlink &&
                         NameText::Utf16Length(name_) < kMaxNameUnits;
     if (field) field->SetText(cursor ? name_ + "_" : name_);
+    Engine::ChangeDueAt(  // the cursor's next turn, for an idle window
+        Time::RealTimeAtGameTime(Time::time + kBlink - std::fmod(blinkTime_, kBlink)));
     if (CameraMoving()) return;
     if (BackKeyDown() || Kavra::KavraInput::IsActionDown("Menu/Back")) {
         Answer({});

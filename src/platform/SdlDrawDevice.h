@@ -44,6 +44,7 @@ public:
                        int vertexCount, const int* indices, int indexCount,
                        const Rect* clipPixels) override;
     void Present() override;
+    bool PictureChanged() const override { return !lastRedrawn_.empty(); }
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void ForgetTexture(const Texture* texture) override;
 

@@ -139,11 +139,31 @@ void SdlPlatform::OpenController(int index) {
     Log::Info(std::string("Controller connected: ") + (name ? name : "?"));
 }
 
+void SdlPlatform::WaitForEvent(double seconds) {
+    if (seconds <= 0) return;
+    if (SDL_NumJoysticks() <= 0) {
+        // SDL sleeps on the window system's connection until an event or the timeout.
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(seconds * 1000))));
+        return;
+    }
+    // With a joystick attached SDL's wait looks for its events every millisecond: look once a
+    // frame instead, which still wakes for a button within a frame.
+    const Uint64 end = SDL_GetTicks64() + Uint64(std::ceil(seconds * 1000));
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= end) return;
+        SDL_Delay(Uint32(std::min<Uint64>(end - now, 16)));
+    }
+}
+
 SdlPlatform::FrameEvents SdlPlatform::PumpEvents() {
     FrameEvents out;
     RawInput& in = RawInput::Get();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        out.any = true;
         switch (e.type) {
             case SDL_QUIT:
                 out.quit = true;

@@ -29,6 +29,7 @@ public:
         bool screenshot = false;  // F12
         int pause = 0;            // +1 the window was minimised, -1 it was restored
         bool resized = false;
+        bool any = false;  // any event at all came (input, the window uncovered, ...)
     };
 
     SdlPlatform() = default;
@@ -38,6 +39,9 @@ public:
     SDL_Window* window() const { return window_; }
 
     FrameEvents PumpEvents();
+    // Sleeps until an event is waiting or `seconds` have passed, whichever comes first; the
+    // event stays for the next PumpEvents.
+    void WaitForEvent(double seconds);
     void ToggleFullscreen();
     // Asks for a new window size in pixels (a script's `resize`); the size the window system
     // grants comes back as a resize event.

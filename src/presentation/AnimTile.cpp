@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -364,6 +365,8 @@ void AnimTile::Update() {
         SetPupils(d.pupilBlink);
         blinking = true;
     }
+    // The eyes close and open on the clock: an idle window wakes for them.
+    Engine::ChangeDueAt(blinking ? nextBlink + kBlinkDuration : nextBlink);
 }
 
 // ---- Face animations ----

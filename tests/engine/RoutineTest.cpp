@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -141,6 +143,37 @@ TEST_F(Routines, DelayedCallsRunOnceAndCancelWithOwner) {
     w->gameObject()->SetActive(false);
     test::RunFrames(10);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Routines, TimedWaitsAndDelayedCallsAnnounceWhenTheyEndOnTheRealClock) {
+    // An idle window sleeps until the earliest of these: game time at half speed takes twice
+    // as long on the real clock; a wait for a frame or a condition announces nothing.
+    Time::timeScale = 0.5f;
+    Waiter* real = GameObject::Create("real")->AddComponent<Waiter>();
+    Waiter* child = GameObject::Create("child")->AddComponent<Waiter>();
+    w->StartRoutine(w->Steps());
+    w->StartRoutine(w->UntilFlag());
+    test::RunFrames(1);
+    EXPECT_EQ(Engine::nextChangeDue(), std::numeric_limits<double>::infinity());
+
+    const double start = Time::unscaledTime, gameStart = Time::time;
+    w->StartRoutine(w->WaitGame(0.5f));  // 1 s of real time
+    real->StartRoutine(real->WaitReal(0.3f));
+    child->Invoke([] {}, 0.1f);  // game time: 0.2 s of real time
+    test::RunFrames(1);
+    EXPECT_NEAR(Engine::nextChangeDue(), start + 0.2, 1e-6) << "the delayed call comes first";
+    test::RunFrames(12);  // the call has run
+    EXPECT_NEAR(Engine::nextChangeDue(), start + 0.3, 1e-6);
+    test::RunFrames(6);  // the real-time wait is over
+    EXPECT_NEAR(Engine::nextChangeDue(), start + 1.0, 1e-6);
+    Time::timeScale = 1;  // the game-time wait ends sooner now: 0.5 s of game time from start
+    test::RunFrames(1);
+    EXPECT_NEAR(Engine::nextChangeDue(), Time::unscaledTime + (gameStart + 0.5 - Time::time),
+                1e-6);
+    test::RunFrames(60);
+    EXPECT_NE(w->resumedAt, -1);
+    EXPECT_EQ(Engine::nextChangeDue(), std::numeric_limits<double>::infinity())
+        << "a frame starts with nothing announced";
 }
 
 }  // namespace

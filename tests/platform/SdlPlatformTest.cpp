@@ -2,10 +2,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/RawInput.h"
 #include "platform/SdlPlatform.h"
+#include "support/TestSupport.h"
 
 namespace pellix {
 namespace {
@@ -89,6 +92,58 @@ TEST_F(SdlPlatformTest, DrawsAtTheDrawableSize) {
     ASSERT_NE(platform.device(), nullptr);
     EXPECT_EQ(platform.device()->OutputWidth(), 300);
     EXPECT_EQ(platform.device()->OutputHeight(), 500);
+}
+
+// What an idle window relies on: an unchanged frame changes nothing shown, and a window that
+// was uncovered draws its next frame whole, although the game drew the same.
+TEST_F(SdlPlatformTest, AnUncoveredWindowDrawsItsNextFrameWhole) {
+    SdlDrawDevice& d = *platform.device();
+    auto frame = [&] {
+        d.BeginFrame();
+        d.Clear(Color{0.2f, 0.4f, 0.6f, 1});
+        d.EndFrame();
+        d.Present();
+        return d.PictureChanged();
+    };
+    EXPECT_TRUE(frame()) << "the first frame";
+    EXPECT_FALSE(frame()) << "the same frame again";
+    for (const Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN,
+                              SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        SDL_Event w{};
+        w.type = SDL_WINDOWEVENT;
+        w.window.event = event;
+        Push(w);
+        EXPECT_TRUE(platform.PumpEvents().any);
+        EXPECT_TRUE(frame()) << int(event);
+        EXPECT_EQ(d.lastRedrawn(), (PixelRect{0, 0, 300, 500})) << int(event);
+        EXPECT_FALSE(frame()) << int(event);
+    }
+    EXPECT_FALSE(platform.PumpEvents().any) << "no events, none reported";
+}
+
+TEST_F(SdlPlatformTest, WaitingForAnEventEndsAsOneComesAndLeavesItForThePump) {
+    using Clock = std::chrono::steady_clock;
+    const double slow = test::SlowBuildFactor();
+    auto waited = [&](double seconds) {
+        const auto start = Clock::now();
+        platform.WaitForEvent(seconds);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    while (platform.PumpEvents().any) {
+    }  // the window's own events from opening
+    EXPECT_GE(waited(0.05), 0.045) << "nothing came: the whole wait";
+
+    std::thread presser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Key(SDL_KEYDOWN, SDLK_UP);
+    });
+    const double took = waited(10);
+    presser.join();
+    EXPECT_GE(took, 0.09);
+    EXPECT_LT(took, 2.0 * slow) << "the key did not end the wait";
+    RawInput::Get().BeginFrame();
+    EXPECT_TRUE(platform.PumpEvents().any);
+    EXPECT_TRUE(RawInput::Get().GetKeyDown(Key::Up));
 }
 
 }  // namespace
