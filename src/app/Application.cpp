@@ -36,6 +36,7 @@
 #include "platform/LogFile.h"
 #include "platform/SdlDrawDevice.h"
 #include "startup/Initialize.h"
+#include "platform/RendererChoice.h"  // IWYU pragma: keep
 #include "platform/RendererProbe.h"
 #include "platform/SdlPlatform.h"
 #include "presentation/PaletteSwapper.h"
@@ -115,10 +116,14 @@ int RunApplication(const CommandLineOptions& o) {
     }
     if (o.rendererProbe) return RendererProbe::Run();
     // A window's question of which GL driver it would get runs in another process from the
-    // start, beside the reading of the data and the atlases' decoding.
+    // start, beside the reading of the data and the atlases' decoding. Without a GPU device
+    // node no GL can be accelerated, and the question is not asked.
     std::unique_ptr<RendererProbe> rendererProbe;
+    const bool glMayBeAccelerated =
+        o.headless ||
+        GlMayBeAccelerated(GpuDeviceNodes("/dev"), EnvOrEmpty("LIBGL_ALWAYS_INDIRECT"));
     if (!o.headless && NeedsRendererProbe(o.renderer, EnvOrEmpty("SDL_RENDER_DRIVER"),
-                                          EnvOrEmpty("SDL_VIDEODRIVER")))
+                                          EnvOrEmpty("SDL_VIDEODRIVER"), glMayBeAccelerated))
         rendererProbe = RendererProbe::Start();
     Log::SetEchoLevel(o.logLevel);
     if (o.hasSeed)
@@ -196,6 +201,7 @@ int RunApplication(const CommandLineOptions& o) {
         wo.vsync = o.vsync;
         wo.renderer = o.renderer;
         wo.rendererProbe = rendererProbe.get();
+        wo.glMayBeAccelerated = glMayBeAccelerated;
         wo.dataFolder = dataDir;
         if (window->Open(wo)) device = window->device();
         // A script that must repeat exactly mixes frame-locked, as headless runs do: the

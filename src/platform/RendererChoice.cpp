@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 namespace pellix {
 namespace {
@@ -40,14 +41,42 @@ bool IsSoftwareGl(std::string_view glRenderer) {
     });
 }
 
+std::vector<std::string> GpuDeviceNodes(const std::string& devFolder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> nodes;
+    // A folder that cannot be read lists nothing: errors are not thrown.
+    auto scan = [&](const fs::path& folder, auto&& matches) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (matches(std::string_view(name))) nodes.push_back(it->path().string());
+        }
+    };
+    scan(fs::path(devFolder) / "dri", [](std::string_view n) {
+        return n.rfind("renderD", 0) == 0 || n.rfind("card", 0) == 0;
+    });
+    scan(fs::path(devFolder),
+         [](std::string_view n) { return n.rfind("nvidia", 0) == 0 || n == "dxg"; });
+    std::sort(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+bool GlMayBeAccelerated(const std::vector<std::string>& gpuNodes,
+                        std::string_view libglAlwaysIndirect) {
+    const bool indirect = !libglAlwaysIndirect.empty() && libglAlwaysIndirect != "0" &&
+                          Lower(libglAlwaysIndirect) != "false";
+    return !gpuNodes.empty() || indirect;
+}
+
 bool NeedsRendererProbe(RendererSetting setting, std::string_view sdlRenderDriver,
-                        std::string_view sdlVideoDriver) {
+                        std::string_view sdlVideoDriver, bool glMayBeAccelerated) {
     return setting == RendererSetting::Auto && sdlRenderDriver.empty() &&
-           Lower(sdlVideoDriver) != "dummy";
+           Lower(sdlVideoDriver) != "dummy" && glMayBeAccelerated;
 }
 
 RendererChoice ChooseWindowRenderer(RendererSetting setting, std::string_view sdlRenderDriver,
-                                    const std::optional<std::string>& glRenderer) {
+                                    const std::optional<std::string>& glRenderer,
+                                    bool glMayBeAccelerated) {
     switch (setting) {
         case RendererSetting::Gl:
             return {false, "--renderer gl"};
@@ -59,6 +88,8 @@ RendererChoice ChooseWindowRenderer(RendererSetting setting, std::string_view sd
     if (!sdlRenderDriver.empty())
         return {Lower(sdlRenderDriver) == "software",
                 "SDL_RENDER_DRIVER=" + std::string(sdlRenderDriver)};
+    if (!glMayBeAccelerated)
+        return {true, "no GPU device for GL, which would draw on the CPU: no accelerator"};
     if (!glRenderer) return {false, "no GL renderer known"};
     if (glRenderer->empty()) return {false, "an accelerated renderer without GL"};
     if (IsSoftwareGl(*glRenderer))

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pellix {
 
@@ -22,14 +23,25 @@ struct RendererChoice {
 // Whether a GL_RENDERER string names a driver that draws on the CPU.
 bool IsSoftwareGl(std::string_view glRenderer);
 
+// The device nodes through which a GL driver reaches a GPU (DRM's card and render nodes,
+// NVIDIA's own, WSL's), as paths under `devFolder` ("/dev"), sorted.
+std::vector<std::string> GpuDeviceNodes(const std::string& devFolder);
+
+// Whether GL may draw on a GPU at all: a driver needs one of those nodes, unless GL goes to the
+// X server through indirect rendering (LIBGL_ALWAYS_INDIRECT), whose GPU is not ours to see.
+bool GlMayBeAccelerated(const std::vector<std::string>& gpuNodes,
+                        std::string_view libglAlwaysIndirect);
+
 // Whether the choice waits for the probe's answer: only when left to us (no renderer asked of SDL
-// through SDL_RENDER_DRIVER) on a video driver that may have GL.
+// through SDL_RENDER_DRIVER) on a video driver that may have GL, with a GPU GL may use.
 bool NeedsRendererProbe(RendererSetting setting, std::string_view sdlRenderDriver,
-                        std::string_view sdlVideoDriver);
+                        std::string_view sdlVideoDriver, bool glMayBeAccelerated);
 
 // `glRenderer`: the GL_RENDERER of the accelerated renderer SDL would give (nullopt: no answer,
-// or no GL renderer at all; SDL then falls back to software by itself).
+// or no GL renderer at all; SDL then falls back to software by itself). Without a GPU for GL
+// (`glMayBeAccelerated` false) every GL is drawn on the CPU, so nothing is asked.
 RendererChoice ChooseWindowRenderer(RendererSetting setting, std::string_view sdlRenderDriver,
-                                    const std::optional<std::string>& glRenderer);
+                                    const std::optional<std::string>& glRenderer,
+                                    bool glMayBeAccelerated = true);
 
 }  // namespace pellix

@@ -62,7 +62,8 @@ bool SdlPlatform::Open(const Options& options) {
     if (options.rendererProbe) probed = options.rendererProbe->Wait(kProbeTimeoutSeconds);
     const RendererChoice choice = ChooseWindowRenderer(
         options.renderer, driverAsked ? driverAsked : "",
-        probed ? std::optional<std::string>(probed->glRenderer) : std::nullopt);
+        probed ? std::optional<std::string>(probed->glRenderer) : std::nullopt,
+        options.glMayBeAccelerated);
     // A window drawn in software is shown through the window system's own surface: SDL would
     // otherwise show it through a GL texture, loading the driver the choice keeps out. The
     // environment's SDL_FRAMEBUFFER_ACCELERATION still wins over this hint.

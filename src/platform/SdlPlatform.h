@@ -23,6 +23,7 @@ public:
         std::string dataFolder;  // where the player's own controller mappings are
         RendererSetting renderer = RendererSetting::Auto;
         class RendererProbe* rendererProbe = nullptr;  // started by the caller; may be null
+        bool glMayBeAccelerated = true;  // false: the machine has no GPU device for GL
     };
     struct FrameEvents {
         bool quit = false;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/RendererChoice.h"
 #include "support/TestSupport.h"
 
 namespace pellix {
@@ -42,12 +43,15 @@ TEST(WindowRenderer, ASoftwareGlDriverStaysOutOfTheWindow) {
     const auto display = xvfb.ReadLine(int(20000 * test::SlowBuildFactor()));
     ASSERT_TRUE(display && !display->empty()) << ReadFile(dir.File("xvfb.txt"));
 
+    // On a machine without a GPU device node the window knows without asking GL.
+    const bool gpuNode = !GpuDeviceNodes("/dev").empty();
+    const std::string softwareWhy = gpuNode ? "GL is llvmpipe" : "no GPU device for GL";
     const struct {
         const char* renderer;
         bool driverLoaded;
-        const char* logged;
+        std::string logged;
     } cases[] = {
-        {"auto", false, "Renderer: software, our rasterizer (GL is llvmpipe"},
+        {"auto", false, "Renderer: software, our rasterizer (" + softwareWhy},
         {"gl", true, "Renderer: opengl (--renderer gl)"},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,13 @@
 // The window's choice of renderer: GL driver names, SDL's override, the setting, and the probe's
 // answer as it arrives on the pipe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "platform/RendererChoice.h"
 #include "platform/RendererProbe.h"
+#include "support/TestSupport.h"
 
 namespace pellix {
 namespace {
@@ -59,11 +63,66 @@ TEST(RendererChoice, SettingThenSdlsOverrideThenTheDriver) {
         const RendererChoice choice = ChooseWindowRenderer(c.setting, c.sdlDriver, c.gl);
         EXPECT_EQ(choice.software, c.software) << label;
         EXPECT_EQ(choice.why.rfind(c.why, 0), 0u) << label << ": " << choice.why;
-        EXPECT_EQ(NeedsRendererProbe(c.setting, c.sdlDriver, "x11"), c.probed) << label;
+        EXPECT_EQ(NeedsRendererProbe(c.setting, c.sdlDriver, "x11", true), c.probed) << label;
     }
     // SDL's dummy video driver has no GL: nothing to ask.
-    EXPECT_FALSE(NeedsRendererProbe(S::Auto, "", "dummy"));
-    EXPECT_TRUE(NeedsRendererProbe(S::Auto, "", ""));
+    EXPECT_FALSE(NeedsRendererProbe(S::Auto, "", "dummy", true));
+    EXPECT_TRUE(NeedsRendererProbe(S::Auto, "", "", true));
+}
+
+TEST(RendererChoice, WithoutAGpuDeviceGlIsNotAsked) {
+    using S = RendererSetting;
+    const struct {
+        S setting;
+        const char* sdlDriver;
+        bool software;
+        const char* why;
+    } cases[] = {
+        {S::Auto, "", true, "no GPU device for GL"},
+        {S::Auto, "opengl", false, "SDL_RENDER_DRIVER=opengl"},
+        {S::Gl, "", false, "--renderer gl"},
+        {S::Software, "", true, "--renderer software"},
+    };
+    for (const auto& c : cases) {
+        const RendererChoice choice = ChooseWindowRenderer(c.setting, c.sdlDriver, std::nullopt, false);
+        EXPECT_EQ(choice.software, c.software) << c.why;
+        EXPECT_EQ(choice.why.rfind(c.why, 0), 0u) << choice.why;
+        EXPECT_FALSE(NeedsRendererProbe(c.setting, c.sdlDriver, "x11", false)) << c.why;
+    }
+}
+
+TEST(RendererChoice, FindsTheNodesAGlDriverNeeds) {
+    const struct {
+        std::vector<std::string> files;  // under a stand-in for /dev; "x/" makes a folder
+        std::vector<std::string> nodes;
+        bool accelerated;
+    } cases[] = {
+        {{}, {}, false},
+        {{"null", "tty0", "dri/", "shm/"}, {}, false},
+        {{"dri/", "dri/by-path/", "dri/renderD128"}, {"dri/renderD128"}, true},
+        {{"dri/", "dri/card0", "dri/card1"}, {"dri/card0", "dri/card1"}, true},
+        {{"nvidiactl", "nvidia0", "nvidia-uvm"}, {"nvidia-uvm", "nvidia0", "nvidiactl"}, true},
+        {{"dxg", "dxgkrnl-not"}, {"dxg"}, true},
+        {{"drm/", "drm/card0", "dri"}, {}, false},  // only /dev/dri holds DRM nodes
+    };
+    for (const auto& c : cases) {
+        test::TempDir dev;
+        std::vector<std::string> want;
+        for (const std::string& f : c.files) {
+            if (f.back() == '/')
+                ::mkdir(dev.File(f).c_str(), 0700);
+            else
+                std::ofstream(dev.File(f)) << "";
+        }
+        for (const std::string& n : c.nodes) want.push_back(dev.File(n));
+        const std::vector<std::string> got = GpuDeviceNodes(dev.path());
+        EXPECT_EQ(got, want) << (c.files.empty() ? "(empty)" : c.files.front());
+        EXPECT_EQ(GlMayBeAccelerated(got, ""), c.accelerated);
+    }
+    EXPECT_TRUE(GpuDeviceNodes("/no/such/folder").empty());
+    // Indirect GL draws on the X server's GPU, which no local node shows.
+    for (const char* indirect : {"1", "true", "yes"}) EXPECT_TRUE(GlMayBeAccelerated({}, indirect));
+    for (const char* direct : {"", "0", "false", "FALSE"}) EXPECT_FALSE(GlMayBeAccelerated({}, direct));
 }
 
 TEST(RendererChoice, ReadsTheProbesAnswer) {
