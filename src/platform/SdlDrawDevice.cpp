@@ -531,7 +531,12 @@ const SoftImage* SdlDrawDevice::UploadSoft(const Texture* texture) {
     if (it != images_.end() && texture->deviceVersion == texture->version) return &it->second;
     if (!EnsurePixels(texture)) return nullptr;
     SoftImage& image = images_[texture];
-    raster_.Load(image, texture->pixels.data(), texture->width, texture->height);
+    // A picture that gives up its pixels after the upload gives them to the image.
+    if (texture->dropPixelsAfterUpload)
+        raster_.Load(image, std::move(const_cast<Texture*>(texture)->pixels), texture->width,
+                     texture->height);
+    else
+        raster_.Load(image, texture->pixels.data(), texture->width, texture->height);
     texture->deviceHandle = &image;
     texture->deviceVersion = texture->version;
     if (texture->dropPixelsAfterUpload) const_cast<Texture*>(texture)->DropPixels();

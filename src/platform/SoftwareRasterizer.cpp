@@ -1,6 +1,7 @@
 #include "platform/SoftwareRasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -218,12 +219,24 @@ void SoftwareRasterizer::SetTarget(uint32_t* pixels, int width, int height, int 
 }
 
 void SoftwareRasterizer::Load(SoftImage& image, const uint8_t* rgba, int width, int height) const {
+    std::vector<uint8_t> copy(rgba, rgba + size_t(width) * height * 4);
+    Load(image, std::move(copy), width, height);
+}
+
+void SoftwareRasterizer::Load(SoftImage& image, std::vector<uint8_t>&& rgba, int width,
+                              int height) const {
     image.width = width;
     image.height = height;
-    image.pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const uint8_t* p = rgba + i * 4;
-        image.pixels[i] = Pack({p[0], p[1], p[2], p[3]}, swapRedBlue_);
+    image.bytes = std::move(rgba);
+    image.bytes.resize(size_t(width) * height * 4);
+    // RGBA bytes read as a little-endian word are already the packed order; a target with
+    // blue in the low byte only swaps two bytes of each pixel.
+    if (!swapRedBlue_) return;
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t* p = reinterpret_cast<uint32_t*>(image.bytes.data());
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
+        const uint32_t w = p[i];
+        p[i] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
     }
 }
 
@@ -299,7 +312,7 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
         for (int k = 0; k < 4; ++k) pc[k] = plane(channel(0, k), channel(1, k), channel(2, k));
     }
     if (textured) {
-        src.texels = image->pixels.data();
+        src.texels = image->texels();
         src.width = image->width;
         src.height = image->height;
         src.du = FixedStep(pu.dx);

@@ -20,9 +20,11 @@ struct PixelRect {
 };
 
 // A texture as the rasterizer reads it: packed pixels in the target's channel order.
+// Stored as bytes so that a picture's own RGBA buffer can become the image in place.
 struct SoftImage {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> bytes;  // width * height packed pixels
+    const uint32_t* texels() const { return reinterpret_cast<const uint32_t*>(bytes.data()); }
 };
 
 class SoftwareRasterizer {
@@ -34,6 +36,9 @@ public:
 
     // Copies RGBA bytes into an image in the target's channel order.
     void Load(SoftImage& image, const uint8_t* rgba, int width, int height) const;
+    // The same, taking the RGBA buffer over (reordered in place: a big atlas is neither copied
+    // nor given fresh memory to fault in). It must hold width * height * 4 bytes.
+    void Load(SoftImage& image, std::vector<uint8_t>&& rgba, int width, int height) const;
 
     void Fill(Color32 color, const PixelRect& area);
     // Triangles in output pixels; image null: vertex colours alone. Only pixels inside `area`

@@ -278,5 +278,31 @@ TEST(SoftwareDrawDeviceTest, SdlGeometryStaysAvailableAsTheReference) {
     EXPECT_EQ(differing, 0);
 }
 
+// A picture handed over becomes the image without a copy, in the target's channel order: a
+// window surface with blue in the low byte gets red and blue swapped, nothing else moved.
+TEST(SoftwareRasterizerTest, APictureHandedOverIsReorderedInPlaceForTheTarget) {
+    const std::vector<uint8_t> rgba = {10, 20, 30, 40, 255, 0, 128, 255, 1, 2, 3, 0};
+    for (bool swap : {false, true}) {
+        std::vector<uint32_t> target(3, kBlack);
+        SoftwareRasterizer raster;
+        raster.SetTarget(target.data(), 3, 1, 3, swap);
+        std::vector<uint8_t> given = rgba;
+        const uint8_t* buffer = given.data();
+        SoftImage image;
+        raster.Load(image, std::move(given), 3, 1);
+        EXPECT_EQ(image.bytes.data(), buffer) << "taken over, not copied";
+        SoftImage copied;
+        raster.Load(copied, rgba.data(), 3, 1);
+        EXPECT_EQ(copied.bytes, image.bytes);
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t* p = &rgba[size_t(i) * 4];
+            const uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+            EXPECT_EQ(image.texels()[i], swap ? (b | g << 8 | r << 16 | a << 24)
+                                              : (r | g << 8 | b << 16 | a << 24))
+                << swap << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pellix
