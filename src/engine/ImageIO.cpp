@@ -31,12 +31,33 @@ std::vector<uint8_t> EncodePng(const uint8_t* rgba, int width, int height) {
     return out;
 }
 
-bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,
-                 int& height) {
+bool ImageSize(const uint8_t* data, size_t size, int& width, int& height) {
     if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) return false;
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;  // no absurd allocations
+    width = w;
+    height = h;
+    return true;
+}
+
+DecodedPixels DecodeImageOfSize(const uint8_t* data, size_t size, int width, int height) {
+    DecodedPixels none(nullptr, [](uint8_t* p) { stbi_image_free(p); });
+    int w = 0, h = 0, n = 0;
+    if (!ImageSize(data, size, w, h) || w != width || h != height) return none;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+    if (!pixels || w != width || h != height) {
+        stbi_image_free(pixels);
+        return none;
+    }
+    none.reset(pixels);
+    return none;
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,
+                 int& height) {
+    int w = 0, h = 0, n = 0;
+    if (!ImageSize(data, size, w, h)) return false;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!pixels) return false;
     rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);

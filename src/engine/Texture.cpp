@@ -6,6 +6,7 @@
 #include "engine/ImageIO.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/StripedPicture.h"
 
 namespace pellix {
 
@@ -35,14 +36,18 @@ bool Texture::LoadFile(const std::string& absolutePath) {
            Decode(bytes.data(), bytes.size());
 }
 
-std::future<Texture::Decoded> Texture::DecodeAsync(const std::string& path) {
+std::future<Texture::Decoded> Texture::DecodeAsync(const std::string& path,
+                                                   std::function<int()> strips) {
     // The path is resolved here: the asset folder is the main thread's to change.
     const std::string full = Resources::ResolvePath(path);
-    return std::async(std::launch::async, [full] {
+    return std::async(std::launch::async, [full, strips = std::move(strips)] {
         Decoded d;
-        std::vector<uint8_t> bytes;
-        if (!full.empty() && AtomicFile::Read(full, bytes, Resources::kMaxImageBytes))
-            d.ok = DecodeImage(bytes.data(), bytes.size(), d.rgba, d.width, d.height);
+        if (full.empty()) return d;
+        StripedPicture::Result r = StripedPicture::Decode(full, strips ? strips() : 1);
+        d.ok = r.ok;
+        d.rgba = std::move(r.rgba);
+        d.width = r.width;
+        d.height = r.height;
         return d;
     });
 }
@@ -69,6 +74,20 @@ bool Texture::RestorePixels() {
         // A file the thread could not read or decode is read once more here, with its cause.
     }
     if (sourceFile.empty() || sourceBroken_) return false;
+    if (sourceStrips > 1) {
+        StripedPicture::Result r =
+            StripedPicture::Decode(Resources::ResolvePath(sourceFile), sourceStrips);
+        if (r.ok) {
+            pixels = std::move(r.rgba);
+            width = r.width;
+            height = r.height;
+            MarkChanged();
+            return true;
+        }
+        Log::Warning(StripedPicture::Failure(sourceFile, sourceStrips, r));
+        sourceBroken_ = true;
+        return false;
+    }
     std::vector<uint8_t> bytes;
     const bool read = Resources::LoadBytes(sourceFile, bytes);  // says why it cannot read
     if (read && Decode(bytes.data(), bytes.size())) return true;

@@ -37,6 +37,7 @@ public:
     // (big atlases would otherwise sit in memory twice); the device reads them again from
     // `sourceFile` when it must upload once more (a new renderer, a resized offscreen surface).
     std::string sourceFile;  // resource path it was decoded from
+    int sourceStrips = 1;    // kept in this many files of whole rows (StripedPicture)
     bool dropPixelsAfterUpload = false;
     bool RestorePixels();  // true when the pixels are (again) in memory
     void DropPixels();
@@ -53,8 +54,10 @@ public:
     // A picture made in code may put off making its pixels until they are first needed (a
     // glyph page that no frame has drawn yet): `RestorePixels` calls this to fill them in.
     std::function<void(Texture&)> makePixels;
-    // Starts reading and decoding the resource `path` on a thread of its own.
-    static std::future<Decoded> DecodeAsync(const std::string& path);
+    // Starts reading and decoding the resource `path` on a thread of its own; `strips`, called
+    // there, tells in how many strips the picture is kept (may wait for its table; none: one).
+    static std::future<Decoded> DecodeAsync(const std::string& path,
+                                            std::function<int()> strips = {});
 
     void MarkChanged() { ++version; }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/StripedPicture.h"
 
 namespace pellix {
 namespace {
@@ -48,8 +49,9 @@ struct TableRead {
     TwoDee::AtlasTable table;
     std::vector<std::pair<LogLevel, std::string>> said;
 };
-std::array<std::future<TableRead>, TwoDee::AtlasCount>& Early() {
-    static std::array<std::future<TableRead>, TwoDee::AtlasCount> early;
+// Shared: the atlas's decode may wait for its table's strip count on a worker.
+std::array<std::shared_future<TableRead>, TwoDee::AtlasCount>& Early() {
+    static std::array<std::shared_future<TableRead>, TwoDee::AtlasCount> early;
     return early;
 }
 
@@ -102,6 +104,18 @@ TableRead ReadTable(int atlas, const std::string& full) {
                 table.sizes[s] = {size[0].get<int>(), size[1].get<int>()};
         }
     }
+    if (j.contains("strips")) {
+        // All or nothing: a picture read in the wrong number of strips is not the picture.
+        const auto& strips = j["strips"];
+        bool ok = strips.is_array() && strips.size() == TwoDee::ScaleCount;
+        for (size_t s = 0; ok && s < strips.size(); ++s)
+            ok = strips[s].is_number_integer() && strips[s].get<int>() >= 1 &&
+                 strips[s].get<int>() <= StripedPicture::kMaxStrips;
+        for (int s = 0; ok && s < TwoDee::ScaleCount; ++s) table.strips[s] = strips[s].get<int>();
+        if (!ok)
+            r.said.emplace_back(LogLevel::Warning,
+                                "Atlas table at " + path + " has a damaged strip count");
+    }
     if (matched < static_cast<int>(names.size()))
         r.said.emplace_back(LogLevel::Warning, "Atlas table at " + path + " lacks " +
                                                    std::to_string(names.size() - matched) +
@@ -121,9 +135,10 @@ const TwoDee::AtlasTable& TwoDee::AtlasData(int atlas) {
     if (atlas < 0 || atlas >= AtlasCount) return kEmpty;
     if (!Attempted()[atlas]) {
         Attempted()[atlas] = true;
-        std::future<TableRead>& early = Early()[atlas];
+        std::shared_future<TableRead>& early = Early()[atlas];
         TableRead r = early.valid() ? early.get()
                                     : ReadTable(atlas, Resources::ResolvePath(TablePath(atlas)));
+        early = {};
         for (const auto& [level, text] : r.said) Log::Write(level, text);
         Tables()[atlas] = std::move(r.table);
     }
@@ -147,6 +162,16 @@ void TwoDee::PrefetchAtlasData() {
         for (size_t i = 0; i < wanted.size(); ++i)
             promises[i].set_value(ReadTable(wanted[i].first, wanted[i].second));
     }));
+}
+
+std::function<int()> TwoDee::StripCountLater(int atlas, int scale) {
+    if (atlas < 0 || atlas >= AtlasCount || scale < 0 || scale >= ScaleCount)
+        return [] { return 1; };
+    if (!Attempted()[atlas] && !Early()[atlas].valid()) PrefetchAtlasData();
+    if (Early()[atlas].valid())
+        return [early = Early()[atlas], scale] { return early.get().table.strips[scale]; };
+    const int strips = Tables()[atlas].strips[scale];
+    return [strips] { return strips; };
 }
 
 void TwoDee::ForgetAtlasData() {

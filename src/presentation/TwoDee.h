@@ -3,6 +3,7 @@
 // one picture-name enum per atlas. A picture's index is its position in its atlas's name list
 // (byte-wise order), so enum values, name tables and the art's rectangle tables line up.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -71,6 +72,9 @@ public:
     struct AtlasTable {
         std::array<std::vector<int>, ScaleCount> rects;
         std::array<std::array<int, 2>, ScaleCount> sizes{};
+        // The picture's files per density: one ("NAME.png"), or strips of whole rows, top
+        // first ("NAME.0.png"...), which decode side by side.
+        std::array<int, ScaleCount> strips{1, 1};
         bool loaded = false;  // the table file was read (pictures it lacks have empty rectangles)
     };
     // Read from "Atlases/NAME.json" on first use and kept for the run.
@@ -78,6 +82,9 @@ public:
     // Starts reading every table not read yet on a worker thread (JSON takes milliseconds), so
     // AtlasData later only takes the result; what a table's reading has to say is said then.
     static void PrefetchAtlasData();
+    // For a worker thread that decodes the atlas's picture at `scale`: a call that gives its
+    // strip count, waiting for the table's early read when it runs (started here if need be).
+    static std::function<int()> StripCountLater(int atlas, int scale);
     // Tests and asset reloads: forget the tables read so far.
     static void ForgetAtlasData();
 };

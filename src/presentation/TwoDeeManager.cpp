@@ -9,6 +9,7 @@
 #include "engine/Material.h"
 #include "engine/PlatformServices.h"
 #include "engine/Resources.h"
+#include "engine/StripedPicture.h"
 #include "engine/Texture.h"
 #include "presentation/TwoDeeSpriteInternal.h"
 
@@ -41,17 +42,30 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::unique_ptr<Texture> DecodeFile(const std::string& file, const std::string& name) {
-    std::vector<uint8_t> bytes;
-    if (!Resources::LoadBytes(file, bytes)) return nullptr;
+std::unique_ptr<Texture> DecodeFile(const std::string& file, const std::string& name,
+                                    int strips = 1) {
     auto t = std::make_unique<Texture>();
-    if (!t->Decode(bytes.data(), bytes.size())) {
-        Log::Warning("Picture '" + file + "' cannot be decoded (" + std::to_string(bytes.size()) +
-                     " bytes)");
-        return nullptr;
+    if (strips > 1) {
+        StripedPicture::Result r = StripedPicture::Decode(Resources::ResolvePath(file), strips);
+        if (!r.ok) {
+            Log::Warning(StripedPicture::Failure(file, strips, r));
+            return nullptr;
+        }
+        t->pixels = std::move(r.rgba);
+        t->width = r.width;
+        t->height = r.height;
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!Resources::LoadBytes(file, bytes)) return nullptr;
+        if (!t->Decode(bytes.data(), bytes.size())) {
+            Log::Warning("Picture '" + file + "' cannot be decoded (" +
+                         std::to_string(bytes.size()) + " bytes)");
+            return nullptr;
+        }
     }
     t->name = name;
     t->sourceFile = file;
+    t->sourceStrips = strips;
     t->dropPixelsAfterUpload = true;
     return t;
 }
@@ -67,6 +81,7 @@ std::unique_ptr<Texture> PendingAtlas(int atlas, const std::string& path,
     t->height = size[1];
     t->name = path;
     t->sourceFile = path + ".png";
+    t->sourceStrips = TwoDee::AtlasData(atlas).strips[TwoDeeManager::usingScale];
     t->dropPixelsAfterUpload = true;
     t->pendingDecode = std::move(decode);
     return t;
@@ -127,8 +142,17 @@ std::vector<std::string> TwoDeeManager::FirstFramePaths(int scale, const std::st
 
 void TwoDeeManager::Prefetch(const std::vector<std::string>& paths) {
     TwoDee::PrefetchAtlasData();  // the sprites need the tables before the pixels
+    // A path of an atlas is decoded in the strips its table gives; the worker waits for it.
+    const auto stripCount = [](const std::string& path) -> std::function<int()> {
+        for (int a = 0; a < TwoDee::AtlasCount; ++a)
+            for (int s = 0; s < TwoDee::ScaleCount; ++s)
+                if (path == "Atlases/" + std::string(TwoDee::AtlasNames[a]) +
+                                std::string(TwoDee::ScaleSuffixes[s]) + ".png")
+                    return TwoDee::StripCountLater(a, s);
+        return {};
+    };
     for (const std::string& path : paths)
-        if (!prefetched.count(path)) prefetched[path] = Texture::DecodeAsync(path);
+        if (!prefetched.count(path)) prefetched[path] = Texture::DecodeAsync(path, stripCount(path));
 }
 
 void TwoDeeManager::RegisterSprite(TwoDeeSpriteInternal* sprite) {
@@ -201,7 +225,9 @@ const Material* TwoDeeManager::GetMaterial(int atlas, int baseMaterial, bool use
             ownedTextures_[atlas] = PendingAtlas(atlas, path, std::move(it->second));
             prefetched.erase(it);
         }
-        if (!ownedTextures_[atlas]) ownedTextures_[atlas] = DecodeFile(path + ".png", path);
+        if (!ownedTextures_[atlas])
+            ownedTextures_[atlas] =
+                DecodeFile(path + ".png", path, TwoDee::AtlasData(atlas).strips[usingScale]);
         if (ownedTextures_[atlas])
             textures[atlas] = ownedTextures_[atlas].get();
         else

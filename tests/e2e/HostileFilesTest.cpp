@@ -70,6 +70,8 @@ const FileCase kFiles[] = {
     {Folder::Assets, "Localization/English.json", "English.json", false, false},
     {Folder::Assets, "Atlases/PellixAtlas.json", "PellixAtlas.json", false, false},
     {Folder::Assets, "Atlases/PellixAtlas.png", "PellixAtlas.png", false, false},
+    // A strip of an atlas kept in strips (the cards, even at normal density).
+    {Folder::Assets, "Atlases/pellixAtlasCards.1.png", "pellixAtlasCards.1.png", false, false},
     {Folder::Assets, "Audio/click.ogg", "click.ogg", false, false, {"zero length", "huge"}},
     {Folder::Assets, "Music/day.ogg", "day.ogg", false, false},
 };

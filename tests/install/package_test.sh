@@ -36,10 +36,15 @@ dpkg-deb -x "$deb" "$root"
 id=org.pellix.Pellix
 for f in usr/bin/pellix usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/man/man6/pellix.6 usr/share/icons/hicolor/512x512/apps/$id.png \
-         usr/share/pellix/Localization/English.json usr/share/doc/pellix/copyright; do
+         usr/share/pellix/Localization/English.json usr/share/doc/pellix/copyright \
+         usr/share/pellix/Atlases/pellixAtlasCards_2x.0.png usr/share/pellix/Atlases/PellixAtlas.png; do
   [[ -s $root/$f ]] || fail "$f not in the package"
 done
 if dpkg-deb -c "$deb" | grep -q "$build"; then fail "the package holds build paths"; fi
+# An atlas image kept in strips is not also there whole (a stale file the game never reads).
+for strip in "$root"/usr/share/pellix/Atlases/*.0.png; do
+  if [[ -e ${strip%.0.png}.png ]]; then fail "${strip##*/} has a whole image beside it"; fi
+done
 # Every file the copyright names is in the package (a renamed font or folder must follow there).
 while read -r pattern; do
   compgen -G "$root/$pattern" >/dev/null || fail "copyright names $pattern, which is not in the package"

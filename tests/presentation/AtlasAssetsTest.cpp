@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "engine/GameObject.h"
+#include "engine/ImageIO.h"
+#include "engine/StripedPicture.h"
 #include "input/ControlBindings.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
@@ -202,6 +204,61 @@ TEST_F(AtlasTableTest, ATableReadOnAWorkerIsTheTableReadOnTheSpot) {
     const int card = static_cast<int>(TwoDee::PellixAtlasPre::end_3Card);
     EXPECT_EQ(std::vector<int>(table.rects[0].begin() + 4 * card, table.rects[0].begin() + 4 * card + 4),
               (std::vector<int>{0, 0, 100, 120}));
+}
+
+// An atlas kept in strips: the table's count read all or nothing, and the picture made of its
+// strips on a worker (as the first frame's atlases are) or on the spot (as any other).
+TEST_F(AtlasTableTest, AnAtlasInStripsIsThePictureItsStripsMake) {
+    constexpr int kPre = static_cast<int>(TwoDee::Atlas::PellixAtlasPre);
+    const std::string table = assets.File("Atlases/PellixAtlasPre.json");
+    const auto writeTable = [&](const char* strips) {
+        WriteAtlas("PellixAtlasPre", 16, 12, {{"end_3Card", 0, 0, 8, 8, 0, 0, 16, 16}});
+        nlohmann::json j;
+        ASSERT_TRUE(ReadJson(table, j));
+        if (strips) j["strips"] = nlohmann::json::parse(strips);
+        std::ofstream(table) << j.dump();
+    };
+    const struct {
+        const char* strips;  // JSON; null: none given
+        std::array<int, 2> read;
+        bool damaged;
+    } counts[] = {
+        {nullptr, {1, 1}, false}, {"[4, 2]", {4, 2}, false}, {"[16, 1]", {16, 1}, false},
+        {"[0, 1]", {1, 1}, true}, {"[17, 1]", {1, 1}, true}, {"[4]", {1, 1}, true},
+        {"[4, \"2\"]", {1, 1}, true}, {"4", {1, 1}, true}, {"[4, 2, 1]", {1, 1}, true},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.strips ? c.strips : "none");
+        writeTable(c.strips);
+        TwoDee::ForgetAtlasData();
+        Log::ClearRecord();
+        EXPECT_EQ(TwoDee::AtlasData(kPre).strips, c.read);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "has a damaged strip count"), c.damaged ? 1 : 0);
+    }
+
+    // Rows of their own colours, in four strips of three rows; no whole file beside them.
+    writeTable("[4, 1]");
+    std::vector<uint8_t> rgba(16 * 12 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i / 64 * 20 + i % 4);
+    std::filesystem::remove(assets.File("Atlases/PellixAtlasPre.png"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(WritePng(assets.File(StripedPicture::PartPath("Atlases/PellixAtlasPre.png", i)),
+                             rgba.data() + i * 3 * 16 * 4, 16, 3));
+    for (bool prefetched : {true, false}) {
+        SCOPED_TRACE(prefetched ? "on a worker" : "on the spot");
+        TwoDeeManager::Reset();
+        Log::ClearRecord();
+        if (prefetched) TwoDeeManager::Prefetch({"Atlases/PellixAtlasPre.png"});
+        const Material* m = TwoDeeManager::GetMaterial(kPre, 0, false, "");
+        ASSERT_TRUE(m && m->texture);
+        Texture* t = const_cast<Texture*>(m->texture);
+        EXPECT_EQ(t->pendingDecode.valid(), prefetched);
+        ASSERT_TRUE(t->RestorePixels());
+        EXPECT_TRUE(t->pixels == rgba);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Picture"), 0);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "Cannot read"), 0);
+        EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0);
+    }
 }
 
 }  // namespace

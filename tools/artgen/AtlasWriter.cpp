@@ -208,8 +208,18 @@ std::string AtlasJson(const PackedAtlas& atlas) {
         }
         out << "]";
     }
-    out << "]}\n";
+    out << "],\n \"strips\": [" << atlas.strips[0] << ", " << atlas.strips[1] << "]}\n";
     return out.str();
+}
+
+void CutIntoStrips(PackedAtlas& atlas) {
+    for (int d = 0; d < 2; ++d) {
+        const Image& image = atlas.images[d];
+        const long long pixels = static_cast<long long>(image.width) * image.height;
+        const long long wanted = (pixels + kStripPixels - 1) / kStripPixels;
+        atlas.strips[d] = static_cast<int>(std::clamp<long long>(
+            wanted, 1, std::min<long long>(kMaxStrips, std::max(1, image.height))));
+    }
 }
 
 std::vector<uint8_t> Unpremultiply(const Image& image) {
@@ -268,8 +278,27 @@ void WritePng(const std::filesystem::path& path, const Image& image) {
 void WriteAtlas(const PackedAtlas& atlas, const std::filesystem::path& assetDir) {
     const std::filesystem::path dir = assetDir / "Atlases";
     std::filesystem::create_directories(dir);
-    WritePng(dir / (atlas.name + ".png"), atlas.images[0]);
-    WritePng(dir / (atlas.name + "_2x.png"), atlas.images[1]);
+    const char* suffixes[2] = {"", "_2x"};
+    for (int d = 0; d < 2; ++d) {
+        const std::string base = atlas.name + suffixes[d];
+        const int strips = atlas.strips[d];
+        // The files of another cut would be installed beside these and never read.
+        std::error_code ec;
+        if (strips > 1) std::filesystem::remove(dir / (base + ".png"), ec);
+        for (int i = strips > 1 ? strips : 0; i < kMaxStrips; ++i)
+            std::filesystem::remove(dir / (base + "." + std::to_string(i) + ".png"), ec);
+        if (strips == 1) {
+            WritePng(dir / (base + ".png"), atlas.images[d]);
+            continue;
+        }
+        const Image& image = atlas.images[d];
+        for (int i = 0; i < strips; ++i) {
+            const int top = image.height * i / strips;
+            const int bottom = image.height * (i + 1) / strips;
+            WritePng(dir / (base + "." + std::to_string(i) + ".png"),
+                     Crop(image, Rect{0, top, image.width, bottom - top}));
+        }
+    }
     const std::string json = AtlasJson(atlas);
     WriteFileAtomically(dir / (atlas.name + ".json"), json.data(), json.size());
 }

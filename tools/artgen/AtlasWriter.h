@@ -25,7 +25,16 @@ struct PackedAtlas {
     std::vector<std::string> names;  // byte-wise sorted
     Image images[2];                 // [0] normal, [1] double density
     std::vector<Rect> rects[2];      // in name order
+    int strips[2] = {1, 1};          // files per image: strips of whole rows when more than one
 };
+
+// A big image is written as strips of about this many pixels, so the game can inflate them on
+// several cores at once (a PNG inflates on one thread only).
+constexpr int kStripPixels = 2 << 20;
+constexpr int kMaxStrips = 16;  // as the game accepts
+
+// Chooses each image's strip count by its size.
+void CutIntoStrips(PackedAtlas& atlas);
 
 // Transparent gap left around every rectangle, at each density.
 constexpr int kPadding = 2;
@@ -46,7 +55,9 @@ PackedAtlas BuildAtlas(const AtlasBuilder& builder);
 
 std::string AtlasJson(const PackedAtlas& atlas);
 
-// Writes Atlases/NAME.png, NAME_2x.png and NAME.json under assetDir.
+// Writes Atlases/NAME.png, NAME_2x.png and NAME.json under assetDir; an image in strips as
+// NAME.0.png, NAME.1.png... (rows from the top; the table gives the count). Files of an
+// earlier cut are removed.
 void WriteAtlas(const PackedAtlas& atlas, const std::filesystem::path& assetDir);
 
 // Straight-alpha RGBA, as stored in the PNG files.

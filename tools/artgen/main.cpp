@@ -31,6 +31,7 @@ namespace {
 struct AtlasDef {
     const char* name;
     std::function<void(artgen::AtlasBuilder&)> add;
+    bool inStrips = true;  // the glyph atlas is read whole, by the text layer
 };
 
 std::vector<AtlasDef> Atlases() {
@@ -39,7 +40,7 @@ std::vector<AtlasDef> Atlases() {
         {"PellixAtlasNight",
          [](artgen::AtlasBuilder& b) { artgen::AddInterfacePictures(b, true); }},
         {"PellixAtlasPre", [](artgen::AtlasBuilder& b) { artgen::AddFinalePictures(b); }},
-        {"PellixGlyphs", [](artgen::AtlasBuilder& b) { artgen::AddGlyphPictures(b); }},
+        {"PellixGlyphs", [](artgen::AtlasBuilder& b) { artgen::AddGlyphPictures(b); }, false},
     };
 #ifdef PELLIX_ARTGEN_CARDS
     list.push_back(
@@ -203,7 +204,8 @@ int main(int argc, char** argv) {
                 if (subset.pictures().empty()) continue;
                 builder = subset;
             }
-            const artgen::PackedAtlas atlas = artgen::BuildAtlas(builder);
+            artgen::PackedAtlas atlas = artgen::BuildAtlas(builder);
+            if (def.inStrips) artgen::CutIntoStrips(atlas);
             if (match.empty()) artgen::CheckAgainstGameNames(atlas);
             if (list) {
                 std::printf("%s %zu %dx%d %dx%d\n", def.name, atlas.names.size(),
