@@ -1,5 +1,51 @@
 #include "engine/ImageIO.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+// A decode into a caller's buffer: stb_image allocates the picture it returns once, of its
+// final size, and that allocation is served from the buffer (no second copy of a big atlas
+// to fault in and copy over). Any other allocation, and every decode not into a buffer, takes
+// the heap's.
+struct Destination {
+    const std::function<uint8_t*()>* get = nullptr;
+    size_t size = 0;
+    uint8_t* memory = nullptr;
+    bool asked = false;
+};
+thread_local Destination tDestination;
+
+void* DecoderMalloc(size_t n) {
+    Destination& d = tDestination;
+    if (d.get && !d.asked && n == d.size) {
+        d.asked = true;
+        d.memory = (*d.get)();
+        if (d.memory) return d.memory;
+    }
+    return std::malloc(n);
+}
+
+void DecoderFree(void* p) {
+    if (p && p == tDestination.memory) return;  // the caller's
+    std::free(p);
+}
+
+void* DecoderRealloc(void* p, size_t oldSize, size_t newSize) {
+    if (p && p == tDestination.memory) {  // never grown in place: it is not the heap's
+        void* moved = std::malloc(newSize);
+        if (moved) std::memcpy(moved, p, std::min(oldSize, newSize));
+        return moved;
+    }
+    return std::realloc(p, newSize);
+}
+}  // namespace
+
+#define STBI_MALLOC(sz) DecoderMalloc(sz)
+#define STBI_REALLOC_SIZED(p, oldsz, newsz) DecoderRealloc(p, oldsz, newsz)
+#define STBI_FREE(p) DecoderFree(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO_FAILURE_STRINGS
 #define STBI_ONLY_PNG
@@ -9,7 +55,6 @@
 #include <stb_image_write.h>
 
 #include <climits>
-#include <cstring>
 
 namespace pellix {
 
@@ -41,17 +86,20 @@ bool ImageSize(const uint8_t* data, size_t size, int& width, int& height) {
     return true;
 }
 
-DecodedPixels DecodeImageOfSize(const uint8_t* data, size_t size, int width, int height) {
-    DecodedPixels none(nullptr, [](uint8_t* p) { stbi_image_free(p); });
+bool DecodeImageInto(const uint8_t* data, size_t size, int width, int height,
+                     const std::function<uint8_t*()>& destination) {
     int w = 0, h = 0, n = 0;
-    if (!ImageSize(data, size, w, h) || w != width || h != height) return none;
+    if (!ImageSize(data, size, w, h) || w != width || h != height) return false;
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    tDestination = {&destination, bytes, nullptr, false};
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-    if (!pixels || w != width || h != height) {
-        stbi_image_free(pixels);
-        return none;
-    }
-    none.reset(pixels);
-    return none;
+    Destination d = tDestination;
+    tDestination = {};
+    uint8_t* out = d.asked ? d.memory : destination();
+    const bool ok = pixels && out && w == width && h == height;
+    if (ok && pixels != out) std::memcpy(out, pixels, bytes);
+    if (pixels != d.memory) stbi_image_free(pixels);
+    return ok;
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width,

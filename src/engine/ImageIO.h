@@ -1,7 +1,7 @@
 #pragma once
 // PNG reading and writing for textures and screenshots.
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +16,11 @@ bool DecodeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, i
                  int& height);
 // The size an image's header gives, within the sizes DecodeImage accepts; false otherwise.
 bool ImageSize(const uint8_t* data, size_t size, int& width, int& height);
-// RGBA pixels in the decoder's own allocation, freed with the pointer.
-using DecodedPixels = std::unique_ptr<uint8_t, void (*)(uint8_t*)>;
-// Decodes an image of exactly `width` x `height`; null on damaged data or another size.
-DecodedPixels DecodeImageOfSize(const uint8_t* data, size_t size, int width, int height);
+// Decodes an image of exactly `width` x `height` into the caller's RGBA buffer (width * height
+// * 4 bytes), which `destination` gives when the decoder first needs it: it may wait for it
+// there, and the decoder's own picture is made in it. False on damaged data, another size, or
+// no buffer given.
+bool DecodeImageInto(const uint8_t* data, size_t size, int width, int height,
+                     const std::function<uint8_t*()>& destination);
 
 }  // namespace pellix

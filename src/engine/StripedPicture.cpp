@@ -1,10 +1,12 @@
 // Decoding a picture kept in strips: the files are read and their headers checked on the
-// calling thread, then the strips inflate on worker threads straight into one buffer.
+// calling thread, then the strips inflate on worker threads while it makes the picture's
+// buffer, and each strip's rows are made in their place in it.
 #include "engine/StripedPicture.h"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <new>
 #include <semaphore>
 #include <system_error>
@@ -34,10 +36,15 @@ std::string PartPath(const std::string& path, int index) {
 }
 
 int Workers() {
-    // Every core, at least two: while the strips decode, the main thread only builds the scene
-    // (a small share of the work) and then waits for these pixels.
-    static const int workers =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, kMaxStrips);
+    // Every core the process may run on (a container or `taskset` may allow fewer than the
+    // machine has), at least two: while the strips decode, the main thread only builds the
+    // scene (a small share of the work) and then waits for these pixels.
+    static const int workers = [] {
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+        return std::clamp(cores, 2, kMaxStrips);
+    }();
     return workers;
 }
 
@@ -70,22 +77,23 @@ Result Decode(const std::string& path, int strips) {
     r.height = top[strips];
     const size_t rowBytes = static_cast<size_t>(r.width) * 4;
 
-    // The strips decode while this thread makes the picture's buffer (tens of milliseconds of
-    // page faults for a big atlas); each is copied in once the buffer is there.
+    // The strips inflate while this thread makes the picture's buffer (tens of milliseconds of
+    // page faults for a big atlas); each strip's rows are then made in their place in it.
     std::atomic<int> next{0};
     std::atomic<int> firstFailed{strips};
     std::atomic<bool> bufferReady{false};
     auto work = [&] {
         for (int i; (i = next.fetch_add(1)) < strips;) {
-            const int rows = top[i + 1] - top[i];
+            const auto rows = [&]() -> uint8_t* {
+                bufferReady.wait(false);
+                return r.rgba.empty() ? nullptr : &r.rgba[top[i] * rowBytes];
+            };
             Permits().acquire();
-            DecodedPixels pixels = DecodeImageOfSize(bytes[i].data(), bytes[i].size(), r.width, rows);
+            const bool ok = DecodeImageInto(bytes[i].data(), bytes[i].size(), r.width,
+                                            top[i + 1] - top[i], rows);
             Permits().release();
             std::vector<uint8_t>().swap(bytes[i]);
-            bufferReady.wait(false);
-            if (pixels && !r.rgba.empty()) {
-                std::memcpy(&r.rgba[top[i] * rowBytes], pixels.get(), rows * rowBytes);
-            } else {
+            if (!ok) {
                 int seen = firstFailed.load();
                 while (i < seen && !firstFailed.compare_exchange_weak(seen, i)) {
                 }
