@@ -3,6 +3,7 @@
 
 #include "audio/KaAudio.h"
 #include "audio/KaMusic.h"
+#include "engine/AudioClip.h"
 #include "engine/Resources.h"
 #include "engine/StateRegistry.h"
 #include "game/Pellix.h"
@@ -28,6 +29,10 @@ SoundSet GameSound::LoadSound() {
     s.whoosh = Load(SoundNames::kWhoosh);
     s.bip = Load(SoundNames::kBip);
     s.endingJingle = Load(SoundNames::kEndingJingle);
+    // The sounds of the first move (its whiff, the new card's entry, a bounce) and of the first
+    // press go ahead of the voices queued before them, or the first move would decode them on
+    // the game's thread.
+    for (const AudioClip* soon : {s.whiff, s.spawn, s.bip, s.click}) AudioClip::DecodeSoon(soon);
     return s;
 }
 

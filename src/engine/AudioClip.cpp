@@ -237,7 +237,14 @@ bool AudioClip::DecodeNow() const {
 
 bool AudioClip::EnsureDecoded() const {
     int s = state_.load(std::memory_order_acquire);
-    if (s == kEncoded && state_.compare_exchange_strong(s, kDecoding)) return DecodeNow();
+    if (s == kEncoded && state_.compare_exchange_strong(s, kDecoding)) {
+        const bool good = DecodeNow();
+        // Said once per clip, for whoever looks for a hitch: the caller (the game's thread, a
+        // sound's first play) decoded it, the background decoder had not come to it yet.
+        if (good && std::this_thread::get_id() != TheDecoder().thread.get_id())
+            Log::Debug("Audio clip '" + name + "' decoded on first play");
+        return good;
+    }
     // The background decoder has it in hand: a clip takes a few milliseconds at most.
     while ((s = state_.load(std::memory_order_acquire)) == kDecoding) std::this_thread::yield();
     if (s == kFailed && !reported_ && std::this_thread::get_id() != TheDecoder().thread.get_id()) {
@@ -253,6 +260,19 @@ void AudioClip::DecodeInBackground(AudioClip* clip) {
     {
         std::lock_guard lock(d.mutex);
         d.queue.push_back(clip);
+        if (!d.thread.joinable()) d.thread = std::thread([&d] { d.Run(); });
+    }
+    d.wake.notify_one();
+}
+
+void AudioClip::DecodeSoon(const AudioClip* clip) {
+    if (!clip || clip->state_.load() != kEncoded) return;
+    Decoder& d = TheDecoder();
+    {
+        std::lock_guard lock(d.mutex);
+        auto* c = const_cast<AudioClip*>(clip);
+        std::erase(d.queue, c);
+        d.queue.push_front(c);
         if (!d.thread.joinable()) d.thread = std::thread([&d] { d.Run(); });
     }
     d.wake.notify_one();

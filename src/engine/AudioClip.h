@@ -70,6 +70,9 @@ public:
     // The background decoder: decodes queued deferred clips one after another on its own
     // thread. Stop (and wait for it) before clips go away.
     static void DecodeInBackground(AudioClip* clip);
+    // Puts a queued (or not yet queued) deferred clip at the head of the decoder's queue: a
+    // sound wanted soon, which must not wait behind a long list.
+    static void DecodeSoon(const AudioClip* clip);
     static void StopBackgroundDecoding();
 
 private:
