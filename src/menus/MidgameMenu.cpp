@@ -117,12 +117,16 @@ void MidgameMenu::Flee() {
     StartRoutine(FleeCo(++midSerial_, ++sidesSerial_));
 }
 
+// A piece another animation has taken over since is left to that one.
 Routine MidgameMenu::FleeCo(unsigned midSerial, unsigned sidesSerial) {
     for (float t = 0;; t += Time::deltaTime) {
         const float s = Eased(t);
-        if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(Vec3(), LeftAway(), s);
-        if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(Vec3(), RightAway(), s);
-        if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(Vec3(), MidAway(), s);
+        if (sidesSerial == sidesSerial_) {
+            if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(Vec3(), LeftAway(), s);
+            if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(Vec3(), RightAway(), s);
+        }
+        if (midSerial == midSerial_ && midTrans)
+            midTrans->localPosition = KaHelp::FreeLerp(Vec3(), MidAway(), s);
         if (t >= kAnimTime) break;
         co_await NextFrame();
     }
@@ -166,9 +170,9 @@ void MidgameMenu::Appear1() {
 }
 
 Routine MidgameMenu::Appear1Co(unsigned serial) {
-    for (float t = 0;; t += Time::deltaTime) {
+    for (float t = 0; serial == midSerial_; t += Time::deltaTime) {
         if (midTrans) midTrans->localPosition = KaHelp::FreeLerp(MidAway(), Vec3(), Eased(t));
-        if (t >= kAnimTime || serial != midSerial_) break;
+        if (t >= kAnimTime) break;
         co_await NextFrame();
     }
 }
@@ -179,11 +183,11 @@ void MidgameMenu::Appear2() {
 }
 
 Routine MidgameMenu::Appear2Co(unsigned serial) {
-    for (float t = 0;; t += Time::deltaTime) {
+    for (float t = 0; serial == sidesSerial_; t += Time::deltaTime) {
         const float s = Eased(t);
         if (leftTrans) leftTrans->localPosition = KaHelp::FreeLerp(LeftAway(), Vec3(), s);
         if (rightTrans) rightTrans->localPosition = KaHelp::FreeLerp(RightAway(), Vec3(), s);
-        if (t >= kAnimTime || serial != sidesSerial_) break;
+        if (t >= kAnimTime) break;
         co_await NextFrame();
     }
 }
