@@ -1,8 +1,13 @@
-if(PELLIX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# One checking build can carry both: the tests under the sanitizers and the fuzz targets, whose
+# libFuzzer needs the coverage hooks (fuzzer-no-link) in everything they link.
+if(PELLIX_SANITIZE OR PELLIX_FUZZ)
+  set(pellix_sanitizers address,undefined)
+  if(PELLIX_FUZZ)
+    set(pellix_sanitizers fuzzer-no-link,${pellix_sanitizers})
+  endif()
+  add_compile_options(-fsanitize=${pellix_sanitizers} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-if(PELLIX_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+if(PELLIX_SANITIZE)
+  add_compile_options(-fno-sanitize-recover=undefined)
 endif()

@@ -17,8 +17,16 @@ std::atomic<long> gAllocations{0};
 }
 }  // namespace
 
-// AddressSanitizer brings its own allocator, which a replaced operator new would fight.
+// AddressSanitizer brings its own allocator, which a replaced operator new would fight. GCC
+// announces it with a macro, Clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PELLIX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLIX_UNDER_ASAN 1
+#endif
+#endif
+#if defined(PELLIX_UNDER_ASAN)
 #define PELLIX_COUNT_ALLOCATIONS 0
 #else
 #define PELLIX_COUNT_ALLOCATIONS 1
