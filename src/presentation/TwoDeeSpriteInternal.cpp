@@ -263,15 +263,20 @@ void TwoDeeSpriteInternal::SetPalette(const std::string& newPalette) {
     palette = newPalette;
     usePalette = true;
     const std::string name = GetTextureName();
-    const auto names = TwoDee::AtlasRef(t);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (EqualsIgnoreCase(names[i], name)) {
-            m_atlas = t;
-            m_dirty = true;
-            usePalette = true;
-            m_texture = static_cast<int>(i);
-            break;
-        }
+    // Every sprite passes here as it wakes: the binary search finds the picture in a few steps
+    // (no two names differ only in case, see TwoDee.cpp); only a name in another case is
+    // searched for ignoring case.
+    int found = GetTextureIndex(name, t);
+    if (found < 0) {
+        const auto names = TwoDee::AtlasRef(t);
+        for (size_t i = 0; i < names.size() && found < 0; ++i)
+            if (EqualsIgnoreCase(names[i], name)) found = static_cast<int>(i);
+    }
+    if (found >= 0) {
+        m_atlas = t;
+        m_dirty = true;
+        usePalette = true;
+        m_texture = found;
     }
     if (m_singleImageValid && alreadyBuilt) {
         CreateMesh(true);

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ImageIO.h"
@@ -57,6 +59,16 @@ TEST_F(AtlasAssetsTest, EveryAtlasNamesExactlyThePicturesOfItsEnum) {
         const auto ref = TwoDee::AtlasRef(a);
         ASSERT_EQ(names.size(), ref.size()) << name;
         for (size_t i = 0; i < ref.size(); ++i) EXPECT_EQ(names[i], ref[i]) << name << " " << i;
+        // Sprites find a picture by binary search, and take the name found exactly for the
+        // first one equal to it ignoring case.
+        EXPECT_EQ(std::adjacent_find(ref.begin(), ref.end(), std::greater_equal<>()), ref.end())
+            << name << ": not in strictly rising byte-wise order";
+        std::vector<std::string> folded(ref.begin(), ref.end());
+        for (std::string& n : folded)
+            for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::sort(folded.begin(), folded.end());
+        EXPECT_EQ(std::adjacent_find(folded.begin(), folded.end()), folded.end())
+            << name << ": two pictures differ only in case";
     }
 }
 
