@@ -208,10 +208,18 @@ OpenResult TryOpen(const std::string& path, Values& out,
     // fsync to the journal copy (a background thread, see Checkpointer): the game saves after
     // every move, and a commit that waited for a busy disk would stall that frame for
     // milliseconds. A power cut may undo the last few saves, never damage the store.
+    //
+    // The journal and its index stay when the store closes, the journal emptied: SQLite would
+    // delete both and make them anew at the next start, and making a file is the dearest
+    // thing a start does on a disk where files come and go (ext4 searches its inode table).
+    // The limit only bounds what stays of the journal after a copy during the run.
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
+        "PRAGMA journal_size_limit=4194304;"
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    int persist = 1;
+    sqlite3_file_control(s.db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     if (sqlite3_exec(s.db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         rc = sqlite3_extended_errcode(s.db);
         error = DbError(s.db);

@@ -146,6 +146,7 @@ TEST_F(HostileFilesTest, AJournalThatIsNoFileLeavesTheStoreIntact) {
     ASSERT_TRUE(Preferences::Open(store));
     Preferences::SetString("kept", "yes");
     Preferences::Close();
+    fs::remove(store + "-wal");  // the emptied journal the store keeps, replaced by a FIFO
     ASSERT_EQ(::mkfifo((store + "-wal").c_str(), 0644), 0);
     ASSERT_TRUE(Preferences::Open(store));
     EXPECT_EQ(Preferences::GetString("kept"), "yes");

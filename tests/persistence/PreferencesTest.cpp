@@ -194,7 +194,11 @@ TEST_F(PreferencesTest, ALongJournalIsCopiedIntoTheStoreWhileTheGameRuns) {
     for (int wait = 0; wait < 200 && std::filesystem::file_size(path) <= storeSize; ++wait)
         usleep(50000);
     EXPECT_GT(std::filesystem::file_size(path), storeSize) << "the journal was never copied";
-    Restart();
+    Preferences::Close();
+    // All of it is in the store now; the journal stays, emptied, for the next start to reuse.
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal", ec), 0u) << ec.message();
+    ASSERT_TRUE(Preferences::Open(path));
     EXPECT_EQ(Preferences::GetString("key1499"), std::string(200, 'v'));
     EXPECT_EQ(Preferences::GetInt("first"), 1);
 }
