@@ -1,6 +1,7 @@
 #include "platform/SdlDrawDevice.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,30 @@ std::vector<SdlDrawDevice*>& Devices() {
 }
 void ReleaseTexture(const Texture* texture) {
     for (SdlDrawDevice* d : Devices()) d->ForgetTexture(texture);
+}
+// An offscreen surface on fresh pages of its own: they read as zero (transparent black, as
+// SDL's own surface is cleared to) without being written, so a run that never draws never
+// touches them. SDL would clear the 3.7 MB of 720 x 1280 before the first frame.
+SDL_Surface* CreateBlankSurface(int width, int height) {
+    const size_t pitch = size_t(std::max(width, 0)) * 4, bytes = pitch * size_t(std::max(height, 0));
+    void* pixels = bytes ? ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                         : MAP_FAILED;
+    if (pixels == MAP_FAILED) {
+        SDL_SetError("no memory for a %d x %d surface", width, height);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch),
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) ::munmap(pixels, bytes);
+    return s;
+}
+void FreeBlankSurface(SDL_Surface* s) {
+    if (!s) return;
+    void* pixels = s->pixels;
+    const size_t bytes = size_t(s->pitch) * size_t(s->h);
+    SDL_FreeSurface(s);  // the pixels are the caller's (SDL_PREALLOC)
+    ::munmap(pixels, bytes);
 }
 }  // namespace
 
@@ -39,14 +64,14 @@ SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync, bo
 }
 
 SdlDrawDevice* SdlDrawDevice::CreateOffscreen(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = CreateBlankSurface(width, height);
     if (!s) {
         Log::Error(std::string("Cannot create an offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
-        SDL_FreeSurface(s);
+        FreeBlankSurface(s);
         Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
         return nullptr;
     }
@@ -105,16 +130,16 @@ SdlDrawDevice::~SdlDrawDevice() {
     if (windowTexture_) SDL_DestroyTexture(windowTexture_);
     if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    FreeBlankSurface(surface_);
 }
 
 bool SdlDrawDevice::ResizeOffscreen(int width, int height) {
     if (!surface_) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = CreateBlankSurface(width, height);
     if (!s) return false;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     if (!r) {
-        SDL_FreeSurface(s);
+        FreeBlankSurface(s);
         return false;
     }
     for (auto& [tex, sdl] : textures_) {
@@ -124,7 +149,7 @@ bool SdlDrawDevice::ResizeOffscreen(int width, int height) {
     }
     textures_.clear();
     SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
+    FreeBlankSurface(surface_);
     surface_ = s;
     renderer_ = r;
     QueryInfo();
