@@ -46,6 +46,7 @@ void GameCamera::OnDestroy() {
     KaSingleton<GameCamera>::OnDestroy();
     if (I() == nullptr || I() == this) {
         resizeListeners.clear();
+        leaving_ = nullptr;
         moving = false;
         goBackward = false;
     }
@@ -170,6 +171,7 @@ Routine GameCamera::Travel(MenuScreen* menu, Vec3 moveDir, MenuScreen* deactivat
         if (elapsed >= kMoveTime) {
             trans->SetPosition(goal);
             moving = false;
+            if (leaving_ == deactivate) leaving_ = nullptr;
             co_return;
         }
         if (going) {
