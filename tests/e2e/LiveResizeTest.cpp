@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -41,7 +43,8 @@ const Screen kScreens[] = {
      300},
 };
 
-json StateAfter(const Screen& s, bool resized) {
+// `window`: a real window under SDL's dummy video driver (no display needed), else headless.
+json StateAfter(const Screen& s, bool resized, bool window = false) {
     test::TempDir dir;
     const int at = s.resizeAt + kSettle;
     std::string script = std::string(kPlay) + s.lines;
@@ -52,10 +55,21 @@ json StateAfter(const Screen& s, bool resized) {
     std::ofstream(dir.File("s.txt")) << script;
     const std::string size =
         resized ? "720x1280" : std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    const auto r = test::RunProcess({test::GameBinary(), "--headless", "--tutorial-done", "--seed",
-                                     "1", "--size", size, "--data-dir", dir.File("data"),
+    std::vector<std::string> args = {test::GameBinary(), "--tutorial-done", "--seed", "1",
+                                     "--size", size, "--data-dir", dir.File("data"),
                                      "--service-dir", dir.File("service"), "--script",
-                                     dir.File("s.txt")});
+                                     dir.File("s.txt")};
+    if (window) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else {
+        args.insert(args.begin() + 1, "--headless");
+    }
+    const auto r = test::RunProcess(args);
+    if (window) {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_AUDIODRIVER");
+    }
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
@@ -92,6 +106,17 @@ TEST_P(LiveResize, LaysTheScreenOutAsAFreshStartAtTheNewSize) {
     for (int i = 0; i < 2; ++i)
         EXPECT_NEAR(a["center"][i].get<float>(), b["center"][i].get<float>(), 1) << "board";
     EXPECT_NEAR(a["cellWidth"].get<float>(), b["cellWidth"].get<float>(), 0.5f);
+}
+
+// The window itself takes the size a script asks for, and the game follows it.
+TEST(LiveResizeWindow, AWindowResizedByAScriptIsLaidOutForItsNewSize) {
+    const json resized = StateAfter(kScreens[0], true, true), fresh = StateAfter(kScreens[0], false);
+    ASSERT_TRUE(resized.contains("buttons") && fresh.contains("buttons"));
+    const auto got = ButtonsByName(resized), want = ButtonsByName(fresh);
+    ASSERT_EQ(got.size(), want.size());
+    for (const auto& [name, rect] : want)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got.at(name)[i].get<float>(), rect[i].get<float>(), 1) << name << " " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(, LiveResize, ::testing::ValuesIn(kScreens),
