@@ -10,7 +10,8 @@
 #   bench/idle_window.sh [BUILD_DIR] [SECONDS] [SIZES] [RENDERERS]
 #   e.g. bench/idle_window.sh build 60 "720x1280 1920x1080 2560x1440" "opengl software"
 #
-# Prints one line per run: renderer, size, CPU seconds, share of one core, then the latencies.
+# Prints one line per run: renderer, size, CPU seconds, share of one core (and the part of it
+# spent on the GL driver's own threads), then the latencies.
 # Needs a C compiler and Xlib's and XTest's headers (scripts/setup).
 set -euo pipefail
 build=${1:-build}
@@ -21,6 +22,18 @@ settle=8  # the deal and the first animations end before measuring
 
 clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The CPU of the GL driver's own threads (Mesa's llvmpipe rasterizes on them): on a machine with
+# a GPU that work is the GPU's.
+driver_ticks() {
+    local t=0 f line
+    for f in /proc/"$1"/task/*/stat; do
+        read -r line <"$f" 2>/dev/null || continue
+        case $line in
+            *"(llvmpipe"*) set -- ${line##*) }; t=$((t + ${12} + ${13})) ;;
+        esac
+    done
+    echo "$t"
+}
 
 display=""
 for n in $(seq 90 140); do
@@ -56,14 +69,16 @@ for renderer in $renderers; do
             continue
         fi
         before=$(cpu_ticks "$game")
+        driver_before=$(driver_ticks "$game")
         sleep "$seconds"
         after=$(cpu_ticks "$game")
+        driver_after=$(driver_ticks "$game")
         latency=$(DISPLAY="$display" "$work/x_key" --latency Pellix 3 Left Up Right Down | tr '\n' ' ')
         kill "$game"
         wait "$game" 2>/dev/null || true
         awk -v r="$renderer" -v s="$size" -v t=$((after - before)) -v hz="$clock_ticks" \
-            -v sec="$seconds" -v lat="$latency" 'BEGIN {
-                printf "%-13s %-10s %6.2f s CPU in %d s: %5.2f %% of a core; key to picture: %s\n",
-                r, s, t / hz, sec, 100 * t / hz / sec, lat }'
+            -v d=$((driver_after - driver_before)) -v sec="$seconds" -v lat="$latency" 'BEGIN {
+                printf "%-13s %-10s %6.2f s CPU in %d s: %5.2f %% of a core (GL driver threads %4.2f %%); key to picture: %s\n",
+                r, s, t / hz, sec, 100 * t / hz / sec, 100 * d / hz / sec, lat }'
     done
 done
