@@ -5,6 +5,7 @@
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "presentation/TwoDeeSprite.h"
@@ -134,13 +135,17 @@ void TwoDeeAnimation::Update() {
     const double rate = framesPerSecond * Time::timeScale * std::abs(timeScale);
     if (rate <= 0) return;
     const double now = Time::realtimeSinceStartup();
-    if (now - lastFrame + kFrameSlack <= 1.0 / rate) return;
+    if (now - lastFrame + kFrameSlack <= 1.0 / rate) {
+        Engine::ChangeDueAt(lastFrame + 1.0 / rate - kFrameSlack);  // an idle window wakes for it
+        return;
+    }
     int next = onFrame + (timeScale >= 0 ? 1 : -1);
     if (loop && numFrames > 0) next = ((next % numFrames) + numFrames) % numFrames;
     if (next >= 0 && next < numFrames) {
         onFrame = next;
         ShowFrame();
         lastFrame = now;
+        Engine::ChangeDueAt(lastFrame + 1.0 / rate - kFrameSlack);
     } else {
         onFrame = std::clamp(next, 0, std::max(numFrames - 1, 0));
         ShowFrame();

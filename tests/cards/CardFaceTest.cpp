@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "CardsFixture.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
 #include "presentation/PaletteColors.h"
 #include "presentation/TwoDeeAnimation.h"
 
@@ -61,6 +63,35 @@ TEST_F(CardsTest, OtherCardsBlinkBriefly) {
     EXPECT_GE(blinks, 3);                // at most 10 s apart
     EXPECT_LE(blinks, 16);               // at least 2 s apart
     EXPECT_LE(shutFrames, blinks * 11);  // 0.15 s each
+}
+
+// An idle window sleeps until the change announced last: a blink or a face's next picture that
+// came before its announced time would come late there.
+TEST_F(CardsTest, BlinksAndFaceFramesComeNoSoonerThanAnnounced) {
+    AnimTile* blinker = Card(48, 1, 1);
+    AnimTile* smiler = Card(6, 0, 0);
+    int changes = 0;
+    auto watch = [&](int frames, bool smiling) {
+        for (int i = 0; i < frames; ++i) {
+            if (smiling && i % 90 == 0) {
+                smiler->PlayAnimation("nextH", 1, i % 180 == 0);
+                RunFrames(1);
+            }
+            const int pupil = Texture(blinker->pupilL), face = Texture(smiler->face);
+            const double announced = Engine::nextChangeDue(), before = Time::unscaledTime;
+            ASSERT_GT(announced, before) << "announced as due already, frame " << i;
+            RunFrames(1);
+            if (Texture(blinker->pupilL) == pupil && Texture(smiler->face) == face) continue;
+            ++changes;
+            ASSERT_LE(announced, Time::unscaledTime) << "changed before its time, frame " << i;
+        }
+    };
+    RunFrames(1);
+    watch(60 * 20, false);
+    EXPECT_GE(changes, 4) << "blinks";
+    changes = 0;
+    watch(60 * 4, true);
+    EXPECT_GE(changes, 8) << "face pictures";
 }
 
 TEST_F(CardsTest, FlipSqueezesAwayAndReopensWithTheNewValue) {
