@@ -34,8 +34,9 @@ void NoteDevice(MenuNavigation& nav) {
     if (kind == 2 || kind == 3) nav.usedGamepadOrKeyboard = false;
 }
 
-// The focus arrow sits this far outside the button it points at (world units).
-constexpr float kArrowGap = 14;
+// The focus arrow sits this far outside the button it points at (world units), and its
+// sideways picture reaches this much further.
+constexpr float kArrowGap = 14, kArrowReach = 40;
 // Sideways distance counts this much more than distance along the pushed direction, so focus
 // goes to the button most nearly in line.
 constexpr float kAcrossWeight = 2.5f;
@@ -223,8 +224,20 @@ void Menu::PlaceArrow() {
     const SimpleButton::Area a = focused_->WorldArea();
     const bool down = focused_->arrowDir == MenuNavigation::ArrowDir::Down;
     const float z = focused_->transform().position().z - 5;
-    nav->arrow->SetPosition(down ? Vec3{(a.left + a.right) / 2, a.top + kArrowGap, z}
-                                 : Vec3{a.left - kArrowGap, (a.bottom + a.top) / 2, z});
+    // A button at the window's left edge is pointed at from its right, mirrored: from the left
+    // the arrow would reach out of the window.
+    const float y = (a.bottom + a.top) / 2;
+    bool fromRight = false;
+    if (const Camera* cam = Camera::main(); cam && !down) {
+        const Vec2 size = KaInput::ScreenSize();
+        fromRight = cam->WorldToScreen({a.left - kArrowGap - kArrowReach, y, 0}, int(size.x),
+                                       int(size.y))
+                        .x < 0;
+    }
+    nav->arrow->localScale.x = fromRight ? -1.f : 1.f;
+    nav->arrow->SetPosition(down        ? Vec3{(a.left + a.right) / 2, a.top + kArrowGap, z}
+                            : fromRight ? Vec3{a.right + kArrowGap, y, z}
+                                        : Vec3{a.left - kArrowGap, y, z});
     if (nav->pointSide) nav->pointSide->SetActive(!down);
     if (nav->pointDown) nav->pointDown->SetActive(down);
 }

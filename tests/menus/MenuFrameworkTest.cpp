@@ -323,6 +323,34 @@ TEST_F(MenuFrameworkTest, KeysMoveTheFocusBetweenSelectableButtonsAndSelectPress
     EXPECT_EQ(menu->focusedButton()->gameObject()->name, "A");
 }
 
+// The arrow points at a button from its left, except by the window's left edge, where it
+// would reach out of the window: there it points from the button's right, mirrored.
+TEST_F(MenuFrameworkTest, AButtonByTheWindowsLeftEdgeIsPointedAtFromItsRight) {
+    GameObject* arrowObj = GameObject::Create("arrow");
+    arrowObj->SetActive(false);
+    MenuNavigation* nav = MenuNavigation::I();
+    nav->arrow = &arrowObj->transform;
+    menu->Deactivate();
+    // The window shows x from -250 to 250; E's left edge is at -240, M's at -40.
+    RecordingMenu* page = MakeMenu("Page", {{"E", {-200, 0}}, {"M", {0, 0}}});
+    page->focusNavigation = true;
+    nav->usedGamepadOrKeyboard = true;
+    in().lastDeviceKind = 1;
+    page->Activate(nullptr);
+    Frame();
+    ASSERT_EQ(page->focusedButton(), page->buttons[0]);
+    EXPECT_GT(arrowObj->transform.position().x, -200 + 40) << "right of the edge button";
+    EXPECT_EQ(arrowObj->transform.localScale.x, -1) << "pointing back at it";
+    in().KeyDown(Key::Right);
+    Frame();
+    in().KeyUp(Key::Right);
+    Frame();
+    ASSERT_EQ(page->focusedButton(), page->buttons[1]);
+    EXPECT_LT(arrowObj->transform.position().x, -40) << "left of a button with room there";
+    EXPECT_EQ(arrowObj->transform.localScale.x, 1);
+    nav->arrow = nullptr;
+}
+
 // A carousel page is activated beside the page on screen: it takes the focus only once it is in
 // view, the arrow follows its button as it slides, and leaves with it.
 TEST_F(MenuFrameworkTest, AMenuOffTheScreenWaitsForTheFocusAndTheArrowFollowsItsButton) {
