@@ -51,7 +51,7 @@ VoiceOptions VoiceCore::GetVariations(int rank, const std::string& rankName,
         const bool there = listing ? std::binary_search(listing->begin(), listing->end(), file)
                                    : Resources::Exists(path);
         if (!there) break;
-        options.clips.push_back(Resources::LoadAudioClip(path));
+        options.clips.push_back(Resources::LoadAudioClip(path, listing != nullptr));
     }
     return options;
 }

@@ -152,7 +152,7 @@ Texture* Resources::LoadTexture(const std::string& path) {
 }
 
 namespace {
-AudioClip* LoadClip(const std::string& path, bool stream) {
+AudioClip* LoadClip(const std::string& path, bool stream, bool listed = false) {
     auto& s = S();
     if (auto it = s.clips.find(path); it != s.clips.end()) return it->second.get();
     if (s.missing.count(path)) return nullptr;
@@ -161,10 +161,11 @@ AudioClip* LoadClip(const std::string& path, bool stream) {
     auto clip = std::make_unique<AudioClip>();
     clip->name = path;
     if (!stream) {
-        // Effects and voices: nothing is read here; a missing file is reported at once.
+        // Effects and voices: nothing is read here; a missing file is reported at once (a file
+        // just listed is not looked up again: reading it later checks it anyway).
         const std::string full = Resources::ResolvePath(path);
         std::error_code ec;
-        if (full.empty() || !std::filesystem::is_regular_file(full, ec)) {
+        if (full.empty() || (!listed && !std::filesystem::is_regular_file(full, ec))) {
             Log::Error("Cannot load audio clip '" + path + "': no such file; it plays as silence");
             s.missing[path] = true;
             return nullptr;
@@ -202,8 +203,8 @@ AudioClip* LoadClip(const std::string& path, bool stream) {
 }
 }  // namespace
 
-AudioClip* Resources::LoadAudioClip(const std::string& path) {
-    return LoadClip(path, false);
+AudioClip* Resources::LoadAudioClip(const std::string& path, bool listed) {
+    return LoadClip(path, false, listed);
 }
 AudioClip* Resources::LoadAudioStream(const std::string& path) {
     return LoadClip(path, true);

@@ -59,7 +59,9 @@ public:
     static Texture* LoadTexture(const std::string& path);
     // Effects and voices: the header is read now, the samples are decoded in the background
     // (or on first play, whichever comes first).
-    static AudioClip* LoadAudioClip(const std::string& path);
+    // `listed`: the caller has just found the file in RegularFilesIn, so it is not looked up
+    // once more (the background read still takes only a regular file).
+    static AudioClip* LoadAudioClip(const std::string& path, bool listed = false);
     // Music: kept encoded and decoded while it plays.
     static AudioClip* LoadAudioStream(const std::string& path);
     // Starts reading and opening streamed clips on worker threads (a Vorbis header takes a
