@@ -3,8 +3,9 @@
 // picture, or that had events, keeps the loop at the full frame rate; once the picture has
 // been still for a while, the loop waits for an event or for the next change the game said is
 // due (a blink), and looks again now and then for changes nobody announced. A change that came
-// when it was announced keeps the loop waiting; any other change, and any event, brings back
-// the full rate at once. Times are seconds of one steady clock.
+// when it was announced keeps the loop waiting after one frame at the full rate (a motion that
+// starts then shows in it); any other change, and any event, brings back the full rate at once.
+// Times are seconds of one steady clock.
 #include <limits>
 
 namespace pellix {
@@ -40,6 +41,7 @@ private:
     double lastActivity_ = 0;  // the start of the last frame that changed or had events
     bool idle_ = false;
     double announced_ = kNoChangeDue;  // the change due when the last wait was chosen
+    bool followUp_ = false;            // an announced change came: the next frame looks soon
 };
 
 }  // namespace pellix

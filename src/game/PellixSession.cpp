@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ending/FinalStamp.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -419,11 +420,13 @@ void Pellix::Update() {
                 ((grow ? kPreviewGrow : 1.0f) - previewScale) * Clamp01(10 * Time::deltaTime);
             for (Transform* t : ui.futureCards)
                 if (t) t->localScale = {previewScale, previewScale, 1};
-            if (Time::time - lastHintTime >= hintDelay && !shortBoard && canMove &&
-                !GameSeams::Tutorial().IsActive() && !GameSeams::Menus().NewCardShowing() &&
-                completedTutorial &&
-                (KaRemember::Int(kGamesSinceTutorialKey) < kNewPlayerGames ||
-                 KaRemember::Int(kRecordRankKey) < kNewPlayerRank))
+            // A hint may slide in once its delay is over: an idle window wakes for it then.
+            if (Time::time - lastHintTime < hintDelay)
+                Engine::ChangeDueAt(Time::RealTimeAtGameTime(lastHintTime + hintDelay));
+            else if (!shortBoard && canMove && !GameSeams::Tutorial().IsActive() &&
+                     !GameSeams::Menus().NewCardShowing() && completedTutorial &&
+                     (KaRemember::Int(kGamesSinceTutorialKey) < kNewPlayerGames ||
+                      KaRemember::Int(kRecordRankKey) < kNewPlayerRank))
                 StartHint("");
             break;
         }

@@ -66,7 +66,6 @@ TEST(IdlePacer, AfterIdleAnUnannouncedChangeOrAnEventBringsBackTheFullRateAtOnce
         {"a change nobody announced (a text sliding in)", true, false, false, true},
         {"an event (a key, the window uncovered)", false, true, false, true},
         {"an event at an announced change", true, true, true, true},
-        {"the announced change itself (the eyes closing)", true, false, true, false},
         {"nothing", false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -87,6 +86,25 @@ TEST(IdlePacer, AfterIdleAnUnannouncedChangeOrAnEventBringsBackTheFullRateAtOnce
             pacer.FrameDone(s, false, false);
             EXPECT_FALSE(pacer.Next(s, kStep, 1e9).onEvents) << c.what << " at " << s - t;
         }
+    }
+}
+
+TEST(IdlePacer, AnAnnouncedChangeIsFollowedByOneFrameAtTheFullRate) {
+    for (const bool moving : {false, true}) {  // a blink, or a hint starting to slide in
+        IdlePacer pacer;
+        double t = RunUntilIdle(pacer, 3);
+        pacer.FrameDone(t, false, false);
+        const double due = t + 0.05;
+        ASSERT_TRUE(pacer.Next(t, kStep, due).onEvents);
+        t = due;
+        pacer.FrameDone(t, true, false);  // the change came as announced
+        const IdlePacer::Wait follow = pacer.Next(t, kStep, 1e9);
+        EXPECT_DOUBLE_EQ(follow.until, t + kStep) << moving;
+        t += kStep;
+        pacer.FrameDone(t, moving, false);
+        const IdlePacer::Wait after = pacer.Next(t, kStep, 1e9);
+        EXPECT_EQ(after.onEvents, !moving) << "a still picture waits again, a motion runs on";
+        EXPECT_DOUBLE_EQ(after.until, t + (moving ? kStep : IdlePacer::kLongestWait)) << moving;
     }
 }
 
