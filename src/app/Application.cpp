@@ -26,6 +26,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/StateRegistry.h"
+#include "engine/Texture.h"
 #include "engine/Time.h"
 #include "persistence/KaRemember.h"
 #include "platform/AudioDevices.h"
@@ -161,6 +162,13 @@ int RunApplication(const CommandLineOptions& o) {
             if (Preferences::IsOpen()) Preferences::Close();
         }
     } closeStore;
+    // A headless run's first frame draws nothing (a picture asked for then is decoded on the
+    // spot), so the pictures it will draw later decode once that frame is done instead of
+    // taking turns with building it. Every way out of the run lets the started ones finish.
+    struct DecodeFinisher {
+        ~DecodeFinisher() { Texture::FinishDecodes(); }
+    } finishDecodes;
+    if (o.headless) Texture::HoldDecodes();
     // The first frame's atlases decode on worker threads while the window opens: the density
     // is the one asked for (a window's own is known only once it is open; a wrong guess costs
     // a thread's work, and the scene then asks for the right ones), the palette the stored one.
@@ -413,6 +421,7 @@ int RunApplication(const CommandLineOptions& o) {
                           std::chrono::duration<double>(std::chrono::steady_clock::now() - launched)
                               .count());
             Log::Info(took);
+            Texture::ReleaseDecodes();
         }
         for (const ScriptLine* q : queries) {
             if (q->kind == ScriptLine::Kind::State) {

@@ -1,5 +1,8 @@
 #include "engine/Texture.h"
 
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/AtomicFile.h"
@@ -36,11 +39,52 @@ bool Texture::LoadFile(const std::string& absolutePath) {
            Decode(bytes.data(), bytes.size());
 }
 
+namespace {
+// Decodes asked for while held wait here unstarted; their futures come from promises, so one
+// given up before the release (a table that turned out damaged) never waits for anything.
+struct DecodeGate {
+    std::mutex mutex;
+    bool held = false;
+    std::vector<std::function<void()>> waiting;
+    std::vector<std::future<void>> running;  // started by a release
+};
+DecodeGate& Gate() {
+    static DecodeGate gate;
+    return gate;
+}
+}  // namespace
+
+void Texture::HoldDecodes() {
+    std::lock_guard lock(Gate().mutex);
+    Gate().held = true;
+}
+
+void Texture::ReleaseDecodes() {
+    std::lock_guard lock(Gate().mutex);
+    DecodeGate& g = Gate();
+    g.held = false;
+    std::erase_if(g.running, [](const std::future<void>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    for (auto& job : g.waiting) g.running.push_back(std::async(std::launch::async, std::move(job)));
+    g.waiting.clear();
+}
+
+void Texture::FinishDecodes() {
+    ReleaseDecodes();
+    std::vector<std::future<void>> running;
+    {
+        std::lock_guard lock(Gate().mutex);
+        running.swap(Gate().running);
+    }
+    for (auto& f : running) f.wait();
+}
+
 std::future<Texture::Decoded> Texture::DecodeAsync(const std::string& path,
                                                    std::function<int()> strips) {
     // The path is resolved here: the asset folder is the main thread's to change.
     const std::string full = Resources::ResolvePath(path);
-    return std::async(std::launch::async, [full, strips = std::move(strips)] {
+    auto work = [full, strips = std::move(strips)] {
         Decoded d;
         if (full.empty()) return d;
         StripedPicture::Result r = StripedPicture::Decode(full, strips ? strips() : 1);
@@ -49,7 +93,17 @@ std::future<Texture::Decoded> Texture::DecodeAsync(const std::string& path,
         d.width = r.width;
         d.height = r.height;
         return d;
-    });
+    };
+    std::unique_lock lock(Gate().mutex);
+    if (!Gate().held) {
+        lock.unlock();
+        return std::async(std::launch::async, std::move(work));
+    }
+    auto promise = std::make_shared<std::promise<Decoded>>();
+    std::future<Decoded> decoded = promise->get_future();
+    Gate().waiting.push_back(
+        [promise, work = std::move(work)]() mutable { promise->set_value(work()); });
+    return decoded;
 }
 
 bool Texture::RestorePixels() {
@@ -59,6 +113,7 @@ bool Texture::RestorePixels() {
         return pixels.size() >= size_t(width) * height * 4 && !pixels.empty();
     }
     if (pendingDecode.valid()) {
+        ReleaseDecodes();  // a held decode would never come
         Decoded d = pendingDecode.get();
         if (d.ok) {
             if (d.width != width || d.height != height)

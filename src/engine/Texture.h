@@ -58,6 +58,14 @@ public:
     // there, tells in how many strips the picture is kept (may wait for its table; none: one).
     static std::future<Decoded> DecodeAsync(const std::string& path,
                                             std::function<int()> strips = {});
+    // Decodes asked for while held start only when released: a headless run's first frame
+    // draws nothing, so its pictures need not take turns with building that frame. Taking a
+    // picture's pending pixels releases them first, so nothing waits on a held decode.
+    static void HoldDecodes();
+    static void ReleaseDecodes();
+    // Releases, then waits until every decode a release started is done (before the program
+    // ends, while everything they use is still there).
+    static void FinishDecodes();
 
     void MarkChanged() { ++version; }
 

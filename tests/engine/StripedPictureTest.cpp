@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +79,42 @@ TEST_F(StripedPictureTest, StripsMakeThePictureTheWholeFileMakes) {
         t.DropPixels();
     }
     EXPECT_EQ(Log::Count(LogLevel::Warning, ""), 0);
+}
+
+// A headless run holds its decodes through its first frame: a held decode does not start
+// until released, and taking its pixels releases it rather than waiting for ever.
+TEST_F(StripedPictureTest, AHeldDecodeStartsOnlyWhenReleasedOrWhenItsPixelsAreTaken) {
+    struct Finisher {
+        ~Finisher() { Texture::FinishDecodes(); }
+    } finish;  // a failed check must not leave later tests held
+    const std::vector<uint8_t> rgba = Pattern(kWidth, kHeight);
+    ASSERT_TRUE(WritePng(dir.File("whole.png"), rgba.data(), kWidth, kHeight));
+
+    Texture::HoldDecodes();
+    std::atomic<bool> started = false;
+    auto decode = Texture::DecodeAsync("whole.png", [&] {
+        started = true;
+        return 1;
+    });
+    EXPECT_EQ(decode.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    EXPECT_FALSE(started);
+    Texture::ReleaseDecodes();
+    const Texture::Decoded d = decode.get();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(d.ok && d.rgba == rgba);
+
+    Texture::HoldDecodes();
+    Texture t;
+    t.width = kWidth;
+    t.height = kHeight;
+    t.sourceFile = "whole.png";
+    t.pendingDecode = Texture::DecodeAsync("whole.png");
+    ASSERT_TRUE(t.RestorePixels());
+    EXPECT_TRUE(t.pixels == rgba);
+
+    // One given up while held (its table turned out damaged) waits for nothing.
+    Texture::HoldDecodes();
+    { auto dropped = Texture::DecodeAsync("whole.png"); }
 }
 
 TEST_F(StripedPictureTest, ABadStripIsNamedWithItsCauseOnce) {
