@@ -129,21 +129,34 @@ TEST_F(SdlPlatformTest, WaitingForAnEventEndsAsOneComesAndLeavesItForThePump) {
         platform.WaitForEvent(seconds);
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    while (platform.PumpEvents().any) {
-    }  // the window's own events from opening
-    EXPECT_GE(waited(0.05), 0.045) << "nothing came: the whole wait";
+    // Without a joystick SDL waits itself; with one the platform looks once a frame.
+    for (const bool joystick : {false, true}) {
+        SCOPED_TRACE(joystick ? "a joystick attached" : "no joystick");
+        const int pad = joystick ? SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                             2, 4, 0)
+                                 : -1;
+        if (joystick) {
+            ASSERT_GE(pad, 0) << SDL_GetError();
+        }
+        while (platform.PumpEvents().any) {
+        }  // the window's own events from opening, the pad's arrival
+        EXPECT_GE(waited(0.05), 0.045) << "nothing came: the whole wait";
 
-    std::thread presser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Key(SDL_KEYDOWN, SDLK_UP);
-    });
-    const double took = waited(10);
-    presser.join();
-    EXPECT_GE(took, 0.09);
-    EXPECT_LT(took, 2.0 * slow) << "the key did not end the wait";
-    RawInput::Get().BeginFrame();
-    EXPECT_TRUE(platform.PumpEvents().any);
-    EXPECT_TRUE(RawInput::Get().GetKeyDown(Key::Up));
+        std::thread presser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Key(SDL_KEYDOWN, joystick ? SDLK_DOWN : SDLK_UP);
+        });
+        const double took = waited(10);
+        presser.join();
+        EXPECT_GE(took, 0.09);
+        EXPECT_LT(took, 2.0 * slow) << "the key did not end the wait";
+        RawInput::Get().BeginFrame();
+        EXPECT_TRUE(platform.PumpEvents().any);
+        EXPECT_TRUE(RawInput::Get().GetKeyDown(joystick ? Key::Down : Key::Up));
+        if (joystick) SDL_JoystickDetachVirtual(pad);
+        while (platform.PumpEvents().any) {
+        }
+    }
 }
 
 }  // namespace
