@@ -195,6 +195,7 @@ int RunApplication(const CommandLineOptions& o) {
     std::unique_ptr<SdlDrawDevice> offscreen;
     DrawDevice* device = nullptr;
     std::unique_ptr<AudioDevice> audio;
+    bool quitUnusedAudio = false;  // SDL's audio is up, with no device found
     if (o.headless) {
         offscreen.reset(SdlDrawDevice::CreateOffscreen(o.width > 0 ? o.width : kHeadlessWidth,
                                                        o.height > 0 ? o.height : kHeadlessHeight));
@@ -215,7 +216,10 @@ int RunApplication(const CommandLineOptions& o) {
         // A script that must repeat exactly mixes frame-locked, as headless runs do: the
         // device's own thread would advance the sounds by the wall clock.
         const bool frameLocked = !o.script.empty() && !o.realtime;
-        if (device && !frameLocked) audio.reset(SdlAudioDevice::Open());
+        if (device && !frameLocked) {
+            audio.reset(SdlAudioDevice::Open());
+            quitUnusedAudio = !audio;
+        }
         if (device && !audio) audio = std::make_unique<NullAudioDevice>();
     }
     if (!device) {
@@ -451,10 +455,17 @@ int RunApplication(const CommandLineOptions& o) {
                                  std::chrono::duration<double>(wait.until - start));
             if (paused)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            else if (wait.onEvents)
+            else if (wait.onEvents) {
+                // The first still moment stops SDL's watch for a sound card (its sleep is
+                // waited out within this wait), not the start-up: nothing moves now.
+                if (quitUnusedAudio) {
+                    quitUnusedAudio = false;
+                    SdlAudioDevice::QuitUnused();
+                }
                 window->WaitForEvent(std::chrono::duration<double>(
                                          until - std::chrono::steady_clock::now())
                                          .count());
+            }
             else
                 std::this_thread::sleep_until(until - std::chrono::microseconds(200));
         } else if (window && paused) {

@@ -45,12 +45,13 @@ SdlAudioDevice* SdlAudioDevice::Open() {
     if (!d->OpenDevice()) {
         Log::Warning(std::string("No audio device: ") + SDL_GetError());
         delete d;
-        // The game goes on without a device for the run: SDL's thread watching for one
-        // (ten wake-ups a second) is not needed.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     return d;
+}
+
+void SdlAudioDevice::QuitUnused() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioDevice::OpenDevice() {

@@ -34,6 +34,10 @@ public:
 
     // Opens the default output; returns null (and logs) when there is none.
     static SdlAudioDevice* Open();
+    // After an Open that found no device: the game goes on without one for the run, so SDL's
+    // thread watching for one (ten wake-ups a second) may go. Stopping it waits out that
+    // thread's sleep (up to 0.1 s), so the caller picks a moment when nothing moves.
+    static void QuitUnused();
     ~SdlAudioDevice() override;
     int SampleRate() const override { return kSampleRate; }
     void Pump(double seconds) override;
