@@ -20,31 +20,12 @@
 #include "presentation/PaletteColors.h"
 #include "presentation/SolidRect.h"
 #include "support/SceneHarness.h"
+#include "support/WorldBounds.h"
 #include "text/LetterSpacer.h"
 #include "tutorial/TutorialSkipMenu.h"
 
 namespace pellix::test {
 namespace {
-
-struct WorldRect {
-    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-    bool Overlaps(const WorldRect& o) const {
-        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
-};
-
-WorldRect Bounds(const MeshRenderer& r) {
-    WorldRect b;
-    const Affine world = r.transform().LocalToWorldMatrix();
-    for (const Vec3& v : r.mesh->vertices) {
-        const Vec3 p = world.Apply(v);
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::min(b.bottom, p.y);
-        b.top = std::max(b.top, p.y);
-    }
-    return b;
-}
 
 WorldRect View() {
     const Vec3 c = Camera::main()->transform().position();
