@@ -124,8 +124,9 @@ TEST_P(TutorialLayoutTest, EveryPageStandsInTheWindowAndOffTheCards) {
             EXPECT_FALSE(letters.empty()) << page->name;
             // The first two pages show the move control; a button glyph takes its own room in
             // the line: no letter runs into it.
-            if (page->name == "010Welcome" || page->name == "020OneTwo")
+            if (page->name == "010Welcome" || page->name == "020OneTwo") {
                 EXPECT_FALSE(glyphs.empty()) << page->name;
+            }
             for (const Box& g : glyphs)
                 for (const Box& b : letters)
                     EXPECT_FALSE(b.Overlaps(g)) << page->name << " has a letter on a glyph";
