@@ -35,15 +35,7 @@ driver_ticks() {
     echo "$t"
 }
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 2600x2000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/virtual_display.sh"
 cc -O2 -o "$work/x_key" "$(dirname "$0")/x_key.c" -lX11 -lXtst
 sleep 1
 

@@ -17,15 +17,7 @@ shift 2 || true
 binaries=("$@")
 [ ${#binaries[@]} -gt 0 ] || binaries=(build/pellix)
 
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 2600x2000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/virtual_display.sh"
 sleep 1
 
 printf '@110 key down Return\n@112 key up Return\n@299 screenshot %s\n@300 quit\n' \
