@@ -327,6 +327,8 @@ Page* BuildLinkPage(GameObject* parent, const std::string& name, const std::stri
 constexpr float kControlRowTop = 400, kControlRowStep = 56;
 constexpr float kControlButtonScale = 0.6f, kControlTextSize = 2.6f;
 constexpr Vec2 kControlButtonSize{208, 76};
+// Two lines of a name still fit their row at this scale, two of a binding their button.
+constexpr float kControlTwoLineScale = 0.7f, kBindingTwoLineScale = 0.6f;
 constexpr float kControlButtonWidth = kControlButtonSize.x * kControlButtonScale;
 // The arrow reaches 52 units left of the button it points at; a little air beyond that.
 constexpr float kControlArrowRoom = 58;
@@ -351,8 +353,12 @@ ControlsMenu* BuildControlsPage(GameObject* parent) {
         GameObject* row =
             GameObject::Create(std::string(ControlBindings::Name(c)) + "Row", content);
         row->transform.localPosition = {0, kControlRowTop - kControlRowStep * float(i), 0};
-        Inked(AddLocalized(row, "Label", ControlsMenu::NameKey(c), {kControlLabelX, 0, -2},
-                           kControlTextSize, kControlLabelWidth, PageText()));
+        LetterSpacer* label =
+            Inked(AddLocalized(row, "Label", ControlsMenu::NameKey(c), {kControlLabelX, 0, -2},
+                               kControlTextSize, kControlLabelWidth, PageText()));
+        // A long name ("Preview (hold)" in most languages) reads better on two lines than
+        // shrunk to half its size on one.
+        label->twoLineScale = kControlTwoLineScale;
         ControlsMenu::Row& r = page->rows[size_t(i)];
         auto addBinding = [&](const std::string& name, float x, LetterSpacer*& text) {
             SimpleButton* b = AddButton(row, {name, "pellix_btn_bigblue", {x, 0, -5},
@@ -361,6 +367,7 @@ ControlsMenu* BuildControlsPage(GameObject* parent) {
             text = AddText(b->gameObject(), "Binding", {0, 3, -2}, kControlTextSize,
                            Color::White(), 40, (kControlButtonSize.x - 30) * kControlButtonScale,
                            Language::English);
+            text->twoLineScale = kBindingTwoLineScale;
             return b;
         };
         r.keyButton = addBinding(ControlsMenu::KeyButtonName(c), kControlKeyX, r.keyText);

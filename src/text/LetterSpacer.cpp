@@ -104,6 +104,7 @@ LetterSpacer::LetterSpacer(const LetterSpacer& o)
       maxWidth(o.maxWidth),
       wrap(o.wrap),
       centeredVertically(o.centeredVertically),
+      twoLineScale(o.twoLineScale),
       forceUpdate(o.forceUpdate),
       colors(o.colors),
       originalColor(o.originalColor),
@@ -568,6 +569,12 @@ void LetterSpacer::Measure() {
     for (const Piece& p : pieces_) widest = std::max(widest, p.width);
     float fit = 1;
     if (maxWidth != 0 && !wrap && widest >= maxWidth && widest > 0) fit = maxWidth / widest;
+    brokenInTwo_ = false;
+    if (twoLineScale > 0 && maxWidth > 0 && !wrap && fit < twoLineScale && pieces_.size() == 1) {
+        fit = BreakInTwo(fit);
+        widest = 0;
+        for (const Piece& p : pieces_) widest = std::max(widest, p.width);
+    }
     scale_ = fit * sizeMod;
     width = widest * scale_;
 
@@ -586,6 +593,49 @@ void LetterSpacer::Measure() {
             first = k + 1;
         }
     }
+}
+
+float LetterSpacer::BreakInTwo(float fit) {
+    const Piece line = pieces_.front();
+    auto isComma = [](char32_t c) { return c == U',' || c == U'\u060C' || c == U'\u3001'; };
+    const int len = int(display_.size());
+    // In a right-to-left line the comma stands on the space's left in display order.
+    auto afterComma = [&](int i) {
+        const int at = rightToLeft_ ? i + 1 : i - 1;
+        return at >= 0 && at < len && isComma(display_[at]);
+    };
+    int best = -1;
+    bool bestAfterComma = false;
+    float bestLeft = 0, bestRight = 0, left = 0;
+    for (int i = line.start; i < line.end; ++i) {
+        bool plainSpace = false;
+        const float m = MeasureIndex(i, plainSpace);
+        if (plainSpace && i > line.start && i + 1 < line.end) {
+            const float right = line.width - left - m;
+            const bool comma = afterComma(i);
+            const float longer = std::max(left, right);
+            const bool better = best < 0 || (comma && !bestAfterComma) ||
+                                (comma == bestAfterComma && longer < std::max(bestLeft, bestRight));
+            if (better) {
+                best = i;
+                bestAfterComma = comma;
+                bestLeft = left;
+                bestRight = right;
+            }
+        }
+        left += m;
+    }
+    if (best < 0) return fit;
+    const float longer = std::max(bestLeft, bestRight);
+    const float two = longer > 0 ? std::min(twoLineScale, maxWidth / longer) : twoLineScale;
+    // Two lines read worse than one: only a clear gain in size is worth them.
+    constexpr float kWorthwhileGain = 1.15f;
+    if (two < fit * kWorthwhileGain) return fit;
+    pieces_.clear();
+    pieces_.push_back({line.start, best, bestLeft, 0});
+    pieces_.push_back({best + 1, line.end, bestRight, 0});
+    brokenInTwo_ = true;
+    return two;
 }
 
 void LetterSpacer::Fill() {
@@ -659,8 +709,10 @@ void LetterSpacer::Place() {
     const int len = int(display_.size());
     const float size = characterSize * scale_;
     const float step = baseLineSpacing + lineSpacing / sizeMod;
-    const float base = (baseYOffset + yOffset / sizeMod) * characterSize * scale_;
     const float lines = float(pieces_.size());
+    // A line broken in two keeps its middle: the pair rises by half a line.
+    const float lift = brokenInTwo_ && !centeredVertically ? scale_ * lineHeight_ * step / 2 : 0;
+    const float base = (baseYOffset + yOffset / sizeMod) * characterSize * scale_ + lift;
     const float capitalCentre = CapitalCentreY(size);
     const float afterInline = SpacingAfterInline() * scale_;
     for (const Piece& p : pieces_) {

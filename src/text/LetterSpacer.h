@@ -64,6 +64,11 @@ public:
     float maxWidth = 0;     // wrap width, or fit width without wrapping; 0: none
     bool wrap = false;
     bool centeredVertically = false;
+    // 0: a line too long for maxWidth only shrinks. Otherwise a line that would shrink below
+    // this scale goes on two lines instead (broken at a space, after a comma where there is
+    // one), at most this scale, when that lets it stand clearly larger; the pair stands
+    // centred where the line stood.
+    float twoLineScale = 0;
     bool forceUpdate = false;
     std::vector<Color> colors;        // per character slot
     Color originalColor{1, 0, 1, 1};  // magenta: not set, taken from the first slot
@@ -149,6 +154,8 @@ private:
     void Measure();
     float MeasureIndex(int index, bool& plainSpace);  // also raises the line height
     void WrapFromTheRight(const Piece& line);
+    // Breaks the one line in two when that stands larger than `fit`; returns the scale.
+    float BreakInTwo(float fit);
     void Fill();
     void Place();
     Color ResolveSource(const ColorSource& s) const;
@@ -197,6 +204,7 @@ private:
     float useLetterSpacing_ = 0;
     float useOffset_ = 0;
     bool mirrored_ = false;
+    bool brokenInTwo_ = false;  // the last layout broke its one line in two (twoLineScale)
     bool rightToLeft_ = false;  // laid out right to left: Arabic with an Arabic letter in it
     int layoutCount_ = 0;
 };

@@ -129,6 +129,45 @@ TEST_F(TextLayoutTest, ShrinksToFitByHalvingWhenTwiceTooWide) {
     EXPECT_FLOAT_EQ(t->tmesh[0]->characterSize, kSize);
 }
 
+TEST_F(TextLayoutTest, ALineThatWouldShrinkMuchGoesOnTwoLinesAroundItsMiddle) {
+    // "ab, cdef gh": breaking after the comma beats the more even break before "gh".
+    LetterSpacer* t = MakeText("ab, cdef gh", 24);
+    const float natural = t->width;
+    const float oneLineTop = t->ttrans[0]->localPosition.y;
+    const float oneLineMiddle = oneLineTop - t->lineHeight() / 2;
+    t->maxWidth = natural / 3;
+    t->twoLineScale = 0.9f;
+    t->ManualUpdate();
+    ASSERT_EQ(t->lineCount(), 2);
+    EXPECT_EQ(t->displayText().substr(0, 3), U"ab,");
+    const float s = t->fitScale();
+    EXPECT_GT(s, 1.15f / 3);  // clearly larger than the one line's third
+    EXPECT_LE(s, 0.9f);
+    EXPECT_LE(t->width, natural / 3 + 1e-3);  // its longer line still fits
+    // "cdef" starts the second line at the left edge of the pair's block; the pair keeps the
+    // one line's middle (at its own scale).
+    const float top = t->ttrans[0]->localPosition.y, second = t->ttrans[4]->localPosition.y;
+    const float step = t->lineHeight() * (t->baseLineSpacing + t->lineSpacing) * s;
+    EXPECT_NEAR(top - second, step, 1e-3);
+    const float blockMiddle = (top + second - t->lineHeight() * s) / 2;
+    EXPECT_NEAR(blockMiddle, oneLineMiddle * s, 1e-3);
+
+    // No gain worth two lines, no space to break at, or no two-line scale: one line, shrunk.
+    struct Case { const char* text; float divide, twoLineScale; };
+    for (const Case& c : {Case{"ab, cdef gh", 1.05f, 0.9f}, Case{"abcdefgh", 3, 0.9f},
+                          Case{"ab, cdef gh", 3, 0}}) {
+        t->SetText(c.text);
+        t->maxWidth = 0;
+        t->twoLineScale = 0;
+        t->ManualUpdate();
+        t->maxWidth = t->width / c.divide;
+        t->twoLineScale = c.twoLineScale;
+        t->ManualUpdate();
+        EXPECT_EQ(t->lineCount(), 1) << c.text << " / " << c.divide;
+        EXPECT_NEAR(t->fitScale(), 1 / c.divide, 1e-3) << c.text;
+    }
+}
+
 TEST_F(TextLayoutTest, WrapsAtSpacesAndKeepsALongWord) {
     LetterSpacer* t = MakeText("Supercalifragilistic", 24);
     t->wrap = true;
