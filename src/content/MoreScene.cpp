@@ -185,8 +185,10 @@ OptionToggle AddToggle(GameObject* page, const std::string& button, const std::s
     t.container = row;
     t.button = AddButton(
         row, {button, OptionToggle::UpTexture(picture, false), {kOptionIconX, 0, -5}, {84, 90}, 1.1f, ""});
-    Inked(AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2}, kPageTextSize, 260,
-                       PageText()));
+    LetterSpacer* label = Inked(AddLocalized(row, "Label", labelKey, {kOptionLabelX, 0, -2},
+                                             kPageTextSize, 260, PageText()));
+    // The row is as tall as its icon: room for a long name on two lines.
+    label->twoLineScale = 0.8f;
     t.circle = AddSprite(row, "State", "pellix_bg_audio_off", {kOptionDotX, 0, -2}, {0.6f, 0.6f});
     return t;
 }
