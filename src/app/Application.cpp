@@ -38,6 +38,7 @@
 #include "platform/SdlDrawDevice.h"
 #include "startup/Initialize.h"
 #include "platform/RendererChoice.h"  // IWYU pragma: keep
+#include "platform/RendererMemory.h"
 #include "platform/RendererProbe.h"
 #include "platform/SdlPlatform.h"
 #include "presentation/PaletteSwapper.h"
@@ -116,16 +117,6 @@ int RunApplication(const CommandLineOptions& o) {
         return 0;
     }
     if (o.rendererProbe) return RendererProbe::Run();
-    // A window's question of which GL driver it would get runs in another process from the
-    // start, beside the reading of the data and the atlases' decoding. Without a GPU device
-    // node no GL can be accelerated, and the question is not asked.
-    std::unique_ptr<RendererProbe> rendererProbe;
-    const bool glMayBeAccelerated =
-        o.headless ||
-        GlMayBeAccelerated(GpuDeviceNodes("/dev"), EnvOrEmpty("LIBGL_ALWAYS_INDIRECT"));
-    if (!o.headless && NeedsRendererProbe(o.renderer, EnvOrEmpty("SDL_RENDER_DRIVER"),
-                                          EnvOrEmpty("SDL_VIDEODRIVER"), glMayBeAccelerated))
-        rendererProbe = RendererProbe::Start();
     Log::SetEchoLevel(o.logLevel);
     if (o.hasSeed)
         Random::Seed(o.seed);
@@ -152,6 +143,27 @@ int RunApplication(const CommandLineOptions& o) {
     }
     LogFile logFile;  // open for the whole run
     logFile.Open(dataDir);
+    // A window's question of which GL driver it would get runs in another process from here
+    // on, beside the reading of the data and the atlases' decoding, unless an earlier probe's
+    // answer is kept for this very system. Without a GPU device node no GL can be
+    // accelerated, and the question is not asked. PELLIX_DEV_DIR stands in for /dev (tests
+    // and benches give a machine without a GPU a node to find).
+    const std::string devFolder =
+        EnvOrEmpty("PELLIX_DEV_DIR").empty() ? "/dev" : EnvOrEmpty("PELLIX_DEV_DIR");
+    std::unique_ptr<RendererProbe> rendererProbe;
+    std::optional<RendererMemory> rendererMemory;
+    std::optional<RendererProbe::Answer> rememberedRenderer;
+    const bool glMayBeAccelerated =
+        o.headless ||
+        GlMayBeAccelerated(GpuDeviceNodes(devFolder), EnvOrEmpty("LIBGL_ALWAYS_INDIRECT"));
+    if (!o.headless && NeedsRendererProbe(o.renderer, EnvOrEmpty("SDL_RENDER_DRIVER"),
+                                          EnvOrEmpty("SDL_VIDEODRIVER"), glMayBeAccelerated)) {
+        rendererMemory.emplace(dataDir + "/" + RendererMemory::kFileName,
+                               RendererKey(RendererKeyParts::OfThisSystem(
+                                   devFolder, KaRemember::kCurrentVersion)));
+        rememberedRenderer = rendererMemory->Recall();
+        if (!rememberedRenderer) rendererProbe = RendererProbe::Start();
+    }
     const std::string serviceDir = o.serviceDir.empty() ? DefaultServiceFolder() : o.serviceDir;
     Resources::SetAssetRoot(FindAssetFolder());
     Log::Info("Assets from " + Resources::AssetRoot());
@@ -210,6 +222,8 @@ int RunApplication(const CommandLineOptions& o) {
         wo.vsync = o.vsync;
         wo.renderer = o.renderer;
         wo.rendererProbe = rendererProbe.get();
+        wo.rememberedRenderer = rememberedRenderer;
+        wo.rendererMemory = rendererMemory ? &*rendererMemory : nullptr;
         wo.glMayBeAccelerated = glMayBeAccelerated;
         wo.dataFolder = dataDir;
         if (window->Open(wo)) device = window->device();

@@ -56,6 +56,7 @@ std::unique_ptr<RendererProbe> RendererProbe::Start() {
         Log::Warning(std::string("Cannot start the renderer probe: ") + std::strerror(err));
         return nullptr;
     }
+    Log::Info("Renderer: a probe asks which GL driver a window gets");
     return std::unique_ptr<RendererProbe>(new RendererProbe(pid, fds[0]));
 }
 

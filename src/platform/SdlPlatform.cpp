@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/RawInput.h"
 #include "platform/ControllerMappings.h"
-#include "platform/RendererProbe.h"
+#include "platform/RendererMemory.h"
 
 namespace pellix {
 namespace {
@@ -58,8 +58,11 @@ bool SdlPlatform::Open(const Options& options) {
     }
     SDL_SetWindowMinimumSize(window_, 240, 320);
     const char* driverAsked = SDL_getenv("SDL_RENDER_DRIVER");
-    std::optional<RendererProbe::Answer> probed;
-    if (options.rendererProbe) probed = options.rendererProbe->Wait(kProbeTimeoutSeconds);
+    std::optional<RendererProbe::Answer> probed = options.rememberedRenderer;
+    if (!probed && options.rendererProbe) {
+        probed = options.rendererProbe->Wait(kProbeTimeoutSeconds);
+        if (probed && options.rendererMemory) options.rendererMemory->Remember(*probed);
+    }
     const RendererChoice choice = ChooseWindowRenderer(
         options.renderer, driverAsked ? driverAsked : "",
         probed ? std::optional<std::string>(probed->glRenderer) : std::nullopt,
@@ -72,7 +75,9 @@ bool SdlPlatform::Open(const Options& options) {
     if (device_)
         Log::Info(std::string("Renderer: ") + device_->rendererName() +
                   (device_->path() == SdlDrawDevice::Path::Rasterizer ? ", our rasterizer" : "") +
-                  " (" + choice.why + ")");
+                  " (" + choice.why +
+                  (options.rememberedRenderer ? "; remembered from an earlier start's probe" : "") +
+                  ")");
     if (!device_) return false;
     SDL_RendererInfo info{};
     vsync_ = options.vsync && SDL_GetRendererInfo(SDL_GetRenderer(window_), &info) == 0 &&

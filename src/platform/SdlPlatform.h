@@ -3,9 +3,11 @@
 // raw input, game controllers, full screen and the window's dots per inch.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/RendererChoice.h"
+#include "platform/RendererProbe.h"
 #include "platform/SdlDrawDevice.h"
 
 struct SDL_Window;
@@ -22,7 +24,10 @@ public:
         std::string title = "Pellix";
         std::string dataFolder;  // where the player's own controller mappings are
         RendererSetting renderer = RendererSetting::Auto;
-        class RendererProbe* rendererProbe = nullptr;  // started by the caller; may be null
+        RendererProbe* rendererProbe = nullptr;  // started by the caller; may be null
+        // An earlier probe's answer, kept under this system's key: no probe is started then.
+        std::optional<RendererProbe::Answer> rememberedRenderer;
+        const class RendererMemory* rendererMemory = nullptr;  // keeps the probe's answer
         bool glMayBeAccelerated = true;  // false: the machine has no GPU device for GL
     };
     struct FrameEvents {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +19,7 @@ namespace pellix {
 namespace {
 using test::GameBinary;
 using test::PipedProcess;
+using test::RunProcess;
 using test::TempDir;
 
 std::string ReadFile(const std::string& path) {
@@ -37,11 +41,9 @@ bool MapsAGlDriver(int pid) {
 TEST(WindowRenderer, ASoftwareGlDriverStaysOutOfTheWindow) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
     TempDir dir;
-    PipedProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "800x1400x24",
-                       "-nolisten", "tcp"},
-                      dir.File("xvfb.txt"));
-    const auto display = xvfb.ReadLine(int(20000 * test::SlowBuildFactor()));
-    ASSERT_TRUE(display && !display->empty()) << ReadFile(dir.File("xvfb.txt"));
+    const test::VirtualDisplay xvfb;
+    const auto display = xvfb.display();
+    ASSERT_FALSE(display.empty()) << xvfb.log();
 
     // On a machine without a GPU device node the window knows without asking GL.
     const bool gpuNode = !GpuDeviceNodes("/dev").empty();
@@ -58,7 +60,7 @@ TEST(WindowRenderer, ASoftwareGlDriverStaysOutOfTheWindow) {
         SCOPED_TRACE(c.renderer);
         const std::string err = dir.File(std::string("err-") + c.renderer + ".txt");
         PipedProcess game({"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "-u", "SDL_RENDER_DRIVER",
-                           "-u", "SDL_FRAMEBUFFER_ACCELERATION", "DISPLAY=:" + *display,
+                           "-u", "SDL_FRAMEBUFFER_ACCELERATION", "DISPLAY=:" + display,
                            "SDL_AUDIODRIVER=dummy", GameBinary(), "--renderer", c.renderer,
                            "--tutorial-done", "--size", "720x1280", "--log-level", "info",
                            "--data-dir", dir.File(std::string("data-") + c.renderer),
@@ -77,6 +79,58 @@ TEST(WindowRenderer, ASoftwareGlDriverStaysOutOfTheWindow) {
         // X libraries (D-Bus, Mesa) fail it, which is why the other window tests have no display.
         EXPECT_NE(game.Wait(int(60000 * test::SlowBuildFactor())), 128 + SIGKILL);
     }
+}
+
+// A machine with a GPU node (a stand-in under PELLIX_DEV_DIR) asks the probe at its first start
+// and keeps the answer; the next start takes it at once and starts no probe, until the machine
+// changes (another node here).
+TEST(WindowRenderer, TheProbesAnswerIsRememberedUntilTheMachineChanges) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+    TempDir dir;
+    const test::VirtualDisplay xvfb;
+    ASSERT_FALSE(xvfb.display().empty()) << xvfb.log();
+    std::filesystem::create_directories(dir.File("dev/dri"));
+    std::ofstream(dir.File("dev/dri/card0")) << "";
+    const std::string kept = dir.File("data/renderer-probe.txt");
+    const auto start = [&] {
+        const auto r = RunProcess(
+            {"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "-u", "SDL_RENDER_DRIVER", "-u",
+             "SDL_FRAMEBUFFER_ACCELERATION", "-u", "LIBGL_ALWAYS_INDIRECT",
+             "DISPLAY=:" + xvfb.display(), "PELLIX_DEV_DIR=" + dir.File("dev"),
+             "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+             GameBinary(), "--frames", "2", "--tutorial-done", "--size", "270x480",
+             "--log-level", "info", "--data-dir", dir.File("data"), "--service-dir",
+             dir.File("service")},
+            60);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.err;
+    };
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(kept.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const std::string probed = "a probe asks which GL driver";
+    const std::string chosen = "Renderer: software, our rasterizer (GL is llvmpipe";
+    const std::string remembered = "; remembered from an earlier start's probe)";
+
+    std::string log = start();
+    EXPECT_NE(log.find(probed), std::string::npos) << log;
+    EXPECT_NE(log.find(chosen), std::string::npos) << log;
+    EXPECT_EQ(log.find(remembered), std::string::npos) << log;
+    const auto first = inode();
+    ASSERT_NE(first, 0u) << "the answer is kept in " << kept;
+
+    log = start();
+    EXPECT_EQ(log.find(probed), std::string::npos) << log;
+    EXPECT_NE(log.find(chosen), std::string::npos) << log;
+    EXPECT_NE(log.find(remembered), std::string::npos) << log;
+    EXPECT_EQ(inode(), first) << "the kept answer is read, not written again";
+
+    std::ofstream(dir.File("dev/dri/renderD128")) << "";
+    log = start();
+    EXPECT_NE(log.find(probed), std::string::npos) << log;
+    EXPECT_EQ(log.find(remembered), std::string::npos) << log;
+    EXPECT_NE(inode(), first) << "the new answer replaces the old";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -181,6 +182,19 @@ PipedProcess::PipedProcess(const std::vector<std::string>& argv, const std::stri
     pid_ = pid;
     toChild_ = in[1];
     fromChild_ = out[0];
+}
+
+VirtualDisplay::VirtualDisplay() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    xvfb_.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                                           "800x1400x24", "-nolisten", "tcp"},
+                  dir_.File("xvfb.txt"));
+    if (const auto line = xvfb_->ReadLine(int(20000 * SlowBuildFactor()))) display_ = *line;
+}
+
+std::string VirtualDisplay::log() const {
+    std::ifstream in(dir_.File("xvfb.txt"));
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 PipedProcess::~PipedProcess() {

@@ -73,6 +73,21 @@ private:
     std::string buffer_;
 };
 
+// A virtual X server (Xvfb, its own choice of a free display) for the tests of a real window,
+// stopped when this goes away. `display()` is the display's number ("97"); empty when there is no
+// Xvfb or it did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    const std::string& display() const { return display_; }
+    std::string log() const;  // what Xvfb said, for a failure's message
+
+private:
+    TempDir dir_;
+    std::optional<PipedProcess> xvfb_;
+    std::string display_;
+};
+
 // Runs the program until its first line of standard output, then kills it (SIGKILL), so nothing
 // but what it saved along the way survives. Returns that line; nothing when none came.
 std::optional<std::string> FirstLineThenKill(const std::vector<std::string>& argv);
