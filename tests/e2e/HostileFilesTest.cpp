@@ -3,6 +3,7 @@
 // in a warning or error line, and keeps the game in progress and the other files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -39,6 +41,9 @@ struct FileCase {
     bool window = false;
     // The run that reads it, when starting is not enough (empty: start and look).
     std::string look = {};
+    // Read only by a window that would ask the renderer probe: one on a virtual X server, on a
+    // machine with a GPU node (a stand-in under PELLIX_DEV_DIR).
+    bool probed = false;
 };
 
 // Pauses the game in progress and opens the leaderboard and achievement screens, which read
@@ -57,6 +62,7 @@ const FileCase kFiles[] = {
     {Folder::Data, "device-id", "device-id", false, false},
     {Folder::Data, "localCloud.bytes", "localCloud.bytes", false, false},
     {Folder::Data, "gamecontrollerdb.txt", "gamecontrollerdb.txt", false, false, {"zero length"}, true},
+    {Folder::Data, "renderer-probe.txt", "renderer-probe.txt", false, false, {}, true, {}, true},
     {Folder::Service, "account.json", "account.json", false, false},
     {Folder::Service, "players/PLAYER.json", "players/PLAYER.json", false, false},
     {Folder::Service, "leaderboards/board.score.json", "board.score.json", false, false, {},
@@ -192,6 +198,15 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
         mention.replace(mention.find("NEWEST"), 6, std::to_string(newest));
     }
 
+    std::optional<test::VirtualDisplay> xvfb;
+    if (c.probed) {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+        xvfb.emplace();
+        ASSERT_FALSE(xvfb->display().empty()) << xvfb->log();
+        fs::create_directories(base.File("dev/dri"));
+        std::ofstream(base.File("dev/dri/card0")) << "";
+    }
+
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         TempDir run;
@@ -221,6 +236,13 @@ TEST_P(HostileFiles, TheGameStartsAtOnceSaysWhatItFoundAndKeepsTheRest) {
             std::erase(args, std::string("--headless"));
             *std::find(args.begin(), args.end(), "720x1280") = "270x480";
             ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
+        if (c.probed) {
+            // Under the sanitizers the X libraries' leaks would fail the exit code.
+            args.insert(args.begin(),
+                        {"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "-u", "SDL_RENDER_DRIVER",
+                         "DISPLAY=:" + xvfb->display(), "PELLIX_DEV_DIR=" + base.File("dev"),
+                         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
         }
         const auto start = std::chrono::steady_clock::now();
         const auto r = RunProcess(args, c.window ? 40 : 20);
