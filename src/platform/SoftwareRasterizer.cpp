@@ -5,6 +5,11 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define PELLIX_RASTER_SSE2 1
+#endif
+
 namespace pellix {
 namespace {
 
@@ -77,6 +82,7 @@ struct SpanSource {
     int32_t u = 0, v = 0, du = 0, dv = 0;
     uint32_t color = 0xFFFFFFFFu;
     int32_t ch[4] = {}, dch[4] = {};  // channels in pixel order, 16.16
+    bool vector = true;               // the vector loops where there are some
 };
 
 enum class Tint { None, Uniform, Varying };
@@ -112,15 +118,150 @@ inline void SpanPixels(uint32_t* dst, int n, SpanSource& s, const uint32_t* row,
     }
 }
 
+#if PELLIX_RASTER_SSE2
+// Four pixels at a time in SSE2, to the unit as the loops above: each channel widened to 16 bits,
+// the same products and the same rounded division by 255. Mixed clear, partial and opaque texels
+// then cost no mispredicted branches.
+
+// Div255 on eight 16-bit lanes: for t = x + 128 < 65536, (t + (t >> 8)) >> 8 == (t * 257) >> 16.
+inline __m128i Div255x8(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+// Each pixel's alpha in all four of its 16-bit channels, for the two pixels of a half.
+inline void SpreadAlpha(__m128i s, __m128i& lo, __m128i& hi) {
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    lo = _mm_unpacklo_epi32(a, a);
+    hi = _mm_unpackhi_epi32(a, a);
+}
+// Modulate on four pixels: channel by channel products with the tint (its channels widened).
+inline __m128i Modulate4(__m128i s, __m128i tint16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint16));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint16));
+    return _mm_packus_epi16(lo, hi);
+}
+// Put<Alpha> on four pixels: a clear source leaves its target as it is (alpha too), any other
+// blends and comes out opaque.
+inline __m128i BlendAlpha4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    __m128i aLo, aHi;
+    SpreadAlpha(s, aLo, aHi);
+    const __m128i lo = Div255x8(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), aLo),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLo))));
+    const __m128i hi = Div255x8(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHi))));
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(kOpaque)));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+}
+// Put<Alpha> of one colour, neither clear nor opaque, on n target pixels.
+inline void BlendColorVector(uint32_t* dst, int n, uint32_t color) {
+    const __m128i s = _mm_set1_epi32(int(color));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(at, BlendAlpha4(s, _mm_loadu_si128(at)));
+    }
+    for (; i < n; ++i) Put<BlendMode::Alpha>(dst[i], color);
+}
+// Four texels of one texture row, stepping u.
+inline __m128i Gather4(const uint32_t* row, int32_t& u, int32_t du) {
+    const uint32_t t0 = row[u >> 16];
+    u += du;
+    const uint32_t t1 = row[u >> 16];
+    u += du;
+    const uint32_t t2 = row[u >> 16];
+    u += du;
+    const uint32_t t3 = row[u >> 16];
+    u += du;
+    return _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+}
+// An upright sprite's span under alpha blending, untinted or with one tint: whole groups of
+// four in vector registers, the rest by the scalar loop. Returns the pixels done.
+template <Tint T>
+inline int AlphaSpanVector(uint32_t* dst, int n, SpanSource& s, const uint32_t* row) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s.color)), zero);
+    const __m128i tint = _mm_unpacklo_epi64(tint16, tint16);
+    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = Gather4(row, s.u, s.du);
+        if constexpr (T == Tint::Uniform) p = Modulate4(p, tint);
+        const __m128i alpha = _mm_and_si128(p, opaque);
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
+        if (clear == 0xFFFF) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+            _mm_storeu_si128(at, p);
+            continue;
+        }
+        _mm_storeu_si128(at, BlendAlpha4(p, _mm_loadu_si128(at)));
+    }
+    return i;
+}
+#endif
+
+// n copies of one pixel.
+inline void FillPixels(uint32_t* dst, int n, uint32_t p) {
+#if PELLIX_RASTER_SSE2
+    const __m128i v = _mm_set1_epi32(int(p));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    for (; i < n; ++i) dst[i] = p;
+#else
+    std::fill_n(dst, n, p);
+#endif
+}
+
+// A span of one colour: copies where the result does not depend on the target.
+template <BlendMode B>
+inline void ColorSpan(uint32_t* dst, int n, const SpanSource& s) {
+    const uint32_t a = s.color >> 24;
+    if constexpr (B == BlendMode::Opaque) {
+        FillPixels(dst, n, s.color | kOpaque);
+        return;
+    } else if constexpr (B == BlendMode::Alpha) {
+        if (a == 0) return;
+        if (a == 255) {
+            FillPixels(dst, n, s.color);
+            return;
+        }
+#if PELLIX_RASTER_SSE2
+        if (s.vector) {
+            BlendColorVector(dst, n, s.color);
+            return;
+        }
+#endif
+    }
+    SpanSource copy = s;
+    SpanPixels<false, Tint::Uniform, B, false>(dst, n, copy, nullptr, 0);
+}
+
 template <bool Textured, Tint T, BlendMode B, bool Clamp>
-void DrawSpan(uint32_t* dst, int n, SpanSource s) {
+void DrawSpan(uint32_t* dst, int n, SpanSource& s) {
+    if constexpr (!Textured && T == Tint::Uniform) {
+        ColorSpan<B>(dst, n, s);
+        return;
+    }
     if constexpr (Textured) {
         // Along a row of an upright sprite the texture row stays the same: the loop without a
         // second coordinate is the common one.
         if (s.dv == 0) {
             int ty = s.v >> 16;
             if constexpr (Clamp) ty = std::clamp(ty, 0, s.height - 1);
-            SpanPixels<Textured, T, B, Clamp>(dst, n, s, s.texels + size_t(ty) * s.width, 0);
+            const uint32_t* row = s.texels + size_t(ty) * s.width;
+#if PELLIX_RASTER_SSE2
+            if constexpr (!Clamp && B == BlendMode::Alpha && T != Tint::Varying) {
+                const int done = s.vector ? AlphaSpanVector<T>(dst, n, s, row) : 0;
+                dst += done;
+                n -= done;
+            }
+#endif
+            SpanPixels<Textured, T, B, Clamp>(dst, n, s, row, 0);
             return;
         }
         SpanPixels<Textured, T, B, Clamp>(dst, n, s, nullptr, s.dv);
@@ -129,7 +270,7 @@ void DrawSpan(uint32_t* dst, int n, SpanSource s) {
     }
 }
 
-using SpanFn = void (*)(uint32_t*, int, SpanSource);
+using SpanFn = void (*)(uint32_t*, int, SpanSource&);
 
 template <bool Textured, Tint T, bool Clamp>
 SpanFn PickBlend(BlendMode b) {
@@ -244,8 +385,7 @@ void SoftwareRasterizer::Fill(Color32 color, const PixelRect& area) {
     const PixelRect r = area.Intersect({0, 0, width_, height_});
     if (r.empty() || !pixels_) return;
     const uint32_t p = Pack(color, swapRedBlue_) | kOpaque;
-    for (int y = r.y0; y < r.y1; ++y)
-        std::fill_n(pixels_ + size_t(y) * pitch_ + r.x0, r.x1 - r.x0, p);
+    for (int y = r.y0; y < r.y1; ++y) FillPixels(pixels_ + size_t(y) * pitch_ + r.x0, r.x1 - r.x0, p);
 }
 
 void SoftwareRasterizer::DrawTriangles(const SoftImage* image, BlendMode blend, const DrawVertex* v,
@@ -320,6 +460,7 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
     }
     if (tint == Tint::Varying)
         for (int k = 0; k < 4; ++k) src.dch[k] = FixedStep(pc[k].dx);
+    src.vector = vectorLoops_;
     const SpanFn fast = PickSpan(textured, tint, blend, false);
     const SpanFn clamped = PickSpan(textured, tint, blend, true);
     const int64_t uMax = int64_t(src.width) << 16, vMax = int64_t(src.height) << 16;
@@ -329,6 +470,7 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
     struct Edge {
         Vec2 p, q;
         float slope;
+        float At(float y) const { return p.x + (y - p.y) * slope; }
     };
     Edge edges[3];
     int edgeCount = 0;
@@ -339,18 +481,27 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
         if (q.y < p.y) std::swap(p, q);
         edges[edgeCount++] = {p, q, (q.x - p.x) / (q.y - p.y)};
     }
+    // Each row's centre lies on the edge from the top vertex to the bottom one and on one of the
+    // two others, the upper one above the middle vertex. With two vertices on one row, both
+    // edges left run from top to bottom.
+    const Edge* whole = &edges[0];
+    const Edge* upper = &edges[1];
+    const Edge* lower = &edges[1];
+    if (edgeCount == 3) {
+        int w = 0;
+        while (w < 2 && !(edges[w].p.y == top && edges[w].q.y == bottom)) ++w;
+        whole = &edges[w];
+        upper = &edges[(w + 1) % 3];
+        lower = &edges[(w + 2) % 3];
+        if (lower->p.y < upper->p.y) std::swap(upper, lower);
+    }
+    const float middle = upper->q.y;
 
-    for (int y = y0; y < y1; ++y) {
+    uint32_t* rowPixels = pixels_ + size_t(y0) * pitch_;
+    for (int y = y0; y < y1; ++y, rowPixels += pitch_) {
         const float yc = float(y) + 0.5f;
-        float xs[2];
-        int found = 0;
-        for (int e = 0; e < edgeCount && found < 2; ++e) {
-            const Edge& ed = edges[e];
-            if (yc < ed.p.y || yc >= ed.q.y) continue;
-            xs[found++] = ed.p.x + (yc - ed.p.y) * ed.slope;
-        }
-        if (found < 2) continue;
-        const float xl = std::min(xs[0], xs[1]), xr = std::max(xs[0], xs[1]);
+        const float xa = whole->At(yc), xb = (yc < middle ? upper : lower)->At(yc);
+        const float xl = std::min(xa, xb), xr = std::max(xa, xb);
         const int x0 = std::max(limit.x0, FirstCentreAtOrAfter(xl));
         const int x1 = std::min(limit.x1, FirstCentreAtOrAfter(xr));
         const int n = x1 - x0;
@@ -362,17 +513,19 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
             const float vv = std::clamp(pv.At(xc, yc, p0), -kMaxTexel, kMaxTexel);
             src.u = FloorToInt(u * 65536.0f);
             src.v = FloorToInt(vv * 65536.0f);
-            // Linear along the span: both ends inside the texture means every texel is.
+            // Linear along the span: both ends inside the texture means every texel is. A
+            // negative coordinate read unsigned is beyond any end.
             const int64_t uEnd = int64_t(src.u) + int64_t(src.du) * (n - 1);
             const int64_t vEnd = int64_t(src.v) + int64_t(src.dv) * (n - 1);
-            inside = src.u >= 0 && src.v >= 0 && uEnd >= 0 && vEnd >= 0 && src.u < uMax &&
-                     src.v < vMax && uEnd < uMax && vEnd < vMax;
+            inside = (uint64_t(int64_t(src.u)) < uint64_t(uMax)) &
+                     (uint64_t(uEnd) < uint64_t(uMax)) &
+                     (uint64_t(int64_t(src.v)) < uint64_t(vMax)) & (uint64_t(vEnd) < uint64_t(vMax));
         }
         if (tint == Tint::Varying)
             for (int k = 0; k < 4; ++k) {
                 src.ch[k] = int32_t(std::clamp(pc[k].At(xc, yc, p0), 0.0f, 255.0f) * 65536.0f);
             }
-        (inside ? fast : clamped)(pixels_ + size_t(y) * pitch_ + x0, n, src);
+        (inside ? fast : clamped)(rowPixels + x0, n, src);
     }
 }
 

@@ -40,6 +40,9 @@ public:
     // nor given fresh memory to fault in). It must hold width * height * 4 bytes.
     void Load(SoftImage& image, std::vector<uint8_t>&& rgba, int width, int height) const;
 
+    // Off: only the portable loops, as a build without SSE2 draws; the two draw alike.
+    void UseVectorLoops(bool on) { vectorLoops_ = on; }
+
     void Fill(Color32 color, const PixelRect& area);
     // Triangles in output pixels; image null: vertex colours alone. Only pixels inside `area`
     // change. The target stays opaque (alpha 255).
@@ -53,6 +56,7 @@ private:
     uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, pitch_ = 0;
     bool swapRedBlue_ = false;
+    bool vectorLoops_ = true;
 };
 
 }  // namespace pellix

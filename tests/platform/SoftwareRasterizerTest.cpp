@@ -181,6 +181,74 @@ TEST(SoftwareRasterizerTest, FaultyTrianglesAreSkipped) {
     EXPECT_EQ(t.Count(kBlack) + t.Count(Rgb(200, 0, 0)), 64);
 }
 
+// The vector loops (SSE2 where built) against the portable ones a build without them runs:
+// random sprites, upright and turned, of every blend and tint, over a random target whose
+// alpha varies too, with texels clear, partial and opaque and spans of every length.
+TEST(SoftwareRasterizerTest, TheVectorLoopsDrawAsThePortableOnes) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<uint8_t> rgba(size_t(37) * 29 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(next());
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        const uint32_t kind = next() % 4;  // runs of one kind, as sprites have
+        rgba[i] = kind == 0 ? 0 : kind == 1 ? 255 : rgba[i];
+    }
+    const BlendMode blends[4] = {BlendMode::Alpha, BlendMode::Opaque, BlendMode::Additive,
+                                 BlendMode::Premultiplied};
+    for (bool swap : {false, true}) {
+        Target vector(96, 64), portable(96, 64);
+        for (size_t i = 0; i < vector.pixels.size(); ++i)
+            vector.pixels[i] = portable.pixels[i] = next() | uint32_t(next()) << 24;
+        vector.raster.SetTarget(vector.pixels.data(), 96, 64, 96, swap);
+        portable.raster.SetTarget(portable.pixels.data(), 96, 64, 96, swap);
+        portable.raster.UseVectorLoops(false);
+        SoftImage image;
+        vector.raster.Load(image, rgba.data(), 37, 29);
+        for (int draw = 0; draw < 400; ++draw) {
+            auto coordinate = [&](float range) { return float(next() % 4096) / 4096 * range; };
+            const float x = coordinate(110) - 10, y = coordinate(80) - 10;
+            const float w = coordinate(60) + 0.3f, h = coordinate(40) + 0.3f;
+            const float turn = next() % 3 == 0 ? coordinate(6.3f) : 0;  // upright mostly
+            const float c = std::cos(turn), s = std::sin(turn);
+            const int tint = int(next() % 3);  // none, one colour, one per corner
+            auto color = [&] {
+                const uint32_t bits = next();
+                const uint8_t a = next() % 2 ? 255 : uint8_t(next());  // opaque or see-through
+                return Color32{uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), a};
+            };
+            const Color32 one = tint == 0 ? Color32{255, 255, 255, 255} : color();
+            const float u0 = coordinate(1.2f) - 0.1f, v0 = coordinate(1.2f) - 0.1f;
+            const float u1 = coordinate(1.2f) - 0.1f, v1 = coordinate(1.2f) - 0.1f;
+            DrawVertex v[4];
+            const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                const float dx = corners[k][0] * w, dy = corners[k][1] * h;
+                v[k] = {{x + c * dx - s * dy, y + s * dx + c * dy},
+                        tint == 2 ? color() : one,
+                        {corners[k][0] ? u1 : u0, corners[k][1] ? v1 : v0}};
+            }
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            const BlendMode blend = blends[next() % 4];
+            const SoftImage* picture = next() % 5 ? &image : nullptr;
+            const PixelRect area{int(next() % 20), int(next() % 20), 96 - int(next() % 20),
+                                 64 - int(next() % 20)};
+            vector.raster.DrawTriangles(picture, blend, v, 4, indices, 6, area);
+            portable.raster.DrawTriangles(picture, blend, v, 4, indices, 6, area);
+            if (draw % 50 == 0) {
+                const Color32 ground{uint8_t(next()), uint8_t(next()), uint8_t(next()), 255};
+                vector.raster.Fill(ground, area);
+                portable.raster.Fill(ground, area);
+            }
+            ASSERT_EQ(vector.pixels, portable.pixels)
+                << "draw " << draw << " blend " << int(blend) << " tint " << tint << " turned "
+                << (turn != 0) << " textured " << (picture != nullptr) << " swap " << swap;
+        }
+    }
+}
+
 // The device's frames. Four quads, one of which may change colour or place; with `extra`, a
 // fifth of another blend (a command of its own) between the second and the third.
 void DrawScene(SdlDrawDevice& d, Color32 third, float thirdX, bool extra = false) {
