@@ -59,6 +59,7 @@ SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync, bo
     d->renderer_ = r;
     d->QueryInfo();
     d->ChoosePath();
+    if (!d->softwareRenderer_) d->subCopy_.Init(r);
     d->Register();
     return d;
 }
@@ -217,6 +218,7 @@ void SdlDrawDevice::PrepareLayer() {
     layer_ = nullptr;
     layerWidth_ = layerHeight_ = 0;
     shownValid_ = false;
+    backKept_ = false;
     if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -390,6 +392,7 @@ void SdlDrawDevice::Clear(Color c) {
         TargetLayer(true);
         ExecuteGeometry(cmd, nullptr, nullptr, nullptr);
         TargetLayer(false);
+        presentArea_ = {0, 0, OutputWidth(), OutputHeight()};
     }
 }
 
@@ -429,6 +432,7 @@ void SdlDrawDevice::DrawTriangles(const Texture* texture, BlendMode blend, const
         TargetLayer(true);
         ExecuteGeometry(cmd, v, indices, nullptr);
         TargetLayer(false);
+        presentArea_ = {0, 0, OutputWidth(), OutputHeight()};
     }
 }
 
@@ -635,13 +639,31 @@ void SdlDrawDevice::Present() {
             SDL_RenderCopy(renderer_, windowTexture_, &sr, &sr);
         }
     }
-    presentArea_ = {};
     if (path_ == Path::Geometry && layer_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        const PixelRect r = presentArea_.Intersect({0, 0, layerWidth_, layerHeight_});
+        presentArea_ = {};
+        const long long area = (long long)(r.x1 - r.x0) * (r.y1 - r.y0);
+        if (subCopy_.ready() && !r.empty() &&
+            area * kSubCopyShare <= (long long)layerWidth_ * layerHeight_) {
+            // After a swap the back buffer holds nothing certain: it is filled whole once, and
+            // from then on only where the layer changed.
+            if (backKept_) {
+                const SDL_Rect sr{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_RenderCopy(renderer_, layer_, &sr, &sr);
+            } else {
+                SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+            }
+            subCopy_.Copy(r.x0, r.y0, r.x1, r.y1, layerHeight_);
+            backKept_ = true;
+            return;
+        }
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
     }
+    presentArea_ = {};
     SDL_RenderPresent(renderer_);
     backBufferHolds_ = false;
+    backKept_ = false;
 }
 
 bool SdlDrawDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/DrawDevice.h"
+#include "platform/GlxSubCopy.h"
 #include "platform/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
@@ -127,6 +128,11 @@ private:
     // An accelerated window's frame, kept between presents (see PrepareLayer).
     SDL_Texture* layer_ = nullptr;
     int layerWidth_ = 0, layerHeight_ = 0;
+    // A present whose change covers at most this share of the window copies just that part
+    // to the window where GLX can (no swap: the back buffer keeps the frame).
+    static constexpr int kSubCopyShare = 4;  // a quarter
+    GlxSubCopy subCopy_;
+    bool backKept_ = false;  // no swap since the back buffer was filled from the layer
 
     Frame current_, shown_;
     bool frameOpen_ = false;

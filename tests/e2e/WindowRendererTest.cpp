@@ -6,12 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
+#include "engine/ImageIO.h"
 #include "platform/RendererChoice.h"
 #include "support/TestSupport.h"
 
@@ -131,6 +135,73 @@ TEST(WindowRenderer, TheProbesAnswerIsRememberedUntilTheMachineChanges) {
     EXPECT_NE(log.find(probed), std::string::npos) << log;
     EXPECT_EQ(log.find(remembered), std::string::npos) << log;
     EXPECT_NE(inode(), first) << "the new answer replaces the old";
+}
+
+// The pixels of a PNG file; empty when it cannot be read.
+std::vector<uint8_t> PngPixels(const std::string& path, int& width, int& height) {
+    const std::string bytes = ReadFile(path);
+    std::vector<uint8_t> rgba;
+    if (!DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rgba, width,
+                     height))
+        rgba.clear();
+    return rgba;
+}
+
+// Under GL a small change reaches the window as a copy of its rectangle, without a swap, and
+// the back buffer keeps the frame for the next one. Moves and idle frames make many such
+// changes; what the X server then shows must be the frame the game drew, pixel for pixel.
+TEST(WindowRenderer, AGlWindowShowsTheFrameAfterSmallChanges) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/import", X_OK) != 0)
+        GTEST_SKIP() << "no Xvfb or ImageMagick";
+    TempDir dir;
+    const test::VirtualDisplay xvfb;
+    ASSERT_FALSE(xvfb.display().empty()) << xvfb.log();
+    const std::string display = xvfb.display();
+    const std::string err = dir.File("err.txt");
+    PipedProcess game({"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "-u", "SDL_RENDER_DRIVER",
+                       "-u", "PELLIX_LAYER_COPY", "-u", "LIBGL_ALWAYS_INDIRECT",
+                       "DISPLAY=:" + display,
+                       "SDL_AUDIODRIVER=dummy", GameBinary(), "--renderer", "gl",
+                       "--tutorial-done", "--size", "720x1280", "--log-level", "info",
+                       "--data-dir", dir.File("data"), "--service-dir", dir.File("service"),
+                       "--script", "-"},
+                      err);
+    ASSERT_TRUE(game.started());
+    // The board, four moves (each slides a row or a column: a small change), then the faces
+    // blink and glance on their own for a few seconds.
+    std::string script = "@110 key down Return\n@112 key up Return\n";
+    int frame = 150;
+    for (const char* key : {"Left", "Up", "Right", "Down"}) {
+        script += "@" + std::to_string(frame) + " key down " + key + "\n@" +
+                  std::to_string(frame + 1) + " key up " + key + "\n";
+        frame += 40;
+    }
+    const std::string shot = dir.File("frame.png"), window = dir.File("window.png");
+    frame += 300;
+    script += "@" + std::to_string(frame) + " screenshot " + shot + "\n@" +
+              std::to_string(frame) + " state\n";
+    ASSERT_TRUE(game.Write(script));
+    ASSERT_TRUE(game.ReadLine(int(120000 * test::SlowBuildFactor()))) << ReadFile(err);
+    EXPECT_NE(ReadFile(err).find("Small changes reach the window by GLX_MESA_copy_sub_buffer"),
+              std::string::npos)
+        << ReadFile(err);
+    // The game waits for the next line now, its picture standing still; the frame's copy to
+    // the window has come by then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto grab = RunProcess(
+        {"/usr/bin/env", "DISPLAY=:" + display, "import", "-window", "Pellix", window});
+    ASSERT_EQ(grab.exitCode, 0) << grab.err;
+    int w = 0, h = 0, gw = 0, gh = 0;
+    const std::vector<uint8_t> drawn = PngPixels(shot, w, h), shown = PngPixels(window, gw, gh);
+    ASSERT_EQ(drawn.size(), size_t(720) * 1280 * 4);
+    ASSERT_EQ(gw, w);
+    ASSERT_EQ(gh, h);
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.size(); i += 4)
+        if (std::memcmp(&drawn[i], &shown[i], 3) != 0) ++differing;
+    EXPECT_EQ(differing, 0u);
+    ASSERT_TRUE(game.Write("@" + std::to_string(frame + 1) + " quit\n"));
+    EXPECT_NE(game.Wait(int(60000 * test::SlowBuildFactor())), 128 + SIGKILL);
 }
 
 }  // namespace
