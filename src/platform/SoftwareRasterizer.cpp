@@ -167,16 +167,15 @@ inline void BlendColorVector(uint32_t* dst, int n, uint32_t color) {
     }
     for (; i < n; ++i) Put<BlendMode::Alpha>(dst[i], color);
 }
-// Four texels of one texture row, stepping u.
+// Four texels of one texture row, stepping u. Inside the texture u is never negative, so its
+// texel index needs no sign.
 inline __m128i Gather4(const uint32_t* row, int32_t& u, int32_t du) {
-    const uint32_t t0 = row[u >> 16];
-    u += du;
-    const uint32_t t1 = row[u >> 16];
-    u += du;
-    const uint32_t t2 = row[u >> 16];
-    u += du;
-    const uint32_t t3 = row[u >> 16];
-    u += du;
+    const uint32_t u0 = uint32_t(u), step = uint32_t(du);
+    const uint32_t t0 = row[u0 >> 16];
+    const uint32_t t1 = row[(u0 + step) >> 16];
+    const uint32_t t2 = row[(u0 + 2 * step) >> 16];
+    const uint32_t t3 = row[(u0 + 3 * step) >> 16];
+    u = int32_t(u0 + 4 * step);
     return _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
 }
 // An upright sprite's span under alpha blending, untinted or with one tint: whole groups of
@@ -242,11 +241,14 @@ inline void ColorSpan(uint32_t* dst, int n, const SpanSource& s) {
 }
 
 template <bool Textured, Tint T, BlendMode B, bool Clamp>
-void DrawSpan(uint32_t* dst, int n, SpanSource& s) {
+void DrawSpan(uint32_t* dst, int n, const SpanSource& source) {
     if constexpr (!Textured && T == Tint::Uniform) {
-        ColorSpan<B>(dst, n, s);
+        ColorSpan<B>(dst, n, source);
         return;
     }
+    // Stepped in a copy of its own: the compiler cannot tell the pixels written from the
+    // source's fields, and would read those again after every pixel.
+    SpanSource s = source;
     if constexpr (Textured) {
         // Along a row of an upright sprite the texture row stays the same: the loop without a
         // second coordinate is the common one.
@@ -270,7 +272,7 @@ void DrawSpan(uint32_t* dst, int n, SpanSource& s) {
     }
 }
 
-using SpanFn = void (*)(uint32_t*, int, SpanSource&);
+using SpanFn = void (*)(uint32_t*, int, const SpanSource&);
 
 template <bool Textured, Tint T, bool Clamp>
 SpanFn PickBlend(BlendMode b) {
@@ -337,6 +339,21 @@ inline int32_t FixedStep(float perPixel) {
 // Farther than this from the screen a vertex is no drawing but a fault: its triangle is skipped,
 // which also keeps the arithmetic above finite.
 constexpr float kMaxCoordinate = 1e7f;
+
+// A sprite's rows lie far apart in a big atlas, and a span reads only a few cache lines of each:
+// too short a run for the processor to see coming. The texels of the row two rows below are
+// asked for ahead (at most eight lines), so they are on their way while this row is drawn.
+constexpr int kPrefetchRows = 2;
+constexpr int kPrefetchLines = 8;
+inline void PrefetchRow(const SpanSource& s, float u, float v, int n) {
+    const int ty = int(std::clamp(v, 0.0f, float(s.height - 1)));
+    const int tx = int(std::clamp(u, 0.0f, float(s.width - 1)));
+    const int extent = int(std::min<int64_t>((int64_t(std::abs(s.du)) * n) >> 16, s.width)) + 2;
+    const int first = std::max(0, s.du < 0 ? tx - extent : tx - 2);  // a mirrored span reads leftwards
+    const int texels = std::min(extent + 2, s.width - first);
+    const uint32_t* row = s.texels + size_t(ty) * s.width + first;
+    for (int k = 0; k < texels && k < 16 * kPrefetchLines; k += 16) __builtin_prefetch(row + k);
+}
 
 }  // namespace
 
@@ -520,6 +537,7 @@ void SoftwareRasterizer::DrawTriangle(const SoftImage* image, BlendMode blend, c
             inside = (uint64_t(int64_t(src.u)) < uint64_t(uMax)) &
                      (uint64_t(uEnd) < uint64_t(uMax)) &
                      (uint64_t(int64_t(src.v)) < uint64_t(vMax)) & (uint64_t(vEnd) < uint64_t(vMax));
+            PrefetchRow(src, u + kPrefetchRows * pu.dy, vv + kPrefetchRows * pv.dy, n);
         }
         if (tint == Tint::Varying)
             for (int k = 0; k < 4; ++k) {
