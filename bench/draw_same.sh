@@ -13,7 +13,7 @@ a=$1
 b=$2
 out=${3:-$(mktemp -d)}
 sizes=${4:-720x1280 1080x1920 1920x1080 480x640}
-diff=$(dirname "$b")/pellix_picture_diff
+diff=${PICTURE_DIFF:-$(dirname "$b")/pellix_picture_diff}  # or from another build
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
