@@ -22,6 +22,21 @@ private:
     size_t start_;
 };
 
+// Allocations made in a frame that must make none. With PELLIX_BENCH_ALLOC_TRACE=1 in the
+// environment, the call stacks of the first few are kept and printed to stderr with the failure
+// (PrintAllocationTraces), so a run that fails its check names what allocated.
+class SteadyFrameScope : public AllocationScope {
+public:
+    SteadyFrameScope();
+    ~SteadyFrameScope();
+    SteadyFrameScope(const SteadyFrameScope&) = delete;
+    SteadyFrameScope& operator=(const SteadyFrameScope&) = delete;
+};
+
+// Prints the call stacks kept since the last call (with PELLIX_BENCH_ALLOC_TRACE=1), then
+// forgets them. A failing check calls it before it reports.
+void PrintAllocationTraces();
+
 class StoreAllocationScope {
 public:
     StoreAllocationScope() : start_(StoreAllocationCount()) {}
@@ -42,7 +57,7 @@ template <class Frame>
 void MeasureSteadyFrames(benchmark::State& state, Frame&& frame) {
     size_t allocations = 0;
     for (auto _ : state) {
-        const AllocationScope scope;
+        const SteadyFrameScope scope;
         frame();
         allocations += scope.count();
     }

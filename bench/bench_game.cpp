@@ -80,7 +80,7 @@ void BM_GameCommittedMove(benchmark::State& state) {
         f.SetBoard();
         GameFixture::Frames(2);
         if (timed) timed->ResumeTiming();
-        const bench::AllocationScope scope;
+        const bench::SteadyFrameScope scope;
         const bench::StoreAllocationScope storeScope;
         f.game->CommitMove({-1, 0});
         GameFixture::Frames(kMoveFrames);
@@ -102,11 +102,13 @@ void BM_GameCommittedMove(benchmark::State& state) {
     const double moves = double(std::max<int64_t>(1, state.iterations()));
     state.counters["allocs/move"] = double(allocations) / moves;
     state.counters["store_allocs/move"] = double(storeAllocations) / moves;
-    if (allocations > 0)
+    if (allocations > 0) {
+        bench::PrintAllocationTraces();
         state.SkipWithError(
             ("a committed move allocates outside the store: " + std::to_string(allocations) +
              " heap allocations in " + std::to_string(state.iterations()) + " moves")
                 .c_str());
+    }
 }
 BENCHMARK(BM_GameCommittedMove)->Unit(benchmark::kMicrosecond);
 

@@ -129,7 +129,7 @@ void BM_CameraTravelFrame(benchmark::State& state) {
             framesLeft = int(GameCamera::kMoveTime * 60) + 1;
             state.ResumeTiming();
         }
-        const bench::AllocationScope scope;
+        const bench::SteadyFrameScope scope;
         TitleFixture::Frames(1);
         allocations += scope.count();
         --framesLeft;
@@ -208,7 +208,7 @@ void BM_StatsFrame(benchmark::State& state) {
             settled = 0;
             state.ResumeTiming();
         }
-        const bench::AllocationScope scope;
+        const bench::SteadyFrameScope scope;
         TitleFixture::Frames(1);
         allocations += scope.count();
     }
