@@ -19,6 +19,7 @@
 #include "game/Pellix.h"
 #include "input/InputSetup.h"
 #include "persistence/KaRemember.h"
+#include "startup/Initialize.h"
 
 namespace pellix::bench {
 
@@ -41,8 +42,10 @@ struct GameFixture {
         RawInput::Get().Reset();
         RawInput::Get().SetWindowSize(width, height);
         CreateInputObject();
+        // A player past the tutorial: nothing left by another run may decide that.
+        Initialize::markTutorialDone = true;
         BuildGameScene();
-        // A fresh device opens on the title screen: Enter plays once the game takes input.
+        // Such a device opens on the title screen: Enter plays once the game takes input.
         Frames(112);
         RawInput::Get().BeginFrame();
         RawInput::Get().KeyDown(Key::Return);
@@ -70,6 +73,7 @@ struct GameFixture {
     }
     ~GameFixture() {
         Engine::Reset();
+        Initialize::markTutorialDone = false;
         Preferences::Close();
         std::filesystem::remove_all(folder);
     }

@@ -21,6 +21,7 @@
 #include "game/Pellix.h"
 #include "input/InputSetup.h"
 #include "persistence/KaRemember.h"
+#include "startup/Initialize.h"
 
 namespace pellix {
 namespace {
@@ -59,6 +60,7 @@ void BM_FinaleBusiestFrames(benchmark::State& state) {
     RawInput::Get().Reset();
     RawInput::Get().SetWindowSize(720, 1280);
     CreateInputObject();
+    Initialize::markTutorialDone = true;  // a player past the tutorial, whatever another run left
     GameObject* root = BuildGameScene();
     Frames(112);  // the title screen takes input: Enter plays
     Press(Key::Return);
@@ -87,6 +89,7 @@ void BM_FinaleBusiestFrames(benchmark::State& state) {
     state.counters["cards"] = most;
     state.counters["lateCards"] = ending->cardsCreatedLate();
     Engine::Reset();
+    Initialize::markTutorialDone = false;
     Preferences::Close();
     std::filesystem::remove_all(folder);
 }

@@ -36,6 +36,7 @@
 #include "persistence/Stats.h"
 #include "presentation/EmotionCore.h"
 #include "presentation/GameCamera.h"
+#include "startup/Initialize.h"
 #include "startup/Loader.h"
 
 namespace pellix {
@@ -56,6 +57,8 @@ struct TitleFixture {
         RawInput::Get().Reset();
         RawInput::Get().SetWindowSize(720, 1280);
         CreateInputObject();
+        // A player past the tutorial: nothing left by another run may decide that.
+        Initialize::markTutorialDone = true;
         BuildGameScene();
         Frames(120);  // start-up is over and the game takes input
         // A player who reached the last card: the title lays out twelve cards.
@@ -78,6 +81,7 @@ struct TitleFixture {
     }
     ~TitleFixture() {
         Engine::Reset();
+        Initialize::markTutorialDone = false;
         Preferences::Close();
         std::filesystem::remove_all(folder);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device it runs on. The application installs a back end at start-up;
-// until then (and in unit tests) a quiet default answers.
+// until then (and in unit tests and benchmarks) a quiet default answers, whose player data
+// folder is the process's own.
 #include <string>
 
 namespace pellix {
@@ -59,6 +60,10 @@ public:
     static std::string DeviceId() { return Services().DeviceId(); }
     static std::string StorageFolder() { return Services().StorageFolder(); }
 };
+
+// A new empty folder under the temp folder, named `prefix` and six random characters, that no
+// other process is handed; empty when none can be made.
+std::string MakeOwnTempFolder(const std::string& prefix);
 
 // True for addresses the game may open: http:// or https:// followed by a host, with no
 // whitespace or control characters.
