@@ -36,7 +36,11 @@ struct AllocationTrace {
 };
 const bool g_tracing = [] {
     const char* env = std::getenv("PELLIX_BENCH_ALLOC_TRACE");
-    return env && *env && std::string_view(env) != "0";
+    if (!env || !*env || std::string_view(env) == "0") return false;
+    // The first backtrace() loads the unwinder: here, not inside a measured frame.
+    void* warm[1];
+    backtrace(warm, 1);
+    return true;
 }();
 thread_local int g_steadyFrameDepth = 0;
 thread_local bool g_inTrace = false;
@@ -46,7 +50,7 @@ int g_traceCount = 0;
 
 [[gnu::noinline]] void TraceAllocation(std::size_t size) {
     if (!g_tracing || g_steadyFrameDepth == 0 || g_inTrace || g_traceCount >= kMaxTraces) return;
-    g_inTrace = true;  // backtrace() loads its unwinder on the first call
+    g_inTrace = true;  // nothing below may trace itself
     AllocationTrace& t = g_traces[g_traceCount++];
     t.size = size;
     t.frames = backtrace(t.at, kMaxFrames);
