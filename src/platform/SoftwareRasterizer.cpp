@@ -127,12 +127,10 @@ inline void SpanPixels(uint32_t* dst, int n, SpanSource& s, const uint32_t* row,
 inline __m128i Div255x8(__m128i x) {
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
-// Each pixel's alpha in all four of its 16-bit channels, for the two pixels of a half.
-inline void SpreadAlpha(__m128i s, __m128i& lo, __m128i& hi) {
-    __m128i a = _mm_srli_epi32(s, 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    lo = _mm_unpacklo_epi32(a, a);
-    hi = _mm_unpackhi_epi32(a, a);
+// Each pixel's alpha in all four of its channels, for two pixels widened to 16 bits a channel.
+inline __m128i SpreadAlpha(__m128i wide) {
+    constexpr int kAlpha = _MM_SHUFFLE(3, 3, 3, 3);
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, kAlpha), kAlpha);
 }
 // Modulate on four pixels: channel by channel products with the tint (its channels widened).
 inline __m128i Modulate4(__m128i s, __m128i tint16) {
@@ -145,13 +143,13 @@ inline __m128i Modulate4(__m128i s, __m128i tint16) {
 // blends and comes out opaque.
 inline __m128i BlendAlpha4(__m128i s, __m128i d) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-    __m128i aLo, aHi;
-    SpreadAlpha(s, aLo, aHi);
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i aLo = SpreadAlpha(sLo), aHi = SpreadAlpha(sHi);
     const __m128i lo = Div255x8(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), aLo),
+        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo),
                       _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLo))));
     const __m128i hi = Div255x8(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi),
+        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi),
                       _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHi))));
     const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(kOpaque)));
     const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
@@ -171,12 +169,11 @@ inline void BlendColorVector(uint32_t* dst, int n, uint32_t color) {
 // texel index needs no sign.
 inline __m128i Gather4(const uint32_t* row, int32_t& u, int32_t du) {
     const uint32_t u0 = uint32_t(u), step = uint32_t(du);
-    const uint32_t t0 = row[u0 >> 16];
-    const uint32_t t1 = row[(u0 + step) >> 16];
-    const uint32_t t2 = row[(u0 + 2 * step) >> 16];
-    const uint32_t t3 = row[(u0 + 3 * step) >> 16];
+    auto texel = [row](uint32_t at) { return _mm_cvtsi32_si128(int(row[at >> 16])); };
+    const __m128i t01 = _mm_unpacklo_epi32(texel(u0), texel(u0 + step));
+    const __m128i t23 = _mm_unpacklo_epi32(texel(u0 + 2 * step), texel(u0 + 3 * step));
     u = int32_t(u0 + 4 * step);
-    return _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+    return _mm_unpacklo_epi64(t01, t23);
 }
 // An upright sprite's span under alpha blending, untinted or with one tint: whole groups of
 // four in vector registers, the rest by the scalar loop. Returns the pixels done.
