@@ -15,9 +15,10 @@ public:
     // Still this long before the loop slows down: a face animation holds a picture for a few
     // frames, and the first frames of a change come at the full rate anyway.
     static constexpr double kStillBeforeIdle = 0.25;
-    // The longest wait while idle, for changes that are not announced (a text sliding in):
-    // such a change starts at most this late.
-    static constexpr double kLongestWait = 0.1;
+    // The longest wait while idle, for changes that are not announced (a reply of the online
+    // service): such a change starts at most this late. Below the clock's largest step
+    // (Time::maximumDeltaTime), so the frame after a wait keeps the game's time.
+    static constexpr double kLongestWait = 0.25;
     static constexpr double kNoChangeDue = std::numeric_limits<double>::infinity();
 
     struct Wait {

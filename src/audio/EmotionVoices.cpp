@@ -7,6 +7,7 @@
 #include "audio/VoiceCore.h"
 #include "engine/AudioSource.h"
 #include "engine/Random.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "game/GameSeams.h"
 #include "presentation/AnimTile.h"
@@ -162,6 +163,9 @@ void EmotionCore::VoiceStep(Pellix& controller) {
             }
         }
         nextVoice -= Time::deltaTime;
+        // A card speaks up on the game clock: an idle window wakes for it.
+        if (const float wait = std::max(nextIdle, nextVoice); wait > 0)
+            Engine::ChangeDueAt(Time::RealTimeAtGameTime(Time::time + wait));
     }
     if (m != Pellix::numMoves) ResetIdle();
     (void)controller;

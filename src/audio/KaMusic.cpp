@@ -2,6 +2,7 @@
 #include "audio/KaMusic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/PlatformServices.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "persistence/LocalSave.h"
 #include "persistence/KaRemember.h"
@@ -16,6 +18,12 @@
 #include "util/KaHelp.h"
 
 namespace pellix {
+namespace {
+// A fade's volume moves on at least ten times a second, as a still window's frames came before
+// it waited longer, until it is within a hundredth of its goal.
+constexpr double kFadeStep = 0.1;
+constexpr float kFadeDone = 0.01f;
+}  // namespace
 
 bool KaMusic::GetState() {
     LocalSave local;
@@ -65,7 +73,11 @@ void KaMusic::Update() {
     if (!source) return;
     float v = source->volume;
     v += (goalVolume_ - v) * std::clamp(Time::deltaTime * volumeSnap, 0.0f, 1.0f);
-    source->volume = std::clamp(v, 0.0f, std::max(0.0f, 1 - volumeQuiet));
+    const float loudest = std::max(0.0f, 1 - volumeQuiet);
+    source->volume = std::clamp(v, 0.0f, loudest);
+    // A fade moves on in steps at least this close, also while an idle window waits.
+    if (std::abs(std::min(goalVolume_, loudest) - source->volume) > kFadeDone)
+        Engine::ChangeDueAt(Time::unscaledTime + kFadeStep);
 }
 
 void KaMusic::OnApplicationPause(bool paused) {

@@ -342,6 +342,7 @@ Routine Pellix::HintAppear(std::string text) {
         ui.swipeText->SetAlpha(a);
         if (ui.swipeTrans) ui.swipeTrans->localPosition = start + Vec3(-kHintSlide * (1 - a), 0, 0);
         if (t >= kHintFadeTime) break;
+        Engine::ChangeDueAt(Time::unscaledTime);  // it moves on in the next frame, idle or not
         co_await NextFrame();
     }
 }
@@ -356,6 +357,7 @@ Routine Pellix::HideHintCo() {
     const float from = ui.swipeText->GetAlpha();
     for (float t = 0; !hintAppear && t <= kHintFadeTime; t += Time::deltaTime) {
         ui.swipeText->SetAlpha(from * (1 - KaHelp::SmoothOut(Clamp01(t / kHintFadeTime))));
+        Engine::ChangeDueAt(Time::unscaledTime);
         co_await NextFrame();
     }
     if (!hintAppear) ui.swipeText->SetAlpha(0);

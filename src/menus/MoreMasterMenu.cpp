@@ -322,6 +322,8 @@ void MoreMasterMenu::Update() {
         if (shareNote) shareNote->gameObject()->SetActive(false);
         if (sharePath) sharePath->gameObject()->SetActive(false);
         shareNoteTime_ = -1;
+    } else if (shareNoteTime_ >= 0) {
+        Engine::ChangeDueAt(shareNoteTime_ + kShareNoteTime);  // the note goes then, idle or not
     }
     if (topBar) topBar->localPosition.y += (topBarRestY - topBar->localPosition.y) * EaseFactor();
     if (screenIndex_ != oldScreen && oldScreen >= minIndex_ && oldScreen <= numMenus_ - 1 &&

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/IdlePacer.h"
+#include "engine/Time.h"
 
 namespace pellix {
 namespace {
@@ -106,6 +107,26 @@ TEST(IdlePacer, AnAnnouncedChangeIsFollowedByOneFrameAtTheFullRate) {
         EXPECT_EQ(after.onEvents, !moving) << "a still picture waits again, a motion runs on";
         EXPECT_DOUBLE_EQ(after.until, t + (moving ? kStep : IdlePacer::kLongestWait)) << moving;
     }
+}
+
+// The frame after a wait advances the clocks by the time waited, but never by more than the
+// clock's largest step: a longer wait would leave the game's clock behind, and every change
+// announced on it late.
+TEST(IdlePacer, WaitingKeepsTheGamesClockWithTheRealOne) {
+    for (const double dueIn : {IdlePacer::kNoChangeDue, 2.0, 0.07}) {
+        Time::Reset();
+        IdlePacer pacer;
+        double t = RunUntilIdle(pacer, 0);
+        const double waitedFrom = t, clockFrom = Time::unscaledTime;
+        for (int i = 0; i < 50; ++i) {
+            pacer.FrameDone(t, false, false);
+            const double next = pacer.Next(t, kStep, t + dueIn).until;
+            Time::Advance(next - t);
+            t = next;
+        }
+        EXPECT_NEAR(Time::unscaledTime - clockFrom, t - waitedFrom, 1e-9) << dueIn;
+    }
+    Time::Reset();
 }
 
 TEST(IdlePacer, AWindowBackFromAPauseRunsAtTheFullRate) {
