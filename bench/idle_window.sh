@@ -9,6 +9,7 @@
 #
 #   bench/idle_window.sh [BUILD_DIR] [SECONDS] [SIZES] [RENDERERS]
 #   e.g. bench/idle_window.sh build 60 "720x1280 1920x1080 2560x1440" "opengl software"
+#   SEED=N in the environment deals the same board in every run (to compare two builds' keys).
 #
 # Prints one line per run: renderer, size, CPU seconds, share of one core (and the part of it
 # spent on the GL driver's own threads), then the latencies.
@@ -48,7 +49,7 @@ for renderer in $renderers; do
             software-sdl) env+=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 PELLIX_SOFTWARE_DRAW=sdl) ;;
         esac
         data="$work/data-$renderer-$size"
-        env "${env[@]}" "$build/pellix" --tutorial-done --size "$size" --lang en --player Idle \
+        env "${env[@]}" "$build/pellix" ${SEED:+--seed "$SEED"} --tutorial-done --size "$size" --lang en --player Idle \
             --data-dir "$data" --service-dir "$work/service" >/dev/null 2>"$work/err.txt" &
         game=$!
         # Enter on the title once it takes input (the window is found by its title first).
