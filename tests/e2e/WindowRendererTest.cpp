@@ -185,21 +185,26 @@ TEST(WindowRenderer, AGlWindowShowsTheFrameAfterSmallChanges) {
     EXPECT_NE(ReadFile(err).find("Small changes reach the window by GLX_MESA_copy_sub_buffer"),
               std::string::npos)
         << ReadFile(err);
-    // The game waits for the next line now, its picture standing still; the frame's copy to
-    // the window has come by then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto grab = RunProcess(
-        {"/usr/bin/env", "DISPLAY=:" + display, "import", "-window", "Pellix", window});
-    ASSERT_EQ(grab.exitCode, 0) << grab.err;
-    int w = 0, h = 0, gw = 0, gh = 0;
-    const std::vector<uint8_t> drawn = PngPixels(shot, w, h), shown = PngPixels(window, gw, gh);
+    // The game waits for the next line now, its picture standing still: once the frame's copy
+    // has come (at once, or a little later on a loaded machine) the window shows it for good.
+    int w = 0, h = 0;
+    const std::vector<uint8_t> drawn = PngPixels(shot, w, h);
     ASSERT_EQ(drawn.size(), size_t(720) * 1280 * 4);
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    size_t differing = 0;
-    for (size_t i = 0; i < drawn.size(); i += 4)
-        if (std::memcmp(&drawn[i], &shown[i], 3) != 0) ++differing;
-    EXPECT_EQ(differing, 0u);
+    size_t differing = drawn.size();
+    for (int attempt = 0; attempt < 10 && differing != 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto grab = RunProcess(
+            {"/usr/bin/env", "DISPLAY=:" + display, "import", "-window", "Pellix", window});
+        ASSERT_EQ(grab.exitCode, 0) << grab.err;
+        int gw = 0, gh = 0;
+        const std::vector<uint8_t> shown = PngPixels(window, gw, gh);
+        ASSERT_EQ(gw, w);
+        ASSERT_EQ(gh, h);
+        differing = 0;
+        for (size_t i = 0; i < drawn.size(); i += 4)
+            if (std::memcmp(&drawn[i], &shown[i], 3) != 0) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << "pixels of the window unlike the frame drawn";
     ASSERT_TRUE(game.Write("@" + std::to_string(frame + 1) + " quit\n"));
     EXPECT_NE(game.Wait(int(60000 * test::SlowBuildFactor())), 128 + SIGKILL);
 }
