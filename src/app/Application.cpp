@@ -430,6 +430,8 @@ int RunApplication(const CommandLineOptions& o) {
                 const std::string file = TimestampedName(dataDir);
                 if (SaveScreenshot(*device, file)) Log::Info("Screenshot saved to " + file);
             }
+            // The frame after a still moment, unless input came with it (motion starts).
+            device->SetWindowIdle(paceIdle && pacer.idle() && !hadEvents);
             device->Present();
         }
         if (frame == 0) {

@@ -37,6 +37,10 @@ public:
                                const Rect* clipPixels) = 0;
     // Shows the frame; does nothing when nothing was drawn since the last Present.
     virtual void Present() = 0;
+    // The window stands still but for rare small changes (a blink): a device may then show a
+    // change by copying its rectangle alone, unsynced with the display. Motion keeps the
+    // synced present, which never tears.
+    virtual void SetWindowIdle(bool /*idle*/) {}
     // Whether the last frame changed what the device shows (a device that does not compare
     // frames always says so).
     virtual bool PictureChanged() const { return true; }

@@ -45,6 +45,7 @@ public:
                        int vertexCount, const int* indices, int indexCount,
                        const Rect* clipPixels) override;
     void Present() override;
+    void SetWindowIdle(bool idle) override { windowIdle_ = idle; }
     bool PictureChanged() const override { return !lastRedrawn_.empty(); }
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void ForgetTexture(const Texture* texture) override;
@@ -131,6 +132,10 @@ private:
     // A present whose change covers at most this share of the window copies just that part
     // to the window where GLX can (no swap: the back buffer keeps the frame).
     static constexpr int kSubCopyShare = 4;  // a quarter
+    bool windowIdle_ = false;
+    // PELLIX_LAYER_COPY=rectangles: small changes are copied while anything moves too (tests
+    // of the copy drive the window by script, which never idles).
+    bool rectanglesAlways_ = false;
     GlxSubCopy subCopy_;
     bool backKept_ = false;  // no swap since the back buffer was filled from the layer
 

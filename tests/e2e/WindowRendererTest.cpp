@@ -159,7 +159,7 @@ TEST(WindowRenderer, AGlWindowShowsTheFrameAfterSmallChanges) {
     const std::string display = xvfb.display();
     const std::string err = dir.File("err.txt");
     PipedProcess game({"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "-u", "SDL_RENDER_DRIVER",
-                       "-u", "PELLIX_LAYER_COPY", "-u", "LIBGL_ALWAYS_INDIRECT",
+                       "-u", "LIBGL_ALWAYS_INDIRECT", "PELLIX_LAYER_COPY=rectangles",
                        "DISPLAY=:" + display,
                        "SDL_AUDIODRIVER=dummy", GameBinary(), "--renderer", "gl",
                        "--tutorial-done", "--size", "720x1280", "--log-level", "info",
