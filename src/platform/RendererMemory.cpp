@@ -130,13 +130,7 @@ bool IsPrintable(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// The folder of the shared object that holds `symbol`; empty when unknown.
-std::string FolderOfSymbol(const void* symbol) {
-    Dl_info info{};
-    if (dladdr(symbol, &info) == 0 || !info.dli_fname || !*info.dli_fname) return "";
-    return fs::path(info.dli_fname).parent_path().string();
-}
-
+// The file of the shared object (or program) that holds `symbol`; empty when unknown.
 std::string FileOfSymbol(const void* symbol) {
     Dl_info info{};
     if (dladdr(symbol, &info) == 0 || !info.dli_fname) return "";
@@ -163,8 +157,10 @@ RendererKeyParts RendererKeyParts::OfThisSystem(const std::string& devFolder,
     // The loader's path first, then the folders SDL and the C library came from (the system's
     // library folder, whatever its name), then the usual ones; each once.
     std::vector<std::string> candidates = SplitPath(std::getenv("LD_LIBRARY_PATH"));
-    candidates.push_back(FolderOfSymbol(reinterpret_cast<const void*>(&SDL_Init)));
-    candidates.push_back(FolderOfSymbol(reinterpret_cast<const void*>(&::uname)));
+    const std::string sdlLibrary = FileOfSymbol(reinterpret_cast<const void*>(&SDL_Init));
+    candidates.push_back(fs::path(sdlLibrary).parent_path().string());
+    candidates.push_back(
+        fs::path(FileOfSymbol(reinterpret_cast<const void*>(&::uname))).parent_path().string());
     for (const char* f : {"/usr/lib", "/usr/lib64", "/usr/local/lib"}) candidates.push_back(f);
     std::vector<std::string> libraryFolders;
     for (const std::string& c : candidates) {
@@ -184,7 +180,7 @@ RendererKeyParts RendererKeyParts::OfThisSystem(const std::string& devFolder,
     // GL's dispatchers choose an EGL vendor from these lists.
     parts.folders.push_back("/usr/share/glvnd/egl_vendor.d");
     parts.folders.push_back("/etc/glvnd/egl_vendor.d");
-    parts.files.push_back(FileOfSymbol(reinterpret_cast<const void*>(&SDL_Init)));
+    parts.files.push_back(sdlLibrary);
     parts.files.push_back("/proc/self/exe");
 
     for (const char* name : kEnvironment) {
