@@ -32,8 +32,9 @@ bool HasExtension(const char* list, std::string_view name) {
 
 bool GlxSubCopy::Init(SDL_Renderer* renderer) {
     copy_ = nullptr;
-    if (const char* env = SDL_getenv("PELLIX_LAYER_COPY"); env && SDL_strcmp(env, "whole") == 0)
-        return false;
+    const char* env = SDL_getenv("PELLIX_LAYER_COPY");
+    if (env && SDL_strcmp(env, "whole") == 0) return false;
+    always_ = env && SDL_strcmp(env, "rectangles") == 0;
     SDL_RendererInfo info{};
     const char* video = SDL_GetCurrentVideoDriver();
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||

@@ -10,9 +10,12 @@ namespace pellix {
 class GlxSubCopy {
 public:
     // Looks for the extension on the renderer's current context; false: swap as usual.
-    // PELLIX_LAYER_COPY=whole in the environment keeps the swaps (for comparisons).
+    // PELLIX_LAYER_COPY in the environment: "whole" keeps the swaps (for comparisons),
+    // "rectangles" copies small changes while anything moves too (tests of the copy drive the
+    // window by script, which never idles).
     bool Init(SDL_Renderer* renderer);
     bool ready() const { return copy_ != nullptr; }
+    bool always() const { return always_; }
     // Copies the rectangle (pixels from the top left) of a window `windowHeight` high from the
     // back buffer to the window, after what SDL queued has run.
     void Copy(int x0, int y0, int x1, int y1, int windowHeight);
@@ -24,6 +27,7 @@ private:
     using CurrentDrawable = unsigned long (*)();
     SDL_Renderer* renderer_ = nullptr;
     CopySubBuffer copy_ = nullptr;
+    bool always_ = false;
     CurrentDisplay display_ = nullptr;
     CurrentDrawable drawable_ = nullptr;
 };

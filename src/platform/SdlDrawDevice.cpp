@@ -60,8 +60,6 @@ SdlDrawDevice* SdlDrawDevice::CreateForWindow(SDL_Window* window, bool vsync, bo
     d->QueryInfo();
     d->ChoosePath();
     if (!d->softwareRenderer_) d->subCopy_.Init(r);
-    const char* copy = SDL_getenv("PELLIX_LAYER_COPY");
-    d->rectanglesAlways_ = copy && SDL_strcmp(copy, "rectangles") == 0;
     d->Register();
     return d;
 }
@@ -648,7 +646,7 @@ void SdlDrawDevice::Present() {
         const long long area = (long long)(r.x1 - r.x0) * (r.y1 - r.y0);
         // Only while the window idles: the copy does not wait for the display's refresh, so
         // a moving card could tear; a blink's rectangle is too small and brief to show it.
-        if (subCopy_.ready() && (windowIdle_ || rectanglesAlways_) && !r.empty() &&
+        if (subCopy_.ready() && (windowIdle_ || subCopy_.always()) && !r.empty() &&
             area * kSubCopyShare <= (long long)layerWidth_ * layerHeight_) {
             // After a swap the back buffer holds nothing certain: it is filled whole once, and
             // from then on only where the layer changed.

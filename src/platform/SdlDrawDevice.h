@@ -133,9 +133,6 @@ private:
     // to the window where GLX can (no swap: the back buffer keeps the frame).
     static constexpr int kSubCopyShare = 4;  // a quarter
     bool windowIdle_ = false;
-    // PELLIX_LAYER_COPY=rectangles: small changes are copied while anything moves too (tests
-    // of the copy drive the window by script, which never idles).
-    bool rectanglesAlways_ = false;
     GlxSubCopy subCopy_;
     bool backKept_ = false;  // no swap since the back buffer was filled from the layer
 
